@@ -1,0 +1,162 @@
+#include "app/Driver.h"
+
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "engine/storage/KeyValueStore.h"
+
+#include <charconv>
+#include <cmath>
+#include <locale>
+#include <sstream>
+
+namespace {
+double Rounded(double value, double digits) {
+    const double scale = std::pow(10.0, digits);
+    return std::round(value * scale) / scale;
+}
+} // namespace
+
+Driver::Driver(Runtime& runtime, std::ostream& out) : _runtime(runtime), _out(out) {
+    AddEngineCommands();
+    AddEngineFields();
+}
+
+void Driver::AddCommand(const std::string& name, Command command) { _commands[name] = std::move(command); }
+
+void Driver::AddStateField(const std::string& name, StateField field) {
+    for (auto& entry : _fields) {
+        if (entry.first == name) {
+            entry.second = std::move(field);
+            return;
+        }
+    }
+    _fields.emplace_back(name, std::move(field));
+}
+
+std::vector<std::string> Driver::Split(const std::string& line) {
+    std::vector<std::string> words;
+    std::istringstream stream(line);
+    std::string word;
+    while (stream >> word)
+        words.push_back(word);
+    return words;
+}
+
+bool Driver::ParseFloat(const std::string& text, float& out) {
+    std::istringstream stream(text);
+    stream.imbue(std::locale::classic());
+    float value = 0;
+    stream >> value;
+    if (!stream || stream.peek() != std::char_traits<char>::eof() || !std::isfinite(value))
+        return false;
+    out = value;
+    return true;
+}
+
+bool Driver::ParseInt(const std::string& text, int& out) {
+    const char* end = text.data() + text.size();
+    auto result = std::from_chars(text.data(), end, out);
+    return result.ec == std::errc() && result.ptr == end && !text.empty();
+}
+
+void Driver::Print(const Json& json) { _out << json.dump() << std::endl; }
+
+void Driver::PrintError(const std::string& message) { Print(Json{{"error", message}}); }
+
+void Driver::Run(std::istream& in) {
+    std::string line;
+    while (std::getline(in, line))
+        if (!Execute(line))
+            return;
+}
+
+bool Driver::Execute(const std::string& line) {
+    const auto words = Split(line);
+    if (words.empty() || words.front().front() == '#')
+        return true;
+    if (words.front() == "quit")
+        return false;
+    auto command = _commands.find(words.front());
+    if (command == _commands.end()) {
+        PrintError("unknown command: " + line);
+        return true;
+    }
+    std::string error;
+    const std::vector<std::string> args(words.begin() + 1, words.end());
+    try {
+        if (!command->second(args, error))
+            PrintError(error.empty() ? "bad arguments: " + line : error + ": " + line);
+    } catch (const std::exception& failure) {
+        PrintError(std::string(failure.what()) + ": " + line);
+    }
+    return true;
+}
+
+bool Driver::RunUntil(const std::function<bool()>& done, float maxSeconds) {
+    World& world = _runtime.GetWorld();
+    const double end = world.TimeSinceStart() + maxSeconds;
+    while (!done()) {
+        if (world.TimeSinceStart() >= end)
+            return false;
+        _runtime.Step();
+    }
+    return true;
+}
+
+Driver::Json Driver::State() const {
+    Json state = Json::object();
+    for (const auto& [name, field] : _fields)
+        state[name] = field();
+    return state;
+}
+
+void Driver::AddEngineCommands() {
+    AddCommand("frames", [this](const std::vector<std::string>& args, std::string& error) {
+        int frames = 0;
+        if (args.size() != 1 || !ParseInt(args[0], frames) || frames < 0) {
+            error = "frames takes a count";
+            return false;
+        }
+        _runtime.Step(frames);
+        return true;
+    });
+    AddCommand("wait", [this](const std::vector<std::string>& args, std::string& error) {
+        float seconds = 0;
+        if (args.size() != 1 || !ParseFloat(args[0], seconds) || seconds < 0) {
+            error = "wait takes seconds";
+            return false;
+        }
+        _runtime.Wait(seconds);
+        return true;
+    });
+    AddCommand("state", [this](const std::vector<std::string>& args, std::string& error) {
+        if (!args.empty()) {
+            error = "state takes no arguments";
+            return false;
+        }
+        Print(State());
+        return true;
+    });
+}
+
+void Driver::AddEngineFields() {
+    AddStateField("scene", [this] { return Json(_runtime.GetWorld().ActiveSceneName()); });
+    AddStateField("frame", [this] { return Json(_runtime.GetWorld().FrameCount()); });
+    AddStateField("time", [this] { return Json(Rounded(_runtime.GetWorld().TimeSinceStart(), 3)); });
+    AddStateField("store", [this] {
+        Json store = Json::object();
+        for (const auto& [key, value] : _runtime.Store().Entries()) {
+            if (const int* number = std::get_if<int>(&value))
+                store[key] = *number;
+            else
+                store[key] = std::get<std::string>(value);
+        }
+        return store;
+    });
+    AddStateField("log", [] {
+        Json lines = Json::array();
+        for (const auto& line : Log::Take())
+            lines.push_back(line.text);
+        return lines;
+    });
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "engine/Runtime.h"
+
+#include <functional>
+#include <istream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <string>
+#include <vector>
+
+// The line protocol of `blockpuzzle --headless`: one command a line in, JSON lines out. Its
+// words are a public interface; extend it only by adding commands and fields.
+class Driver {
+public:
+    using Json = nlohmann::ordered_json;
+    // Gets the command's arguments (the words after its name); returns false when they are
+    // malformed, with `error` filled.
+    using Command = std::function<bool(const std::vector<std::string>& args, std::string& error)>;
+    using StateField = std::function<Json()>;
+
+    Driver(Runtime& runtime, std::ostream& out);
+
+    void AddCommand(const std::string& name, Command command);
+    // Fields are printed in the order they were added.
+    void AddStateField(const std::string& name, StateField field);
+
+    // Runs every line of `in` until `quit` or the end of input.
+    void Run(std::istream& in);
+    // Returns false after `quit`.
+    bool Execute(const std::string& line);
+
+    void Print(const Json& json);
+    void PrintError(const std::string& message);
+    Json State() const;
+    Runtime& GetRuntime() { return _runtime; }
+
+    // Run frames until `done` holds, at most `maxSeconds` of game time; true when it held.
+    bool RunUntil(const std::function<bool()>& done, float maxSeconds);
+
+    static std::vector<std::string> Split(const std::string& line);
+    static bool ParseFloat(const std::string& text, float& out);
+    static bool ParseInt(const std::string& text, int& out);
+
+private:
+    void AddEngineCommands();
+    void AddEngineFields();
+
+    Runtime& _runtime;
+    std::ostream& _out;
+    std::map<std::string, Command> _commands;
+    std::vector<std::pair<std::string, StateField>> _fields;
+    std::vector<std::string> _logSinceState;
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "common/Vec3.h"
+
+#include <memory>
+#include <string>
+
+class AudioClip;
+class World;
+
+// What a platform supplies to the engine. The headless backend implements every operation
+// with data only; window and browser backends draw, sound and talk to the system.
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // First thing in a frame: feed input events into Input.
+    virtual void PollInput() {}
+    // After the GUI pass: draw the world and present it.
+    virtual void Present(World& world) { (void)world; }
+    virtual void PlayClip(const std::shared_ptr<AudioClip>& clip, Vec3 position, float volume) {
+        (void)clip;
+        (void)position;
+        (void)volume;
+    }
+    // The URL has been checked to be http or https.
+    virtual bool OpenUrl(const std::string& url) {
+        (void)url;
+        return false;
+    }
+    // Writes the last presented frame to a PNG file; false with a reason when it cannot.
+    virtual bool CaptureScreen(const std::string& path, std::string& error) {
+        (void)path;
+        error = "screen capture needs a window";
+        return false;
+    }
+    virtual bool IsAndroid() const { return false; }
+    // False once the user asked the app to end (window closed).
+    virtual bool KeepRunning() const { return true; }
+};

@@ -1,0 +1,52 @@
+#include "engine/Component.h"
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "engine/routines/RoutineTask.h"
+
+bool RoutineHandle::IsRunning() const {
+    auto task = _task.lock();
+    return task && !task->Ended();
+}
+
+Component::~Component() = default;
+
+const std::string& Component::Name() const { return _gameObject->Name(); }
+
+void Component::SetEnabled(bool value) {
+    if (_enabled == value)
+        return;
+    _enabled = value;
+    if (!IsAlive() || _pendingBuild)
+        return;
+    World& world = _gameObject->GetWorld();
+    if (value)
+        world.ActivateComponent(*this);
+    else
+        world.DeactivateComponent(*this);
+}
+
+bool Component::IsActiveAndEnabled() const {
+    return _enabled && _gameObject->ActiveInHierarchy();
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+    if (!IsAlive() || !_gameObject->ActiveInHierarchy()) {
+        Log::Error("Routine couldn't be started because the game object '" + Name() +
+                   "' is inactive");
+        return {};
+    }
+    return RoutineHandle(_gameObject->GetWorld().Routines().Start(*this, std::move(routine)));
+}
+
+void Component::StopRoutine(const RoutineHandle& routine) {
+    if (auto task = routine.Task(); task && task->owner == this)
+        _gameObject->GetWorld().Routines().Stop(task);
+}
+
+void Component::StopAllRoutines() { _gameObject->GetWorld().Routines().StopAll(*this); }
+
+bool Component::HasRunningRoutines() const {
+    return _gameObject->GetWorld().Routines().IsRunning(*this);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <memory>
+
+// Shared by an object and every handle to it: handles test it before they hand out the
+// pointer, so a destroyed object reads as none everywhere while its memory is still held.
+struct LifeToken {
+    bool alive = true;
+};
+
+// Base of scene objects and components: anything a handle may point at.
+class EngineObject {
+public:
+    EngineObject() = default;
+    EngineObject(const EngineObject&) = delete;
+    EngineObject& operator=(const EngineObject&) = delete;
+    virtual ~EngineObject() { _token->alive = false; }
+
+    bool IsAlive() const { return _token->alive; }
+    const std::shared_ptr<LifeToken>& Token() const { return _token; }
+
+protected:
+    void MarkDestroyed() { _token->alive = false; }
+
+private:
+    std::shared_ptr<LifeToken> _token = std::make_shared<LifeToken>();
+};

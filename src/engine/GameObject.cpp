@@ -1,0 +1,183 @@
+#include "engine/GameObject.h"
+
+#include "engine/World.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+Vec3 Rotate(Vec3 point, float degrees) {
+    if (degrees == 0)
+        return point;
+    const double radians = degrees * std::numbers::pi / 180.0;
+    const float c = static_cast<float>(std::cos(radians));
+    const float s = static_cast<float>(std::sin(radians));
+    return Vec3{point.x * c - point.y * s, point.x * s + point.y * c, point.z};
+}
+float SafeDivide(float value, float by) { return by == 0 ? 0 : value / by; }
+} // namespace
+
+GameObject::GameObject(World& world, std::string name) : _world(&world), _name(std::move(name)) {}
+
+GameObject::~GameObject() = default;
+
+Handle<GameObject> GameObject::Create(std::string name, GameObject* parent) {
+    return Handle<GameObject>(&World::Current().CreateObject(std::move(name), parent));
+}
+
+void GameObject::SetActive(bool value) {
+    if (_activeSelf == value)
+        return;
+    const bool wasActive = _activeInHierarchy;
+    _activeSelf = value;
+    UpdateActiveInHierarchy();
+    if (wasActive != _activeInHierarchy)
+        PropagateActivation(_activeInHierarchy);
+}
+
+void GameObject::UpdateActiveInHierarchy() {
+    _activeInHierarchy = _activeSelf && (!_parent || _parent->_activeInHierarchy);
+    for (auto& child : _children)
+        child->UpdateActiveInHierarchy();
+}
+
+void GameObject::PropagateActivation(bool active) {
+    if (!IsAlive())
+        return;
+    // Hooks may add components or children, or destroy them: walk copies.
+    std::vector<Handle<Component>> components;
+    for (auto& component : _components)
+        components.emplace_back(component.get());
+    for (auto& handle : components) {
+        Component* component = handle.Get();
+        if (!component)
+            continue;
+        if (active) {
+            _world->ActivateComponent(*component);
+        } else {
+            _world->DeactivateComponent(*component);
+            _world->Routines().StopAll(*component);
+        }
+    }
+    std::vector<Handle<GameObject>> children;
+    for (auto& child : _children)
+        children.emplace_back(child.get());
+    for (auto& handle : children)
+        if (GameObject* child = handle.Get(); child && child->_activeSelf)
+            child->PropagateActivation(active);
+}
+
+GameObject* GameObject::Child(size_t index) const {
+    return index < _children.size() ? _children[index].get() : nullptr;
+}
+
+Handle<GameObject> GameObject::FindChild(const std::string& name) const {
+    for (auto& child : _children)
+        if (child->IsAlive() && child->_name == name)
+            return Handle<GameObject>(child.get());
+    return {};
+}
+
+bool GameObject::IsChildOf(const GameObject& ancestor) const {
+    for (const GameObject* object = _parent; object; object = object->_parent)
+        if (object == &ancestor)
+            return true;
+    return false;
+}
+
+std::unique_ptr<GameObject> GameObject::DetachChild(GameObject& child) {
+    for (auto it = _children.begin(); it != _children.end(); ++it) {
+        if (it->get() == &child) {
+            auto owned = std::move(*it);
+            _children.erase(it);
+            owned->_parent = nullptr;
+            return owned;
+        }
+    }
+    return nullptr;
+}
+
+void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
+    if (parent == _parent || parent == this || (parent && parent->IsChildOf(*this)))
+        return;
+    const Vec3 position = Position();
+    const Vec3 scale = LossyScale();
+    const float rotation = Rotation();
+    std::unique_ptr<GameObject> self = _world->TakeOwnership(*this);
+    if (!self)
+        return;
+    const bool wasActive = _activeInHierarchy;
+    if (parent) {
+        _parent = parent;
+        parent->_children.push_back(std::move(self));
+    } else {
+        _parent = nullptr;
+        _world->_roots.push_back(std::move(self));
+    }
+    if (worldPositionStays) {
+        const Vec3 parentScale = _parent ? _parent->LossyScale() : Vec3{1, 1, 1};
+        _localScale = Vec3{SafeDivide(scale.x, parentScale.x), SafeDivide(scale.y, parentScale.y),
+                           SafeDivide(scale.z, parentScale.z)};
+        _localRotation = rotation - (_parent ? _parent->Rotation() : 0.0f);
+        SetPosition(position);
+    }
+    UpdateActiveInHierarchy();
+    if (wasActive != _activeInHierarchy)
+        PropagateActivation(_activeInHierarchy);
+}
+
+Vec3 GameObject::Position() const {
+    return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
+}
+
+void GameObject::SetPosition(Vec3 position) {
+    _localPosition = _parent ? _parent->InverseTransformPoint(position) : position;
+}
+
+Vec3 GameObject::LossyScale() const {
+    Vec3 scale = _localScale;
+    for (const GameObject* object = _parent; object; object = object->_parent)
+        scale = Vec3{scale.x * object->_localScale.x, scale.y * object->_localScale.y,
+                     scale.z * object->_localScale.z};
+    return scale;
+}
+
+float GameObject::Rotation() const {
+    float rotation = _localRotation;
+    for (const GameObject* object = _parent; object; object = object->_parent)
+        rotation += object->_localRotation;
+    return rotation;
+}
+
+void GameObject::SetRotation(float degrees) {
+    _localRotation = degrees - (_parent ? _parent->Rotation() : 0.0f);
+}
+
+Vec3 GameObject::TransformPoint(Vec3 localPoint) const {
+    Vec3 point{localPoint.x * _localScale.x, localPoint.y * _localScale.y,
+               localPoint.z * _localScale.z};
+    point = Rotate(point, _localRotation);
+    point = Vec3{point.x + _localPosition.x, point.y + _localPosition.y, point.z + _localPosition.z};
+    return _parent ? _parent->TransformPoint(point) : point;
+}
+
+Vec3 GameObject::InverseTransformPoint(Vec3 worldPoint) const {
+    Vec3 point = _parent ? _parent->InverseTransformPoint(worldPoint) : worldPoint;
+    point = Vec3{point.x - _localPosition.x, point.y - _localPosition.y, point.z - _localPosition.z};
+    point = Rotate(point, -_localRotation);
+    return Vec3{SafeDivide(point.x, _localScale.x), SafeDivide(point.y, _localScale.y),
+                SafeDivide(point.z, _localScale.z)};
+}
+
+void GameObject::AttachComponent(std::unique_ptr<Component> component) {
+    Component& ref = *component;
+    ref._gameObject = this;
+    _components.push_back(std::move(component));
+    _world->RegisterComponent(ref);
+}
+
+void GameObject::DontDestroyOnLoad() {
+    if (_parent)
+        SetParent(nullptr, true);
+    _persistent = true;
+}

@@ -1,0 +1,182 @@
+#pragma once
+
+#include "common/Vec3.h"
+#include "engine/Component.h"
+#include "engine/EngineObject.h"
+#include "engine/Handle.h"
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+// A scene object: a name, an active flag, a place in the hierarchy, a 2D transform (position,
+// scale, rotation about z) and the components attached to it. Objects are made by the world
+// (World::CreateObject, templates, scene builders) and owned by their parent or the world.
+class GameObject : public EngineObject {
+public:
+    GameObject(World& world, std::string name);
+    ~GameObject() override;
+
+    static Handle<GameObject> Create(std::string name, GameObject* parent = nullptr);
+
+    const std::string& Name() const { return _name; }
+    void SetName(std::string name) { _name = std::move(name); }
+    World& GetWorld() const { return *_world; }
+
+    bool ActiveSelf() const { return _activeSelf; }
+    bool ActiveInHierarchy() const { return _activeInHierarchy; }
+    void SetActive(bool value);
+
+    GameObject* Parent() const { return _parent; }
+    // Children in sibling order. Do not keep the reference across hooks that may reparent.
+    const std::vector<std::unique_ptr<GameObject>>& Children() const { return _children; }
+    size_t ChildCount() const { return _children.size(); }
+    GameObject* Child(size_t index) const;
+    Handle<GameObject> FindChild(const std::string& name) const;
+    // Reparents the object; with worldPositionStays its world position, scale and rotation
+    // are kept, otherwise its local values. A null parent makes it a root.
+    void SetParent(GameObject* parent, bool worldPositionStays = true);
+    bool IsChildOf(const GameObject& ancestor) const;
+
+    Vec3 LocalPosition() const { return _localPosition; }
+    void SetLocalPosition(Vec3 position) { _localPosition = position; }
+    Vec3 Position() const;
+    void SetPosition(Vec3 position);
+    Vec3 LocalScale() const { return _localScale; }
+    void SetLocalScale(Vec3 scale) { _localScale = scale; }
+    Vec3 LossyScale() const;
+    // Degrees, counter-clockwise.
+    float LocalRotation() const { return _localRotation; }
+    void SetLocalRotation(float degrees) { _localRotation = degrees; }
+    float Rotation() const;
+    void SetRotation(float degrees);
+    Vec3 TransformPoint(Vec3 localPoint) const;
+    Vec3 InverseTransformPoint(Vec3 worldPoint) const;
+
+    template <class T, class... Args> Handle<T> AddComponent(Args&&... args);
+    template <class T> Handle<T> GetComponent() const;
+    template <class T> std::vector<Handle<T>> GetComponents() const;
+    // This object first, then its children depth-first.
+    template <class T> Handle<T> GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<Handle<T>> GetComponentsInChildren(bool includeInactive = false) const;
+    // This object first, then its parents up to the root.
+    template <class T> Handle<T> GetComponentInParent() const;
+    const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+
+    // Survives scene loads; the object becomes a root.
+    void DontDestroyOnLoad();
+    bool Persistent() const { return _persistent; }
+
+private:
+    friend class World;
+    friend class Component;
+
+    void AttachComponent(std::unique_ptr<Component> component);
+    void PropagateActivation(bool active);
+    void UpdateActiveInHierarchy();
+    std::unique_ptr<GameObject> DetachChild(GameObject& child);
+
+    template <class T>
+    void CollectInChildren(std::vector<Handle<T>>& out, bool includeInactive, bool firstOnly) const;
+
+    World* _world = nullptr;
+    std::string _name;
+    GameObject* _parent = nullptr;
+    std::vector<std::unique_ptr<GameObject>> _children;
+    std::vector<std::unique_ptr<Component>> _components;
+    Vec3 _localPosition{0, 0, 0};
+    Vec3 _localScale{1, 1, 1};
+    float _localRotation = 0;
+    bool _activeSelf = true;
+    bool _activeInHierarchy = true;
+    bool _persistent = false;
+    bool _destroying = false;
+};
+
+template <class T, class... Args> Handle<T> GameObject::AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = component.get();
+    AttachComponent(std::move(component));
+    return Handle<T>(raw);
+}
+
+template <class T> Handle<T> GameObject::GetComponent() const {
+    for (const auto& component : _components)
+        if (component->IsAlive())
+            if (auto* typed = dynamic_cast<T*>(component.get()))
+                return Handle<T>(typed);
+    return {};
+}
+
+template <class T> std::vector<Handle<T>> GameObject::GetComponents() const {
+    std::vector<Handle<T>> out;
+    for (const auto& component : _components)
+        if (component->IsAlive())
+            if (auto* typed = dynamic_cast<T*>(component.get()))
+                out.emplace_back(typed);
+    return out;
+}
+
+template <class T>
+void GameObject::CollectInChildren(std::vector<Handle<T>>& out, bool includeInactive,
+                                   bool firstOnly) const {
+    if (!includeInactive && !_activeInHierarchy)
+        return;
+    for (const auto& component : _components) {
+        if (!component->IsAlive())
+            continue;
+        if (auto* typed = dynamic_cast<T*>(component.get())) {
+            out.emplace_back(typed);
+            if (firstOnly)
+                return;
+        }
+    }
+    for (const auto& child : _children) {
+        if (!child->IsAlive())
+            continue;
+        child->CollectInChildren(out, includeInactive, firstOnly);
+        if (firstOnly && !out.empty())
+            return;
+    }
+}
+
+template <class T> Handle<T> GameObject::GetComponentInChildren(bool includeInactive) const {
+    std::vector<Handle<T>> out;
+    CollectInChildren(out, includeInactive, true);
+    return out.empty() ? Handle<T>() : out.front();
+}
+
+template <class T>
+std::vector<Handle<T>> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<Handle<T>> out;
+    CollectInChildren(out, includeInactive, false);
+    return out;
+}
+
+template <class T> Handle<T> GameObject::GetComponentInParent() const {
+    for (const GameObject* object = this; object; object = object->_parent)
+        if (auto found = object->GetComponent<T>())
+            return found;
+    return {};
+}
+
+template <class T> Handle<T> Component::GetComponent() const {
+    return _gameObject->GetComponent<T>();
+}
+template <class T> Handle<T> Component::GetComponentInChildren(bool includeInactive) const {
+    return _gameObject->GetComponentInChildren<T>(includeInactive);
+}
+template <class T> Handle<T> Component::GetComponentInParent() const {
+    return _gameObject->GetComponentInParent<T>();
+}
+template <class T> std::vector<Handle<T>> Component::GetComponents() const {
+    return _gameObject->GetComponents<T>();
+}
+template <class T>
+std::vector<Handle<T>> Component::GetComponentsInChildren(bool includeInactive) const {
+    return _gameObject->GetComponentsInChildren<T>(includeInactive);
+}

@@ -1,0 +1,57 @@
+#include "engine/Runtime.h"
+
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/assets/Assets.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/platform/Application.h"
+
+#include <filesystem>
+#include <system_error>
+
+Runtime::Runtime(Options options, Backend* backend) {
+    if (options.seed)
+        Random::Seed(*options.seed);
+    else
+        Random::SeedFromEntropy();
+    if (!options.assetDir.empty())
+        Assets::SetRoot(options.assetDir);
+    Assets::ClearCache();
+    Input::Reset();
+    AudioSource::ClearPlayed();
+    Application::ResetQuit();
+
+    std::string storePath = ":memory:";
+    if (options.persistentStore) {
+        const std::string dataDir =
+            options.dataDir.empty() ? Application::DefaultDataPath() : options.dataDir;
+        Application::SetPersistentDataPath(dataDir);
+        std::error_code error;
+        std::filesystem::create_directories(dataDir, error);
+        if (error)
+            Log::Error("[store] cannot create the data folder " + dataDir + ": " + error.message());
+        storePath = dataDir + "/blockpuzzle.db";
+    }
+    _store = std::make_unique<KeyValueStore>(storePath);
+    KeyValueStore::SetCurrent(_store.get());
+
+    _frameTime = 1.0f / static_cast<float>(options.fps > 0 ? options.fps : 60);
+    _world = std::make_unique<World>(backend);
+}
+
+Runtime::~Runtime() {
+    _world.reset();
+    KeyValueStore::SetCurrent(nullptr);
+}
+
+void Runtime::Step(int frames) {
+    for (int i = 0; i < frames; ++i)
+        Step();
+}
+
+void Runtime::Wait(float seconds) {
+    const double end = _world->TimeSinceStart() + seconds - 1e-6;
+    while (_world->TimeSinceStart() < end)
+        Step();
+}

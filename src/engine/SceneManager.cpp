@@ -1,0 +1,11 @@
+#include "engine/SceneManager.h"
+
+#include "engine/World.h"
+
+void SceneManager::Register(const std::string& name, std::function<void()> builder) {
+    World::Current().RegisterScene(name, std::move(builder));
+}
+
+void SceneManager::LoadScene(const std::string& name) { World::Current().LoadScene(name); }
+
+const std::string& SceneManager::ActiveSceneName() { return World::Current().ActiveSceneName(); }

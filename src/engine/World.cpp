@@ -1,0 +1,368 @@
+#include "engine/World.h"
+
+#include "engine/Input.h"
+#include "engine/Log.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+World* current = nullptr;
+// A frame that stalls (a debugger, a slow disk) must not run hundreds of fixed steps after it.
+constexpr int MAX_FIXED_STEPS_PER_FRAME = 8;
+} // namespace
+
+World::World(Backend* backend) : _previous(current) {
+    if (backend) {
+        _backend = backend;
+    } else {
+        _ownBackend = std::make_unique<Backend>();
+        _backend = _ownBackend.get();
+    }
+    current = this;
+}
+
+World::~World() {
+    // Routine frames may hold handles and callbacks into components: end them first, then take
+    // every object down with its hooks so class-wide subscriptions are released.
+    _routines.StopEverything();
+    auto roots = std::vector<GameObject*>();
+    for (auto& root : _roots)
+        roots.push_back(root.get());
+    for (GameObject* root : roots)
+        if (root->IsAlive())
+            DestroyImmediate(*root);
+    _routines.StopEverything();
+    _deadComponents.clear();
+    _deadObjects.clear();
+    _roots.clear();
+    current = _previous;
+}
+
+World& World::Current() {
+    if (!current)
+        throw InvalidOperationException("No world is running");
+    return *current;
+}
+
+World* World::CurrentOrNull() { return current; }
+
+void World::SetBackend(Backend* backend) {
+    if (backend) {
+        _backend = backend;
+        _ownBackend.reset();
+    }
+}
+
+template <class F> void World::Guard(F&& hook) {
+    try {
+        hook();
+    } catch (const std::exception& error) {
+        Log::Error(error.what());
+    }
+}
+
+void World::RunFrame(float deltaTime) {
+    ++_frame;
+    _unscaledDeltaTime = deltaTime;
+    _deltaTime = deltaTime * _timeScale;
+    _time += _deltaTime;
+
+    _backend->PollInput();
+
+    _fixedAccumulator += _deltaTime;
+    int fixedSteps = 0;
+    while (_fixedAccumulator + 1e-9 >= FIXED_STEP_LENGTH && fixedSteps < MAX_FIXED_STEPS_PER_FRAME) {
+        _fixedAccumulator -= FIXED_STEP_LENGTH;
+        ++fixedSteps;
+        _inFixedStep = true;
+        const size_t count = _components.size();
+        for (size_t i = 0; i < count; ++i) {
+            Component* component = _components[i];
+            if (component->IsAlive() && component->_started && component->IsActiveAndEnabled())
+                Guard([&] { component->FixedUpdate(); });
+        }
+        _inFixedStep = false;
+    }
+    if (fixedSteps == MAX_FIXED_STEPS_PER_FRAME)
+        _fixedAccumulator = 0;
+
+    if (!_startQueue.empty()) {
+        // Start hooks may create components that queue themselves: walk a copy.
+        auto queue = std::move(_startQueue);
+        _startQueue.clear();
+        for (Component* component : queue) {
+            if (!component->IsAlive())
+                continue;
+            if (!component->IsActiveAndEnabled()) {
+                _startQueue.push_back(component);
+                continue;
+            }
+            component->_started = true;
+            Guard([&] { component->Start(); });
+        }
+    }
+
+    // Components created during this walk are appended and get their first step next frame.
+    const size_t count = _components.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* component = _components[i];
+        if (component->IsAlive() && component->_started && component->IsActiveAndEnabled())
+            Guard([&] { component->Update(); });
+    }
+
+    _routines.StepFrame(_frame, _time);
+
+    const size_t guiCount = _components.size();
+    for (size_t i = 0; i < guiCount; ++i) {
+        Component* component = _components[i];
+        if (component->IsAlive() && component->IsActiveAndEnabled() && component->_awoken)
+            Guard([&] { component->OnGUI(); });
+    }
+
+    Guard([&] { _backend->Present(*this); });
+
+    _routines.StepEndOfFrame(_frame);
+
+    RunDestructions();
+    FreeDestroyed();
+
+    if (_requestedScene) {
+        std::string name = std::move(*_requestedScene);
+        _requestedScene.reset();
+        PerformSceneLoad(name);
+    }
+    Input::EndFrame();
+}
+
+GameObject& World::CreateObject(std::string name, GameObject* parent) {
+    auto object = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject& ref = *object;
+    if (parent && parent->IsAlive()) {
+        object->_parent = parent;
+        parent->_children.push_back(std::move(object));
+        ref.UpdateActiveInHierarchy();
+    } else {
+        _roots.push_back(std::move(object));
+    }
+    return ref;
+}
+
+Handle<GameObject> World::Find(const std::string& name) const {
+    std::vector<const GameObject*> stack;
+    for (auto it = _roots.rbegin(); it != _roots.rend(); ++it)
+        stack.push_back(it->get());
+    while (!stack.empty()) {
+        const GameObject* object = stack.back();
+        stack.pop_back();
+        if (!object->IsAlive())
+            continue;
+        if (object->Name() == name)
+            return Handle<GameObject>(const_cast<GameObject*>(object));
+        for (auto it = object->Children().rbegin(); it != object->Children().rend(); ++it)
+            stack.push_back(it->get());
+    }
+    return {};
+}
+
+void World::RegisterComponent(Component& component) {
+    _components.push_back(&component);
+    _startQueue.push_back(&component);
+    if (!_buildStack.empty()) {
+        component._pendingBuild = true;
+        _buildStack.back().push_back(&component);
+    } else {
+        ActivateComponent(component);
+    }
+}
+
+void World::ActivateComponent(Component& component) {
+    if (!component.IsAlive() || component._pendingBuild || !component.Object().ActiveInHierarchy())
+        return;
+    if (!component._awoken) {
+        component._awoken = true;
+        Guard([&] { component.Awake(); });
+    }
+    if (component.IsAlive() && component._enabled && !component._enableCalled &&
+        component.Object().ActiveInHierarchy()) {
+        component._enableCalled = true;
+        Guard([&] { component.OnEnable(); });
+    }
+}
+
+void World::DeactivateComponent(Component& component) {
+    if (component._enableCalled) {
+        component._enableCalled = false;
+        Guard([&] { component.OnDisable(); });
+    }
+}
+
+void World::BeginBuild() { _buildStack.emplace_back(); }
+
+void World::EndBuild() {
+    if (_buildStack.empty())
+        throw InvalidOperationException("EndBuild without BeginBuild");
+    auto built = std::move(_buildStack.back());
+    _buildStack.pop_back();
+    for (Component* component : built)
+        component->_pendingBuild = false;
+    for (Component* component : built)
+        ActivateComponent(*component);
+}
+
+void World::TearDown(Component& component) {
+    if (component._destroying || !component.IsAlive())
+        return;
+    component._destroying = true;
+    DeactivateComponent(component);
+    _routines.StopAll(component);
+    if (component._awoken)
+        Guard([&] { component.OnDestroy(); });
+    _routines.StopAll(component);
+    component.MarkDestroyed();
+    _componentsDirty = true;
+}
+
+void World::TearDown(GameObject& object) {
+    if (object._destroying || !object.IsAlive())
+        return;
+    object._destroying = true;
+    // Hooks may add or remove children and components meanwhile: walk copies.
+    std::vector<Component*> components;
+    for (auto& component : object._components)
+        components.push_back(component.get());
+    for (Component* component : components)
+        TearDown(*component);
+    std::vector<GameObject*> children;
+    for (auto& child : object._children)
+        children.push_back(child.get());
+    for (GameObject* child : children)
+        TearDown(*child);
+    object.MarkDestroyed();
+}
+
+std::unique_ptr<GameObject> World::TakeOwnership(GameObject& object) {
+    if (object._parent)
+        return object._parent->DetachChild(object);
+    for (auto it = _roots.begin(); it != _roots.end(); ++it) {
+        if (it->get() == &object) {
+            auto owned = std::move(*it);
+            _roots.erase(it);
+            return owned;
+        }
+    }
+    return nullptr;
+}
+
+void World::DestroyImmediate(GameObject& object) {
+    if (!object.IsAlive() || object._destroying)
+        return;
+    TearDown(object);
+    if (auto owned = TakeOwnership(object))
+        _deadObjects.push_back(std::move(owned));
+}
+
+void World::DestroyImmediate(Component& component) {
+    if (!component.IsAlive() || component._destroying)
+        return;
+    TearDown(component);
+    auto& list = component.Object()._components;
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->get() == &component) {
+            _deadComponents.push_back(std::move(*it));
+            list.erase(it);
+            break;
+        }
+    }
+}
+
+void World::Destroy(GameObject& object, float delaySeconds) {
+    PendingDestroy request;
+    request.object = Handle<GameObject>(&object);
+    request.endOfFrame = delaySeconds <= 0;
+    request.dueTime = _time + delaySeconds;
+    _pendingDestroys.push_back(std::move(request));
+}
+
+void World::Destroy(Component& component, float delaySeconds) {
+    PendingDestroy request;
+    request.component = Handle<Component>(&component);
+    request.endOfFrame = delaySeconds <= 0;
+    request.dueTime = _time + delaySeconds;
+    _pendingDestroys.push_back(std::move(request));
+}
+
+void World::RunDestructions() {
+    if (_pendingDestroys.empty())
+        return;
+    // Destruction hooks may request further destructions; those wait for the next frame.
+    auto pending = std::move(_pendingDestroys);
+    _pendingDestroys.clear();
+    for (auto& request : pending) {
+        const bool due = request.endOfFrame || _time + 1e-6 >= request.dueTime;
+        if (!due) {
+            if (request.object || request.component)
+                _pendingDestroys.push_back(std::move(request));
+            continue;
+        }
+        if (auto* object = request.object.Get())
+            DestroyImmediate(*object);
+        else if (auto* component = request.component.Get())
+            DestroyImmediate(*component);
+    }
+}
+
+void World::FreeDestroyed() {
+    if (_componentsDirty) {
+        _componentsDirty = false;
+        std::erase_if(_components, [](Component* component) { return !component->IsAlive(); });
+        std::erase_if(_startQueue, [](Component* component) { return !component->IsAlive(); });
+    }
+    // Destructors of freed objects may not reach back into the lists being cleared.
+    auto objects = std::move(_deadObjects);
+    auto components = std::move(_deadComponents);
+    _deadObjects.clear();
+    _deadComponents.clear();
+}
+
+void World::RegisterScene(const std::string& name, std::function<void()> builder) {
+    _scenes[name] = std::move(builder);
+}
+
+bool World::HasScene(const std::string& name) const { return _scenes.count(name) > 0; }
+
+void World::LoadScene(const std::string& name) {
+    if (!HasScene(name)) {
+        Log::Error("Scene '" + name + "' couldn't be loaded because it is not registered");
+        return;
+    }
+    _requestedScene = name;
+}
+
+void World::LoadSceneNow(const std::string& name) {
+    if (!HasScene(name)) {
+        Log::Error("Scene '" + name + "' couldn't be loaded because it is not registered");
+        return;
+    }
+    PerformSceneLoad(name);
+}
+
+void World::PerformSceneLoad(const std::string& name) {
+    std::vector<GameObject*> doomed;
+    for (auto& root : _roots)
+        if (!root->Persistent())
+            doomed.push_back(root.get());
+    for (GameObject* root : doomed)
+        DestroyImmediate(*root);
+    std::erase_if(_pendingDestroys, [](const PendingDestroy& request) {
+        return !request.object && !request.component;
+    });
+    _activeScene = name;
+    BeginBuild();
+    try {
+        _scenes[name]();
+    } catch (const std::exception& error) {
+        Log::Error(error.what());
+    }
+    EndBuild();
+}

@@ -1,0 +1,149 @@
+#pragma once
+
+#include "engine/Backend.h"
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
+#include "engine/routines/RoutineScheduler.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Everything that lives in one run of the app: the scene objects, the routines, game time,
+// the registered scenes and the backend. Exactly one world is current at a time; game code
+// reaches it through the class-wide facades (Time, SceneManager, ...). Tests make their own.
+class World {
+public:
+    explicit World(Backend* backend = nullptr);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World& Current();
+    static World* CurrentOrNull();
+
+    // One frame, in this order:
+    //   1. backend input
+    //   2. fixed steps that have come due
+    //   3. start hooks of components enabled since the last frame
+    //   4. per-frame step of every enabled component, in creation order
+    //   5. routine steps
+    //   6. GUI pass
+    //   7. draw
+    //   8. end-of-frame waits of routines
+    //   9. end-of-frame and due delayed destructions, then freeing of destroyed objects
+    //  10. a requested scene load
+    void RunFrame(float deltaTime);
+
+    GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+    const std::vector<std::unique_ptr<GameObject>>& Roots() const { return _roots; }
+    // The first live object with this name, searched from the roots depth-first.
+    Handle<GameObject> Find(const std::string& name) const;
+
+    // Stops and detaches at once (hooks run now); the memory is freed at the end of the frame,
+    // so a caller still inside a hook or a routine step of the destroyed object is safe.
+    void DestroyImmediate(GameObject& object);
+    void DestroyImmediate(Component& component);
+    // At the end of this frame, or once `delaySeconds` of game time have passed.
+    void Destroy(GameObject& object, float delaySeconds = 0);
+    void Destroy(Component& component, float delaySeconds = 0);
+
+    // Objects and components made between Begin and End get their creation and enable hooks
+    // at End, in the order they were added, once the whole build has been configured.
+    void BeginBuild();
+    void EndBuild();
+    bool Building() const { return !_buildStack.empty(); }
+
+    void RegisterScene(const std::string& name, std::function<void()> builder);
+    bool HasScene(const std::string& name) const;
+    // Takes effect at the end of the frame; an unknown name logs an error and loads nothing.
+    void LoadScene(const std::string& name);
+    // Boots the first scene outside the frame loop.
+    void LoadSceneNow(const std::string& name);
+    const std::string& ActiveSceneName() const { return _activeScene; }
+
+    RoutineScheduler& Routines() { return _routines; }
+    Backend& GetBackend() { return *_backend; }
+    void SetBackend(Backend* backend);
+
+    float DeltaTime() const { return _inFixedStep ? FIXED_STEP_LENGTH : _deltaTime; }
+    float UnscaledDeltaTime() const { return _unscaledDeltaTime; }
+    double TimeSinceStart() const { return _time; }
+    int64_t FrameCount() const { return _frame; }
+    float TimeScale() const { return _timeScale; }
+    void SetTimeScale(float scale) { _timeScale = scale < 0 ? 0 : scale; }
+    int TargetFrameRate() const { return _targetFrameRate; }
+    void SetTargetFrameRate(int value) { _targetFrameRate = value; }
+
+    // Every live component in creation order (dead entries are skipped by readers and removed
+    // at the end of the frame).
+    const std::vector<Component*>& AllComponents() const { return _components; }
+    template <class T> std::vector<T*> ComponentsOfType(bool activeOnly = true) const;
+
+    static constexpr float FIXED_STEP_LENGTH = 0.02f;
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    void RegisterComponent(Component& component);
+    void ActivateComponent(Component& component);
+    void DeactivateComponent(Component& component);
+    void TearDown(GameObject& object);
+    void TearDown(Component& component);
+    std::unique_ptr<GameObject> TakeOwnership(GameObject& object);
+    void RunDestructions();
+    void FreeDestroyed();
+    void PerformSceneLoad(const std::string& name);
+    template <class F> void Guard(F&& hook);
+
+    struct PendingDestroy {
+        Handle<GameObject> object;
+        Handle<Component> component;
+        double dueTime = 0;
+        bool endOfFrame = true;
+    };
+
+    Backend* _backend = nullptr;
+    std::unique_ptr<Backend> _ownBackend;
+    World* _previous = nullptr;
+
+    std::vector<std::unique_ptr<GameObject>> _roots;
+    std::vector<Component*> _components;
+    std::vector<Component*> _startQueue;
+    std::vector<std::vector<Component*>> _buildStack;
+    std::vector<PendingDestroy> _pendingDestroys;
+    std::vector<std::unique_ptr<GameObject>> _deadObjects;
+    std::vector<std::unique_ptr<Component>> _deadComponents;
+    bool _componentsDirty = false;
+
+    std::map<std::string, std::function<void()>> _scenes;
+    std::string _activeScene;
+    std::optional<std::string> _requestedScene;
+
+    RoutineScheduler _routines;
+
+    float _deltaTime = 0;
+    float _unscaledDeltaTime = 0;
+    double _time = 0;
+    double _fixedAccumulator = 0;
+    int64_t _frame = 0;
+    float _timeScale = 1;
+    int _targetFrameRate = 60;
+    bool _inFixedStep = false;
+};
+
+template <class T> std::vector<T*> World::ComponentsOfType(bool activeOnly) const {
+    std::vector<T*> out;
+    for (Component* component : _components) {
+        if (!component->IsAlive() || (activeOnly && !component->IsActiveAndEnabled()))
+            continue;
+        if (auto* typed = dynamic_cast<T*>(component))
+            out.push_back(typed);
+    }
+    return out;
+}

@@ -1,0 +1,66 @@
+#include "engine/assets/Assets.h"
+
+#include "engine/Exceptions.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+namespace {
+std::string& RootFolder() {
+    static std::string root = BP_ASSET_DIR;
+    return root;
+}
+
+bool IsNameCharacter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+} // namespace
+
+void Assets::SetRoot(std::string folder) {
+    RootFolder() = std::move(folder);
+    ClearCache();
+}
+
+const std::string& Assets::Root() {
+    return RootFolder();
+}
+
+bool Assets::IsValidName(const std::string& name) {
+    if (name.empty())
+        return false;
+    for (char c : name)
+        if (!IsNameCharacter(c))
+            return false;
+    return true;
+}
+
+std::string Assets::FilePath(const std::string& name) {
+    if (!IsValidName(name))
+        throw ArgumentException("invalid asset name '" + name +
+                                "': only letters, digits and underscores are allowed");
+    return RootFolder() + "/" + name + ".json";
+}
+
+nlohmann::json Assets::LoadJson(const std::string& name) {
+    std::string file = FilePath(name);
+    errno = 0;
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw AssetException(
+            file + ": cannot open: " + (errno != 0 ? std::strerror(errno) : "unknown error"));
+    try {
+        return nlohmann::json::parse(in);
+    } catch (const nlohmann::json::parse_error& e) {
+        throw AssetException(file + ": malformed JSON: " + e.what());
+    }
+}
+
+void Assets::ClearCache() {
+    Cache().clear();
+}
+
+std::map<Assets::Key, std::shared_ptr<const void>>& Assets::Cache() {
+    static std::map<Key, std::shared_ptr<const void>> cache;
+    return cache;
+}

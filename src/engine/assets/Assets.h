@@ -1,0 +1,58 @@
+#pragma once
+
+#include "engine/assets/AssetException.h"
+
+#include <nlohmann/json.hpp>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <utility>
+
+// Data assets: JSON files "<root>/<name>.json" loaded by name. A name is letters, digits and
+// underscores only, so no name can reach outside the root.
+class Assets {
+public:
+    // Changing the root empties the cache.
+    static void SetRoot(std::string folder);
+    static const std::string& Root();
+
+    // Throws ArgumentException for an invalid name, AssetException (naming the file) for a
+    // missing file or malformed JSON.
+    static nlohmann::json LoadJson(const std::string& name);
+    static bool IsValidName(const std::string& name);
+    // The file an asset name maps to; throws ArgumentException for an invalid name.
+    static std::string FilePath(const std::string& name);
+
+    // T provides `static T FromJson(const nlohmann::json& json, const std::string& file)`, file
+    // being the asset's path for error messages (see AssetField). Loaded once per (T, name)
+    // and shared afterwards.
+    template <class T> static std::shared_ptr<const T> Load(const std::string& name) {
+        Key key{std::type_index(typeid(T)), name};
+        auto& cache = Cache();
+        auto it = cache.find(key);
+        if (it != cache.end())
+            return std::static_pointer_cast<const T>(it->second);
+        auto asset = LoadFresh<T>(name);
+        cache.emplace(std::move(key), asset);
+        return asset;
+    }
+
+    // Reads the file on every call, for assets that must show their current contents.
+    template <class T> static std::shared_ptr<const T> LoadFresh(const std::string& name) {
+        nlohmann::json json = LoadJson(name);
+        std::string file = FilePath(name);
+        try {
+            return std::make_shared<const T>(T::FromJson(json, file));
+        } catch (const nlohmann::json::exception& e) {
+            throw AssetException(file + ": " + e.what());
+        }
+    }
+
+    static void ClearCache();
+
+private:
+    using Key = std::pair<std::type_index, std::string>;
+    static std::map<Key, std::shared_ptr<const void>>& Cache();
+};

@@ -1,0 +1,79 @@
+#include "engine/platform/Application.h"
+
+#include "engine/Log.h"
+#include "engine/World.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+namespace {
+std::string& IdentifierStore() {
+    static std::string identifier = Application::DEFAULT_IDENTIFIER;
+    return identifier;
+}
+std::string& DataPathStore() {
+    static std::string path;
+    return path;
+}
+bool quitRequested = false;
+
+std::string Lowered(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+} // namespace
+
+bool Application::IsAndroid() {
+    World* world = World::CurrentOrNull();
+    return world && world->GetBackend().IsAndroid();
+}
+
+const std::string& Application::Identifier() { return IdentifierStore(); }
+void Application::SetIdentifier(std::string identifier) { IdentifierStore() = std::move(identifier); }
+
+bool Application::IsOpenableUrl(const std::string& url) {
+    const std::string lowered = Lowered(url);
+    const bool scheme = lowered.rfind("http://", 0) == 0 || lowered.rfind("https://", 0) == 0;
+    if (!scheme)
+        return false;
+    const size_t hostStart = lowered.find("://") + 3;
+    if (hostStart >= url.size())
+        return false;
+    // Control characters and spaces have no place in an address handed to the system.
+    return std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7F; });
+}
+
+bool Application::OpenUrl(const std::string& url) {
+    if (!IsOpenableUrl(url)) {
+        Log::Error("[platform] refused to open '" + url + "': only http and https addresses open");
+        return false;
+    }
+    World* world = World::CurrentOrNull();
+    if (!world || !world->GetBackend().OpenUrl(url)) {
+        Log::Error("[platform] could not open " + url);
+        return false;
+    }
+    return true;
+}
+
+std::string Application::DefaultDataPath() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::string(xdg) + "/blockpuzzle";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/blockpuzzle";
+    return "./blockpuzzle-data";
+}
+
+const std::string& Application::PersistentDataPath() {
+    if (DataPathStore().empty())
+        DataPathStore() = DefaultDataPath();
+    return DataPathStore();
+}
+
+void Application::SetPersistentDataPath(std::string path) { DataPathStore() = std::move(path); }
+
+void Application::Quit() { quitRequested = true; }
+bool Application::QuitRequested() { return quitRequested; }
+void Application::ResetQuit() { quitRequested = false; }

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+// Questions about the platform the app runs on.
+class Application {
+public:
+    static bool IsAndroid();
+    // The app's package identifier; a setting of the build.
+    static const std::string& Identifier();
+    static void SetIdentifier(std::string identifier);
+    // Opens http and https addresses with the platform's browser; anything else is refused
+    // with an error line. Never goes through a shell.
+    static bool OpenUrl(const std::string& url);
+    static bool IsOpenableUrl(const std::string& url);
+    // The folder that keeps the app's stored data: $XDG_DATA_HOME/blockpuzzle, else
+    // ~/.local/share/blockpuzzle; the runtime may set another (--data-dir).
+    static const std::string& PersistentDataPath();
+    static void SetPersistentDataPath(std::string path);
+    static std::string DefaultDataPath();
+    // Asks the frame loop to end after this frame.
+    static void Quit();
+    static bool QuitRequested();
+    static void ResetQuit();
+
+    static constexpr const char* DEFAULT_IDENTIFIER = "org.blockpuzzle.game";
+};

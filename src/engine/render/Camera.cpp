@@ -1,0 +1,42 @@
+#include "engine/render/Camera.h"
+
+#include "engine/GameObject.h"
+#include "engine/Screen.h"
+#include "engine/World.h"
+
+Handle<Camera> Camera::Main() {
+    Camera* fallback = nullptr;
+    for (Component* component : World::Current().AllComponents()) {
+        if (!component->IsAlive() || !component->IsActiveAndEnabled())
+            continue;
+        if (auto* camera = dynamic_cast<Camera*>(component)) {
+            if (camera->isMain)
+                return Handle<Camera>(camera);
+            if (!fallback)
+                fallback = camera;
+        }
+    }
+    return Handle<Camera>(fallback);
+}
+
+float Camera::Aspect() const {
+    return static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height());
+}
+
+float Camera::PixelsPerUnit() const {
+    return orthographicSize > 0 ? Screen::Height() / (2 * orthographicSize) : 1.0f;
+}
+
+Vec3 Camera::ScreenToWorldPoint(Vec3 screenPoint) const {
+    const Vec3 eye = Object().Position();
+    const float ppu = PixelsPerUnit();
+    return Vec3{eye.x + (screenPoint.x - Screen::Width() * 0.5f) / ppu,
+                eye.y + (screenPoint.y - Screen::Height() * 0.5f) / ppu, eye.z + screenPoint.z};
+}
+
+Vec3 Camera::WorldToScreenPoint(Vec3 worldPoint) const {
+    const Vec3 eye = Object().Position();
+    const float ppu = PixelsPerUnit();
+    return Vec3{(worldPoint.x - eye.x) * ppu + Screen::Width() * 0.5f,
+                (worldPoint.y - eye.y) * ppu + Screen::Height() * 0.5f, worldPoint.z - eye.z};
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "common/Rgba.h"
+#include "common/Vec3.h"
+#include "engine/Component.h"
+#include "engine/Handle.h"
+
+// An orthographic camera looking down -z at its object's position. orthographicSize is half
+// the visible height in world units; the width follows the screen's aspect.
+class Camera : public Component {
+public:
+    float orthographicSize = 5;
+    Rgba backgroundColor{0.08f, 0.09f, 0.13f, 1};
+    bool isMain = true;
+
+    // The first enabled camera marked main, else the first enabled camera.
+    static Handle<Camera> Main();
+
+    float Aspect() const;
+    float HalfWidth() const { return orthographicSize * Aspect(); }
+    // Screen pixels (origin bottom-left, y up) to world, z taken from the camera.
+    Vec3 ScreenToWorldPoint(Vec3 screenPoint) const;
+    Vec3 WorldToScreenPoint(Vec3 worldPoint) const;
+    // Pixels per world unit on the logical screen.
+    float PixelsPerUnit() const;
+};
