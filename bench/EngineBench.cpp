@@ -1,0 +1,54 @@
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "engine/routines/Routine.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+class Counter : public Component {
+public:
+    int frames = 0;
+
+protected:
+    void Update() override { ++frames; }
+};
+
+class Host : public Component {};
+
+Routine TwoStepRoutine(int* finished) {
+    co_await NextFrame{};
+    ++*finished;
+}
+
+// One frame of a world with N objects each carrying a per-frame component; the figure per
+// component is the reported time divided by N.
+void BM_EmptyFrameWithComponents(benchmark::State& state) {
+    World world;
+    const int count = static_cast<int>(state.range(0));
+    for (int i = 0; i < count; ++i)
+        world.CreateObject("Object").AddComponent<Counter>();
+    world.RunFrame(1.0f / 60);
+    for (auto _ : state)
+        world.RunFrame(1.0f / 60);
+    state.counters["ns_per_component"] = benchmark::Counter(
+        static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_EmptyFrameWithComponents)->Arg(1000);
+
+// Starting N routines that each wait one frame, and the frame that finishes them all.
+void BM_StartAndFinishRoutines(benchmark::State& state) {
+    World world;
+    auto host = world.CreateObject("Host").AddComponent<Host>();
+    const int count = static_cast<int>(state.range(0));
+    int finished = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < count; ++i)
+            host->StartRoutine(TwoStepRoutine(&finished));
+        world.RunFrame(1.0f / 60);
+    }
+    benchmark::DoNotOptimize(finished);
+    state.counters["ns_per_routine"] = benchmark::Counter(
+        static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_StartAndFinishRoutines)->Arg(1000);
+} // namespace

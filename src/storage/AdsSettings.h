@@ -1,0 +1,19 @@
+#pragma once
+
+#include "common/Coord.h"
+#include "storage/AdmobSetting.h"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+struct AdsSettings {
+    AdmobSetting iosAdmobSetting;
+    AdmobSetting androidAdmobSetting;
+    // x: the fewest, y: the most game overs between two ad slots, both inclusive.
+    Coord minAndMaxGameOversBetweenInterstitialAds{2, 4};
+
+    // Rejects pacing bounds that are negative or in the wrong order: the pacing draws from
+    // [x, y] and would have no value to draw.
+    static AdsSettings FromJson(const nlohmann::json& json, const std::string& file);
+};
