@@ -60,5 +60,4 @@ private:
 
     std::vector<Particle> _particles;
     uint32_t _seed = 0x9E3779B9u;
-    bool _playRequested = false;
 };

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 class RoutineTask;
 
@@ -83,7 +84,12 @@ struct WaitSeconds {
     void await_resume() const noexcept {}
 };
 
+// The waits that own state have constructors: g++ 12 destroys a brace-initialised aggregate
+// temporary twice when it appears in a co_await expression, which would free that state twice.
 struct WaitUntil {
+    WaitUntil() = default;
+    explicit WaitUntil(std::function<bool()> condition) : condition(std::move(condition)) {}
+
     std::function<bool()> condition;
     bool await_ready() const;
     void await_suspend(Routine::HandleType self) const noexcept;
@@ -98,6 +104,9 @@ public:
 };
 
 struct WaitFor {
+    WaitFor() = default;
+    explicit WaitFor(std::shared_ptr<IWaitObject> waitObject) : waitObject(std::move(waitObject)) {}
+
     std::shared_ptr<IWaitObject> waitObject;
     bool await_ready() const;
     void await_suspend(Routine::HandleType self) const noexcept;

@@ -1,0 +1,276 @@
+#include "engine/World.h"
+
+#include "engine/Exceptions.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr float FRAME = 1.0f / 60;
+
+using Journal = std::shared_ptr<std::vector<std::string>>;
+
+// Writes "<tag>.<hook>" into a shared journal for every hook the engine calls.
+class Recorder : public Component {
+public:
+    Recorder(Journal journal, std::string tag) : _journal(std::move(journal)), _tag(std::move(tag)) {}
+
+    std::function<void()> onUpdate;
+    std::function<void()> onGui;
+
+protected:
+    // When created.
+    void Awake() override { Note("Awake"); }
+    // Each time it becomes enabled.
+    void OnEnable() override { Note("OnEnable"); }
+    // Each time it stops being enabled.
+    void OnDisable() override { Note("OnDisable"); }
+    // Once, before its first per-frame step.
+    void Start() override { Note("Start"); }
+    // Every frame.
+    void Update() override {
+        Note("Update");
+        if (onUpdate)
+            onUpdate();
+    }
+    // Every GUI pass.
+    void OnGUI() override {
+        if (onGui)
+            onGui();
+    }
+    // When destroyed.
+    void OnDestroy() override { Note("OnDestroy"); }
+
+private:
+    void Note(const char* hook) { _journal->push_back(_tag + "." + hook); }
+
+    Journal _journal;
+    std::string _tag;
+};
+
+class Thrower : public Component {
+protected:
+    // Every frame: fails.
+    void Update() override { throw InvalidOperationException("update failed"); }
+};
+
+class WorldTest : public ::testing::Test {
+protected:
+    void SetUp() override { Log::Clear(); }
+
+    World world;
+    Journal journal = std::make_shared<std::vector<std::string>>();
+};
+
+} // namespace
+
+TEST_F(WorldTest, RunsCreationAndEnableHooksOfABuildInTheOrderItAddedThem) {
+    world.BeginBuild();
+    GameObject& first = world.CreateObject("First");
+    first.AddComponent<Recorder>(journal, "a");
+    GameObject& second = world.CreateObject("Second");
+    second.AddComponent<Recorder>(journal, "b");
+    first.AddComponent<Recorder>(journal, "c");
+    EXPECT_TRUE(journal->empty());
+    world.EndBuild();
+
+    EXPECT_EQ(*journal, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable",
+                                                  "c.Awake", "c.OnEnable"}));
+}
+
+TEST_F(WorldTest, StartsEveryComponentOnceBeforeAnyPerFrameStepOfItsFirstFrame) {
+    world.CreateObject("A").AddComponent<Recorder>(journal, "a");
+    world.CreateObject("B").AddComponent<Recorder>(journal, "b");
+    journal->clear();
+
+    world.RunFrame(FRAME);
+    world.RunFrame(FRAME);
+
+    EXPECT_EQ(*journal, (std::vector<std::string>{"a.Start", "b.Start", "a.Update", "b.Update",
+                                                  "a.Update", "b.Update"}));
+}
+
+TEST_F(WorldTest, GivesAComponentCreatedDuringUpdateItsFirstStepInTheNextFrame) {
+    auto spawner = world.CreateObject("Spawner").AddComponent<Recorder>(journal, "spawner");
+    bool spawned = false;
+    spawner->onUpdate = [&] {
+        if (!spawned) {
+            spawned = true;
+            world.CreateObject("Late").AddComponent<Recorder>(journal, "late");
+        }
+    };
+    world.RunFrame(FRAME);
+    journal->clear();
+
+    world.RunFrame(FRAME);
+
+    EXPECT_EQ(*journal, (std::vector<std::string>{"late.Start", "spawner.Update", "late.Update"}));
+}
+
+TEST_F(WorldTest, LogsAFailingHookAndGoesOnWithTheFrame) {
+    world.CreateObject("Bad").AddComponent<Thrower>();
+    world.CreateObject("Good").AddComponent<Recorder>(journal, "good");
+
+    world.RunFrame(FRAME);
+    world.RunFrame(FRAME);
+
+    EXPECT_EQ(std::count(journal->begin(), journal->end(), "good.Update"), 2);
+    const auto lines = Log::Take();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].level, LogLevel::Error);
+    EXPECT_EQ(lines[0].text, "update failed");
+}
+
+TEST_F(WorldTest, DestroysAtOnceAtTheEndOfTheFrameOrAfterTheDelay) {
+    GameObject& observer = world.CreateObject("Observer");
+    auto watcher = observer.AddComponent<Recorder>(journal, "watcher");
+
+    Handle<GameObject> now = &world.CreateObject("Now");
+    Handle<GameObject> endOfFrame = &world.CreateObject("EndOfFrame");
+    Handle<GameObject> delayed = &world.CreateObject("Delayed");
+    bool aliveInGuiPass = false;
+    watcher->onUpdate = [&] {
+        if (world.FrameCount() == 1) {
+            world.DestroyImmediate(*now);
+            world.Destroy(*endOfFrame);
+            world.Destroy(*delayed, 0.5f);
+        }
+    };
+    watcher->onGui = [&] {
+        if (world.FrameCount() == 1)
+            aliveInGuiPass = static_cast<bool>(endOfFrame);
+    };
+
+    world.RunFrame(0.1f);
+    EXPECT_FALSE(now);
+    EXPECT_TRUE(aliveInGuiPass);
+    EXPECT_FALSE(endOfFrame);
+    EXPECT_TRUE(delayed);
+
+    for (int frame = 2; frame <= 5; ++frame) {
+        world.RunFrame(0.1f);
+        EXPECT_TRUE(delayed) << "frame " << frame;
+    }
+    world.RunFrame(0.1f);
+    EXPECT_FALSE(delayed);
+}
+
+TEST_F(WorldTest, TakesChildrenAndComponentsDownWithTheirObject) {
+    GameObject& root = world.CreateObject("Root");
+    GameObject& child = world.CreateObject("Child", &root);
+    root.AddComponent<Recorder>(journal, "root");
+    child.AddComponent<Recorder>(journal, "child");
+    journal->clear();
+
+    world.DestroyImmediate(root);
+
+    EXPECT_EQ(*journal, (std::vector<std::string>{"root.OnDisable", "root.OnDestroy",
+                                                  "child.OnDisable", "child.OnDestroy"}));
+    EXPECT_FALSE(world.Find("Child"));
+    EXPECT_TRUE(world.ComponentsOfType<Recorder>(false).empty());
+}
+
+TEST_F(WorldTest, LetsAComponentDestroyItsOwnObjectInsideItsPerFrameStep) {
+    GameObject& object = world.CreateObject("Self");
+    auto self = object.AddComponent<Recorder>(journal, "self");
+    Recorder* raw = self.Get();
+    raw->onUpdate = [&world = world, raw] {
+        world.DestroyImmediate(raw->Object());
+        raw->Object().SetName("touched after destruction");
+    };
+
+    world.RunFrame(FRAME);
+    world.RunFrame(FRAME);
+
+    EXPECT_FALSE(self);
+    EXPECT_EQ(std::count(journal->begin(), journal->end(), "self.Update"), 1);
+}
+
+TEST_F(WorldTest, StopsPerFrameStepsOfDeactivatedObjectsAndStartsThemAgainOnReactivation) {
+    GameObject& parent = world.CreateObject("Parent");
+    GameObject& child = world.CreateObject("Child", &parent);
+    child.AddComponent<Recorder>(journal, "child");
+    world.RunFrame(FRAME);
+    journal->clear();
+
+    parent.SetActive(false);
+    EXPECT_FALSE(child.ActiveInHierarchy());
+    EXPECT_TRUE(child.ActiveSelf());
+    world.RunFrame(FRAME);
+    parent.SetActive(true);
+    world.RunFrame(FRAME);
+
+    EXPECT_EQ(*journal,
+              (std::vector<std::string>{"child.OnDisable", "child.OnEnable", "child.Update"}));
+}
+
+TEST_F(WorldTest, ConvertsBetweenWorldAndLocalSpaceUnderAScaledRotatedParent) {
+    GameObject& parent = world.CreateObject("Parent");
+    parent.SetPosition({2, 3, 0});
+    parent.SetLocalScale({2, 2, 1});
+    parent.SetRotation(90);
+    GameObject& child = world.CreateObject("Child", &parent);
+    child.SetLocalPosition({1, 0, 0});
+
+    const Vec3 world1 = child.Position();
+    EXPECT_NEAR(world1.x, 2, 1e-5);
+    EXPECT_NEAR(world1.y, 5, 1e-5);
+
+    child.SetPosition({0, 3, 0});
+    EXPECT_NEAR(child.LocalPosition().x, 0, 1e-5);
+    EXPECT_NEAR(child.LocalPosition().y, 1, 1e-5);
+
+    const Vec3 points[] = {{0, 0, 0}, {1.5f, -2, 0}, {-3, 0.25f, 0}};
+    for (const Vec3 p : points) {
+        const Vec3 back = parent.InverseTransformPoint(parent.TransformPoint(p));
+        EXPECT_NEAR(back.x, p.x, 1e-5) << p;
+        EXPECT_NEAR(back.y, p.y, 1e-5) << p;
+    }
+    EXPECT_FLOAT_EQ(child.LossyScale().x, 2);
+    EXPECT_FLOAT_EQ(child.Rotation(), 90);
+}
+
+TEST_F(WorldTest, KeepsTheWorldPlacementWhenReparentedUnlessAskedNotTo) {
+    GameObject& parent = world.CreateObject("Parent");
+    parent.SetPosition({1, 1, 0});
+    parent.SetLocalScale({0.5f, 0.5f, 1});
+    parent.SetRotation(-90);
+    GameObject& kept = world.CreateObject("Kept");
+    kept.SetPosition({3, 4, 0});
+    GameObject& local = world.CreateObject("Local");
+    local.SetLocalPosition({3, 4, 0});
+
+    kept.SetParent(&parent);
+    local.SetParent(&parent, false);
+
+    EXPECT_NEAR(kept.Position().x, 3, 1e-5);
+    EXPECT_NEAR(kept.Position().y, 4, 1e-5);
+    EXPECT_NEAR(kept.LossyScale().x, 1, 1e-6);
+    EXPECT_NEAR(kept.Rotation(), 0, 1e-6);
+    EXPECT_FLOAT_EQ(local.LocalPosition().x, 3);
+    EXPECT_FLOAT_EQ(local.LocalPosition().y, 4);
+}
+
+TEST_F(WorldTest, FindsComponentsInChildrenAndParents) {
+    GameObject& root = world.CreateObject("Root");
+    GameObject& middle = world.CreateObject("Middle", &root);
+    GameObject& leaf = world.CreateObject("Leaf", &middle);
+    auto onLeaf = leaf.AddComponent<Recorder>(journal, "leaf");
+    auto onRoot = root.AddComponent<Recorder>(journal, "root");
+
+    EXPECT_EQ(middle.GetComponentInChildren<Recorder>(), onLeaf);
+    EXPECT_EQ(middle.GetComponentInParent<Recorder>(), onRoot);
+    EXPECT_EQ(root.GetComponentsInChildren<Recorder>().size(), 2u);
+    middle.SetActive(false);
+    EXPECT_FALSE(root.GetComponentInChildren<Thrower>());
+    EXPECT_EQ(root.GetComponentsInChildren<Recorder>().size(), 1u);
+    EXPECT_EQ(root.GetComponentsInChildren<Recorder>(true).size(), 2u);
+}

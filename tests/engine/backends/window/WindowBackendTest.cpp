@@ -1,0 +1,411 @@
+#include <gtest/gtest.h>
+
+#ifdef BP_HAVE_WINDOW
+
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/backends/window/WindowBackend.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <thread>
+
+namespace {
+
+constexpr float FRAME = 1.0f / 60;
+// orthographicSize 5 on a 960 pixel high screen.
+constexpr float PIXELS_PER_UNIT = 96;
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+};
+
+// A captured frame read back from its PNG; y counts from the top, as in the file.
+class Picture {
+public:
+    explicit Picture(const std::string& path) {
+        SdlSurfacePtr loaded(IMG_Load(path.c_str()));
+        if (loaded)
+            _surface.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    }
+    bool Valid() const { return static_cast<bool>(_surface); }
+    int Width() const { return _surface->w; }
+    int Height() const { return _surface->h; }
+    Rgb At(int x, int y) const {
+        const auto* row = static_cast<const uint8_t*>(_surface->pixels) + y * _surface->pitch;
+        return {row[x * 4], row[x * 4 + 1], row[x * 4 + 2]};
+    }
+
+private:
+    SdlSurfacePtr _surface;
+};
+
+::testing::AssertionResult Near(Rgb actual, Rgb expected, int tolerance = 3) {
+    if (std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
+        std::abs(actual.b - expected.b) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "rgb(" << actual.r << ", " << actual.g << ", " << actual.b
+                                         << ") instead of rgb(" << expected.r << ", " << expected.g << ", "
+                                         << expected.b << ")";
+}
+
+// Reads the pointer and keys inside a frame, where the "this frame" flags are set.
+class InputProbe : public Component {
+public:
+    bool down = false, up = false, held = false, keyC = false;
+    Vec2 position;
+    std::optional<int> touch;
+
+protected:
+    // Every frame: takes the frame's input.
+    void Update() override {
+        down = Input::GetMouseButtonDown(0);
+        up = Input::GetMouseButtonUp(0);
+        held = Input::GetMouseButton(0);
+        keyC = Input::GetKeyDown('c');
+        position = Input::MousePosition();
+        touch = Input::FirstTouchId();
+    }
+};
+
+class WindowBackendTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+        setenv("SDL_AUDIODRIVER", audioDriver, 1);
+        Log::Clear();
+        Input::Reset();
+        WindowBackend::Options options;
+        options.vsync = false;
+        backend = std::make_unique<WindowBackend>(options);
+        std::string error;
+        ASSERT_TRUE(backend->Open(error)) << error;
+        world = std::make_unique<World>(backend.get());
+        GameObject& eye = world->CreateObject("Main Camera");
+        eye.SetPosition(Vec3{0, 0, -10});
+        camera = eye.AddComponent<Camera>();
+        camera->backgroundColor = Rgba{0, 0, 0, 1};
+        probe = eye.AddComponent<InputProbe>();
+        folder = std::filesystem::temp_directory_path() /
+                 ("bp-window-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(folder);
+    }
+
+    void TearDown() override {
+        world.reset();
+        backend.reset();
+        Input::Reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+
+    static std::shared_ptr<Sprite> Square(Rgba colour, int side = 8) {
+        auto texture = std::make_shared<Texture>(side, side, "square");
+        texture->Fill(colour);
+        texture->Apply();
+        return Sprite::Create(texture, static_cast<float>(side));
+    }
+
+    Handle<SpriteRenderer> AddSprite(const char* name, Vec3 position, Rgba colour, const char* layer = "Default",
+                                     int order = 0) {
+        GameObject& object = world->CreateObject(name);
+        object.SetPosition(position);
+        auto renderer = object.AddComponent<SpriteRenderer>();
+        renderer->sprite = Square(Rgba{1, 1, 1, 1});
+        renderer->color = colour;
+        renderer->sortingLayerName = layer;
+        renderer->sortingOrder = order;
+        return renderer;
+    }
+
+    Picture Capture() {
+        world->RunFrame(FRAME);
+        const std::string path = (folder / "frame.png").string();
+        std::string error;
+        EXPECT_TRUE(backend->CaptureScreen(path, error)) << error;
+        return Picture(path);
+    }
+
+    // The drawable pixel (y down) of a world point.
+    static std::pair<int, int> PixelOf(Vec2 world) {
+        return {static_cast<int>(270 + world.x * PIXELS_PER_UNIT), static_cast<int>(480 - world.y * PIXELS_PER_UNIT)};
+    }
+
+    void PushWindowEvent(Uint8 windowEvent) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.windowID = backend->WindowId();
+        event.window.event = windowEvent;
+        SDL_PushEvent(&event);
+    }
+
+    const char* audioDriver = "dummy";
+    std::unique_ptr<WindowBackend> backend;
+    std::unique_ptr<World> world;
+    Handle<Camera> camera;
+    Handle<InputProbe> probe;
+    std::filesystem::path folder;
+};
+
+TEST_F(WindowBackendTest, CapturesTheLogicalScreenAtItsSizeInTheCameraBackground) {
+    camera->backgroundColor = Rgba{0.2f, 0.4f, 0.6f, 1};
+    const Picture picture = Capture();
+    ASSERT_TRUE(picture.Valid());
+    EXPECT_EQ(picture.Width(), 540);
+    EXPECT_EQ(picture.Height(), 960);
+    EXPECT_TRUE(Near(picture.At(5, 5), {51, 102, 153}));
+    EXPECT_TRUE(Near(picture.At(530, 950), {51, 102, 153}));
+}
+
+TEST_F(WindowBackendTest, PlacesASpriteWhereTheCameraSeesIt) {
+    // One world unit square around (1, -2): pixels 318..414 across, 630..726 down.
+    AddSprite("square", Vec3{1, -2, 0}, Rgba{1, 0, 0, 1});
+    const Picture picture = Capture();
+    const auto [x, y] = PixelOf(Vec2{1, -2});
+    EXPECT_TRUE(Near(picture.At(x, y), {255, 0, 0}));
+    EXPECT_TRUE(Near(picture.At(x - 46, y + 46), {255, 0, 0}));
+    EXPECT_TRUE(Near(picture.At(x - 52, y), {0, 0, 0}));
+    EXPECT_TRUE(Near(picture.At(x, y - 52), {0, 0, 0}));
+}
+
+struct StackCase {
+    const char* name;
+    const char* firstLayer;
+    int firstOrder;
+    const char* secondLayer;
+    int secondOrder;
+    bool firstOnTop;
+};
+
+class WindowStacking : public WindowBackendTest, public ::testing::WithParamInterface<StackCase> {};
+
+TEST_P(WindowStacking, DrawsByLayerThenOrderThenCreation) {
+    const StackCase& c = GetParam();
+    AddSprite("first", Vec3{0, 0, 0}, Rgba{1, 0, 0, 1}, c.firstLayer, c.firstOrder);
+    AddSprite("second", Vec3{0, 0, 0}, Rgba{0, 0, 1, 1}, c.secondLayer, c.secondOrder);
+    const Picture picture = Capture();
+    const auto [x, y] = PixelOf(Vec2{0, 0});
+    EXPECT_TRUE(Near(picture.At(x, y), c.firstOnTop ? Rgb{255, 0, 0} : Rgb{0, 0, 255}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WindowStacking,
+    ::testing::Values(StackCase{"FrontAboveDefaultDespiteOrder", "Front", -5, "Default", 50, true},
+                      StackCase{"DefaultBelowFrontDespiteCreation", "Default", 0, "Front", 0, false},
+                      StackCase{"HigherOrderAboveInOneLayer", "Default", 3, "Default", 2, true},
+                      StackCase{"LaterCreationAboveOnEqualOrder", "Front", 1, "Front", 1, false}),
+    [](const ::testing::TestParamInfo<StackCase>& info) { return std::string(info.param.name); });
+
+TEST_F(WindowBackendTest, SkipsInactiveAndDisabledRenderers) {
+    AddSprite("hidden", Vec3{-1, 0, 0}, Rgba{1, 0, 0, 1})->Object().SetActive(false);
+    AddSprite("disabled", Vec3{1, 0, 0}, Rgba{1, 0, 0, 1})->SetEnabled(false);
+    const Picture picture = Capture();
+    EXPECT_TRUE(Near(picture.At(PixelOf({-1, 0}).first, 480), {0, 0, 0}));
+    EXPECT_TRUE(Near(picture.At(PixelOf({1, 0}).first, 480), {0, 0, 0}));
+}
+
+TEST_F(WindowBackendTest, TintsWithTheRendererColourAndBlendsItsAlpha) {
+    AddSprite("under", Vec3{0, 0, 0}, Rgba{0, 0, 1, 1});
+    AddSprite("over", Vec3{0, 0, 0}, Rgba{1, 1, 0, 0.5f});
+    const Picture picture = Capture();
+    EXPECT_TRUE(Near(picture.At(270, 480), {128, 128, 128}, 4));
+}
+
+TEST_F(WindowBackendTest, RotatesAndScalesAboutThePivot) {
+    auto renderer = AddSprite("bar", Vec3{0, 0, 0}, Rgba{0, 1, 0, 1});
+    // 3 × 0.5 units, turned a quarter: a tall bar 0.5 wide and 3 high.
+    renderer->Object().SetLocalScale(Vec3{3, 0.5f, 1});
+    renderer->Object().SetRotation(90);
+    const Picture picture = Capture();
+    EXPECT_TRUE(Near(picture.At(270, 480 - 130), {0, 255, 0}));
+    EXPECT_TRUE(Near(picture.At(270, 480 + 130), {0, 255, 0}));
+    EXPECT_TRUE(Near(picture.At(270 + 60, 480), {0, 0, 0}));
+}
+
+TEST_F(WindowBackendTest, UploadsATextureAgainWhenItChanges) {
+    auto renderer = AddSprite("square", Vec3{0, 0, 0}, Rgba{1, 1, 1, 1});
+    EXPECT_TRUE(Near(Capture().At(270, 480), {255, 255, 255}));
+    renderer->sprite->texture->Fill(Rgba{1, 0, 1, 1});
+    renderer->sprite->texture->Apply();
+    EXPECT_TRUE(Near(Capture().At(270, 480), {255, 0, 255}));
+}
+
+TEST_F(WindowBackendTest, ShowsTheTopRowOfATextureAtTheTop) {
+    auto texture = std::make_shared<Texture>(2, 2, "halves");
+    texture->smoothFiltering = false;
+    texture->SetPixel(0, 0, Rgba{1, 0, 0, 1});
+    texture->SetPixel(1, 0, Rgba{1, 0, 0, 1});
+    texture->SetPixel(0, 1, Rgba{0, 1, 0, 1});
+    texture->SetPixel(1, 1, Rgba{0, 1, 0, 1});
+    texture->Apply();
+    auto renderer = AddSprite("halves", Vec3{0, 0, 0}, Rgba{1, 1, 1, 1});
+    renderer->sprite = Sprite::Create(texture, 2);
+    const Picture picture = Capture();
+    EXPECT_TRUE(Near(picture.At(270, 480 - 30), {0, 255, 0}));
+    EXPECT_TRUE(Near(picture.At(270, 480 + 30), {255, 0, 0}));
+}
+
+TEST_F(WindowBackendTest, DrawsParticlesInTheirColourFadingWithAge) {
+    GameObject& burst = world->CreateObject("burst");
+    auto particles = burst.AddComponent<ParticleSystem>();
+    particles->playOnAwake = false;
+    particles->burstCount = 1;
+    particles->startSizeMin = particles->startSizeMax = 1;
+    particles->startSpeedMin = particles->startSpeedMax = 0;
+    particles->startLifetimeMin = particles->startLifetimeMax = 2;
+    particles->gravity = 0;
+    particles->startColor = Rgba{0, 1, 1, 1};
+    particles->Play();
+    auto shownAt = [&](const Picture& picture) {
+        const Vec3 at = particles->Particles().at(0).position;
+        const auto [x, y] = PixelOf(Vec2{at.x, at.y});
+        return picture.At(x, y);
+    };
+    EXPECT_TRUE(Near(shownAt(Capture()), {0, 255, 255}, 12));
+    for (int i = 0; i < 60; ++i)
+        world->RunFrame(FRAME);
+    const Rgb faded = shownAt(Capture());
+    EXPECT_GT(faded.g, 70);
+    EXPECT_LT(faded.g, 190);
+    EXPECT_EQ(faded.r, 0);
+}
+
+TEST_F(WindowBackendTest, TurnsPushedMouseEventsIntoPointerInputWithYUp) {
+    ASSERT_TRUE(backend->PushPointer(WindowBackend::PointerAction::Press, Vec2{100, 200}));
+    world->RunFrame(FRAME);
+    EXPECT_TRUE(probe->down);
+    EXPECT_NEAR(probe->position.x, 100, 0.5f);
+    EXPECT_NEAR(probe->position.y, 200, 0.5f);
+    backend->PushPointer(WindowBackend::PointerAction::Move, Vec2{300, 700});
+    world->RunFrame(FRAME);
+    EXPECT_TRUE(probe->held);
+    EXPECT_FALSE(probe->down);
+    EXPECT_NEAR(probe->position.y, 700, 0.5f);
+    backend->PushPointer(WindowBackend::PointerAction::Release, Vec2{310, 710});
+    world->RunFrame(FRAME);
+    EXPECT_TRUE(probe->up);
+    EXPECT_FALSE(probe->held);
+    EXPECT_NEAR(probe->position.x, 310, 0.5f);
+}
+
+TEST_F(WindowBackendTest, TakesTheFirstFingerAsThePointerAndIgnoresTheMouseSDLMakesOfIt) {
+    auto pushFinger = [&](Uint32 type, SDL_FingerID finger, float x, float y) {
+        SDL_Event event{};
+        event.type = type;
+        event.tfinger.touchId = 1;
+        event.tfinger.fingerId = finger;
+        event.tfinger.x = x;
+        event.tfinger.y = y;
+        event.tfinger.windowID = backend->WindowId();
+        SDL_PushEvent(&event);
+    };
+    pushFinger(SDL_FINGERDOWN, 7, 0.5f, 0.25f);
+    SDL_Event synthetic{};
+    synthetic.type = SDL_MOUSEBUTTONDOWN;
+    synthetic.button.which = SDL_TOUCH_MOUSEID;
+    synthetic.button.button = SDL_BUTTON_LEFT;
+    synthetic.button.x = 10;
+    synthetic.button.y = 10;
+    SDL_PushEvent(&synthetic);
+    pushFinger(SDL_FINGERDOWN, 8, 0.1f, 0.1f);
+    world->RunFrame(FRAME);
+    EXPECT_TRUE(probe->down);
+    EXPECT_EQ(probe->touch, 7);
+    EXPECT_NEAR(probe->position.x, 270, 0.5f);
+    EXPECT_NEAR(probe->position.y, 720, 0.5f);
+    pushFinger(SDL_FINGERUP, 8, 0.1f, 0.1f);
+    world->RunFrame(FRAME);
+    EXPECT_TRUE(probe->held);
+    pushFinger(SDL_FINGERUP, 7, 0.5f, 0.5f);
+    world->RunFrame(FRAME);
+    EXPECT_TRUE(probe->up);
+    EXPECT_FALSE(probe->touch.has_value());
+}
+
+TEST_F(WindowBackendTest, CancelsTheHeldPointerWhenTheWindowLosesFocus) {
+    backend->PushPointer(WindowBackend::PointerAction::Press, Vec2{100, 100});
+    world->RunFrame(FRAME);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    world->RunFrame(FRAME);
+    EXPECT_TRUE(probe->up);
+    EXPECT_FALSE(probe->held);
+}
+
+TEST_F(WindowBackendTest, PassesLetterKeysOnAndEndsOnEscapeOrClose) {
+    auto pushKey = [](SDL_Keycode key) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.sym = key;
+        SDL_PushEvent(&event);
+    };
+    pushKey(SDLK_c);
+    world->RunFrame(FRAME);
+    EXPECT_TRUE(probe->keyC);
+    EXPECT_TRUE(backend->KeepRunning());
+    pushKey(SDLK_ESCAPE);
+    world->RunFrame(FRAME);
+    EXPECT_FALSE(backend->KeepRunning());
+}
+
+TEST_F(WindowBackendTest, EndsWhenTheWindowIsClosed) {
+    PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+    world->RunFrame(FRAME);
+    EXPECT_FALSE(backend->KeepRunning());
+}
+
+class WindowSoundTest : public WindowBackendTest {
+protected:
+    void SetUp() override {
+        audioFile = std::filesystem::temp_directory_path() / "bp-window-sound.raw";
+        std::filesystem::remove(audioFile);
+        setenv("SDL_DISKAUDIOFILE", audioFile.c_str(), 1);
+        setenv("SDL_DISKAUDIODELAY", "1", 1);
+        audioDriver = "disk";
+        WindowBackendTest::SetUp();
+    }
+    void TearDown() override {
+        WindowBackendTest::TearDown();
+        std::filesystem::remove(audioFile);
+    }
+    std::filesystem::path audioFile;
+};
+
+TEST_F(WindowSoundTest, PlaysAClipThroughTheMixer) {
+    ASSERT_TRUE(backend->SoundAvailable());
+    std::vector<int16_t> tone(4410);
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] = static_cast<int16_t>(12000 * std::sin(static_cast<double>(i) * 0.3));
+    backend->PlayClip(std::make_shared<AudioClip>("tone", tone, 22050), Vec3{}, 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    world.reset();
+    backend.reset();
+    std::ifstream raw(audioFile, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(raw)), std::istreambuf_iterator<char>());
+    const bool sounded = std::any_of(bytes.begin(), bytes.end(), [](char b) { return b != 0; });
+    EXPECT_TRUE(sounded);
+}
+
+} // namespace
+
+#else
+
+TEST(WindowBackend, NeedsTheWindowBuild) { GTEST_SKIP() << "built without the SDL window (BP_WINDOW=OFF)"; }
+
+#endif
