@@ -9,6 +9,8 @@ export SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 jobs="$(nproc 2>/dev/null || echo 2)"
 
+bash "$root/scripts/check-coawait.sh"
+
 echo "== build and test"
 bash "$root/scripts/build.sh" "$root/build/release" -DBP_TESTS=ON -DBP_BENCH=ON
 (cd "$root/build/release" && ctest --output-on-failure -j "$jobs")

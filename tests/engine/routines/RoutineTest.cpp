@@ -50,7 +50,8 @@ Routine Inner(Journal journal, int frames) {
 
 Routine Outer(Journal journal, int innerFrames) {
     journal->push_back(At("outer begin"));
-    co_await Inner(journal, innerFrames);
+    Routine inner = Inner(journal, innerFrames);
+    co_await inner;
     journal->push_back(At("outer resumed"));
 }
 
@@ -73,7 +74,8 @@ Routine FailsOnSecondStep(Journal journal) {
 }
 
 Routine AwaitsAFailure(Journal journal) {
-    co_await FailsOnSecondStep(journal);
+    Routine failing = FailsOnSecondStep(journal);
+    co_await failing;
     journal->push_back(At("outer resumed"));
     co_await NextFrame{};
     journal->push_back(At("outer goes on"));
@@ -95,7 +97,8 @@ Routine StopsItselfThenWaits(Handle<Host> host) {
 }
 
 Routine NestedDestroysHost(Handle<Host> host) {
-    co_await DestroysItsHostInItsLastStep(host);
+    Routine destroying = DestroysItsHostInItsLastStep(host);
+    co_await destroying;
     host->journal->push_back("outer after destruction");
 }
 
