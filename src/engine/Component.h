@@ -65,12 +65,14 @@ protected:
     // Once, at the beginning of the first frame in which it is enabled, before any per-frame
     // step of that frame.
     virtual void Start() {}
-    // Every frame while enabled on an active object, in creation order.
-    virtual void Update() {}
+    // Every frame while enabled on an active object, in creation order. The base versions of
+    // the three per-frame hooks take the component out of that hook's walk (an override must
+    // not call them).
+    virtual void Update() { _noUpdate = true; }
     // Every fixed step (Time::FIXED_STEP of game time) while enabled, before the per-frame steps.
-    virtual void FixedUpdate() {}
+    virtual void FixedUpdate() { _noFixedUpdate = true; }
     // Every GUI pass, after the frame's routines.
-    virtual void OnGUI() {}
+    virtual void OnGUI() { _noGui = true; }
     // Once, when the component or its object is destroyed.
     virtual void OnDestroy() {}
 
@@ -85,4 +87,7 @@ private:
     bool _started = false;
     bool _pendingBuild = false;
     bool _destroying = false;
+    bool _noUpdate = false;
+    bool _noFixedUpdate = false;
+    bool _noGui = false;
 };

@@ -76,11 +76,13 @@ void World::RunFrame(float deltaTime) {
         _fixedAccumulator -= FIXED_STEP_LENGTH;
         ++fixedSteps;
         _inFixedStep = true;
-        const size_t count = _components.size();
+        const size_t count = _fixedWalk.size();
         for (size_t i = 0; i < count; ++i) {
-            Component* component = _components[i];
-            if (component->IsAlive() && component->_started && component->IsActiveAndEnabled())
+            Component* component = _fixedWalk[i];
+            if (component->IsAlive() && component->_started && component->IsActiveAndEnabled()) {
                 Guard([&] { component->FixedUpdate(); });
+                _walksDirty |= component->_noFixedUpdate;
+            }
         }
         _inFixedStep = false;
     }
@@ -104,20 +106,24 @@ void World::RunFrame(float deltaTime) {
     }
 
     // Components created during this walk are appended and get their first step next frame.
-    const size_t count = _components.size();
+    const size_t count = _updateWalk.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* component = _components[i];
-        if (component->IsAlive() && component->_started && component->IsActiveAndEnabled())
+        Component* component = _updateWalk[i];
+        if (component->IsAlive() && component->_started && component->IsActiveAndEnabled()) {
             Guard([&] { component->Update(); });
+            _walksDirty |= component->_noUpdate;
+        }
     }
 
     _routines.StepFrame(_frame, _time);
 
-    const size_t guiCount = _components.size();
+    const size_t guiCount = _guiWalk.size();
     for (size_t i = 0; i < guiCount; ++i) {
-        Component* component = _components[i];
-        if (component->IsAlive() && component->IsActiveAndEnabled() && component->_awoken)
+        Component* component = _guiWalk[i];
+        if (component->IsAlive() && component->IsActiveAndEnabled() && component->_awoken) {
             Guard([&] { component->OnGUI(); });
+            _walksDirty |= component->_noGui;
+        }
     }
 
     Guard([&] { _backend->Present(*this); });
@@ -167,6 +173,9 @@ Handle<GameObject> World::Find(const std::string& name) const {
 
 void World::RegisterComponent(Component& component) {
     _components.push_back(&component);
+    _updateWalk.push_back(&component);
+    _fixedWalk.push_back(&component);
+    _guiWalk.push_back(&component);
     _startQueue.push_back(&component);
     if (!_buildStack.empty()) {
         component._pendingBuild = true;
@@ -312,11 +321,22 @@ void World::RunDestructions() {
     }
 }
 
+void World::CompactWalks() {
+    std::erase_if(_updateWalk, [](Component* c) { return !c->IsAlive() || c->_noUpdate; });
+    std::erase_if(_fixedWalk, [](Component* c) { return !c->IsAlive() || c->_noFixedUpdate; });
+    std::erase_if(_guiWalk, [](Component* c) { return !c->IsAlive() || c->_noGui; });
+}
+
 void World::FreeDestroyed() {
-    if (_componentsDirty) {
+    if (_componentsDirty || _walksDirty) {
+        // Removal waits for the end of the frame so no walk ever sees its list change.
+        if (_componentsDirty) {
+            std::erase_if(_components, [](Component* component) { return !component->IsAlive(); });
+            std::erase_if(_startQueue, [](Component* component) { return !component->IsAlive(); });
+        }
+        CompactWalks();
         _componentsDirty = false;
-        std::erase_if(_components, [](Component* component) { return !component->IsAlive(); });
-        std::erase_if(_startQueue, [](Component* component) { return !component->IsAlive(); });
+        _walksDirty = false;
     }
     // Destructors of freed objects may not reach back into the lists being cleared.
     auto objects = std::move(_deadObjects);

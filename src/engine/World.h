@@ -100,6 +100,7 @@ private:
     void FreeDestroyed();
     void PerformSceneLoad(const std::string& name);
     template <class F> void Guard(F&& hook);
+    void CompactWalks();
 
     struct PendingDestroy {
         Handle<GameObject> object;
@@ -114,6 +115,12 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> _roots;
     std::vector<Component*> _components;
+    // The walks of the per-frame hooks, in creation order. A component whose hook turned out
+    // to be the empty base version leaves that walk at the end of the frame.
+    std::vector<Component*> _updateWalk;
+    std::vector<Component*> _fixedWalk;
+    std::vector<Component*> _guiWalk;
+    bool _walksDirty = false;
     std::vector<Component*> _startQueue;
     std::vector<std::vector<Component*>> _buildStack;
     std::vector<PendingDestroy> _pendingDestroys;
