@@ -13,7 +13,9 @@ PointsFeedback::PointsFeedback(Handle<Text> text, float lifeTime)
 void PointsFeedback::SetValue(int value) {
     // Widened so that the magnitude of the most negative int still fits.
     const int64_t wide = value;
-    _text->SetText(value > 0 ? "+" + std::to_string(wide) : "-" + std::to_string(-wide));
+    std::string text(1, value > 0 ? '+' : '-');
+    text += std::to_string(value > 0 ? wide : -wide);
+    _text->SetText(text);
     _value = value;
 }
 
