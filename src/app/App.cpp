@@ -1,17 +1,283 @@
 #include "app/App.h"
 
+#include "app/ClipFactory.h"
 #include "app/Driver.h"
+#include "app/MainScene.h"
+#include "board/Board.h"
+#include "control/GameManager.h"
+#include "control/GamePlayManager.h"
+#include "control/LevelManager.h"
+#include "engine/Input.h"
 #include "engine/World.h"
 #include "engine/render/Camera.h"
+#include "shapes/Shape.h"
+#include "shapes/ShapePool.h"
+#include "shapes/TileHolder.h"
+#include "storage/AudioManager.h"
 
-void App::RegisterScenes(World& world) {
-    world.RegisterScene("Main", [&world] {
-        GameObject& camera = world.CreateObject("Main Camera");
-        camera.SetPosition(Vec3{0, 0, -10});
-        camera.AddComponent<Camera>();
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+namespace {
+
+using Json = Driver::Json;
+
+constexpr float PLACE_MAX_SECONDS = 10.0f;
+constexpr float SETTLE_MAX_SECONDS = 10.0f;
+
+// The order in which `state` prints its fields; fields not listed here follow `texts`.
+const char* const STATE_FIELD_ORDER[] = {"scene",  "frame",   "time",    "score", "best",  "state",
+                                          "over",   "board",   "geometry", "tray",  "dragging", "panels",
+                                          "buttons", "texts", "sound",   "store", "log"};
+constexpr size_t FIELDS_BEFORE_EXTRAS = 14;
+
+double Rounded(double value, int digits) {
+    const double scale = std::pow(10.0, digits);
+    return std::round(value * scale) / scale;
+}
+
+Json Point(Vec2 point, int digits) { return Json::array({Rounded(point.x, digits), Rounded(point.y, digits)}); }
+
+Handle<Game::LevelManager> Level() { return Game::LevelManager::Instance(); }
+
+Handle<GamePlayManager> Controller() {
+    Handle<Game::LevelManager> level = Level();
+    return level ? level->GetGamePlayManager() : nullptr;
+}
+
+Handle<Board> GameBoard() {
+    Handle<GamePlayManager> controller = Controller();
+    return controller ? controller->GetBoard() : nullptr;
+}
+
+Vec2 ToScreen(float x, float y) {
+    Handle<Camera> camera = Camera::Main();
+    if (!camera)
+        return Vec2{x, y};
+    const Vec3 screen = camera->WorldToScreenPoint(Vec3{x, y, 0});
+    return Vec2{screen.x, screen.y};
+}
+
+Vec2 CellCenter(const Board& board, Coord cell) {
+    const Vec3 origin = board.Item(Coord{0, 0})->Object().Position();
+    const float pitch = board.TileSize() + board.Spacing();
+    return Vec2{origin.x + pitch * static_cast<float>(cell.x), origin.y + pitch * static_cast<float>(cell.y)};
+}
+
+bool ParsePoint(const std::vector<std::string>& args, size_t first, float& x, float& y) {
+    return Driver::ParseFloat(args[first], x) && Driver::ParseFloat(args[first + 1], y);
+}
+
+// Adds a pointer command that moves the pointer to a world point and runs one frame.
+void AddPointerCommand(Driver& driver, const std::string& name, void (*write)(Vec2)) {
+    driver.AddCommand(name, [&driver, name, write](const std::vector<std::string>& args, std::string& error) {
+        float x = 0, y = 0;
+        if (args.size() != 2 || !ParsePoint(args, 0, x, y)) {
+            error = name + " takes a world point X Y";
+            return false;
+        }
+        write(ToScreen(x, y));
+        driver.GetRuntime().Step();
+        return true;
     });
 }
 
-void App::Boot(World& world) { world.LoadSceneNow(FIRST_SCENE); }
+bool Place(Driver& driver, int slot, Coord cell) {
+    Handle<GamePlayManager> controller = Controller();
+    Handle<Board> board = GameBoard();
+    if (!controller || !board)
+        return false;
+    const auto& holders = controller->Pool()->Holders();
+    if (slot < 0 || static_cast<size_t>(slot) >= holders.size() || !holders[slot] || !holders[slot]->GetShape())
+        return false;
+    Runtime& runtime = driver.GetRuntime();
+    const Handle<TileHolder> holder = holders[slot];
+    const Handle<Shape> shape = holder->GetShape();
 
-void App::ExtendDriver(Driver& driver) { (void)driver; }
+    const Vec2 grab = shape->CenterPoint();
+    Input::PressPointer(ToScreen(grab.x, grab.y));
+    runtime.Step();
+    if (controller->DraggingShape() != shape) {
+        // Not picked up (no game running, or a drop still placing): let go again.
+        Input::ReleasePointer(ToScreen(grab.x, grab.y));
+        runtime.Step();
+        return false;
+    }
+    driver.RunUntil([&] { return !controller || !controller->Lifting(); }, PLACE_MAX_SECONDS);
+    if (!controller || !shape)
+        return false;
+
+    // The drag moves the shape by the pointer's movement, so moving the pointer by the gap
+    // between the shape's origin and the target cell lands the origin on that cell.
+    const Vec3 origin = shape->Object().Position();
+    const Vec2 target = CellCenter(*board, cell);
+    const Vec2 pointer = controller->MouseWorldPoint();
+    const Vec2 drop{pointer.x + target.x - origin.x, pointer.y + target.y - origin.y};
+    Input::MovePointer(ToScreen(drop.x, drop.y));
+    runtime.Step();
+    Input::ReleasePointer(ToScreen(drop.x, drop.y));
+    runtime.Step();
+    driver.RunUntil(
+        [&] {
+            return !controller || (!controller->Placing() && (!holder || !holder->HasRunningRoutines()));
+        },
+        PLACE_MAX_SECONDS);
+    return !shape || !holder || holder->GetShape() != shape;
+}
+
+bool AnythingAnimating(World& world) { return world.Routines().RunningCount() > 0; }
+
+Json BoardRows() {
+    Handle<Board> board = GameBoard();
+    if (!board)
+        return nullptr;
+    Json rows = Json::array();
+    const int size = board->Rows();
+    for (int y = size - 1; y >= 0; --y) {
+        std::string row(static_cast<size_t>(size), '.');
+        for (int x = 0; x < size; ++x) {
+            Handle<BoardTile> cell = board->Item(Coord{x, y});
+            Handle<Piece> piece = cell ? cell->GetTile().As<Piece>() : nullptr;
+            if (piece)
+                row[static_cast<size_t>(x)] = piece->Color() >= 0 && piece->Color() < 10
+                                                  ? static_cast<char>('0' + piece->Color())
+                                                  : '#';
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+Json Geometry() {
+    Handle<Board> board = GameBoard();
+    if (!board || !board->Item(Coord{0, 0}))
+        return nullptr;
+    const Vec3 origin = board->Item(Coord{0, 0})->Object().Position();
+    return Json{{"origin", Point(Vec2{origin.x, origin.y}, 4)},
+                {"pitch", Rounded(board->TileSize() + board->Spacing(), 6)},
+                {"tileSize", Rounded(board->TileSize(), 6)}};
+}
+
+Json Tray() {
+    Handle<GamePlayManager> controller = Controller();
+    if (!controller || !controller->Pool())
+        return nullptr;
+    Json tray = Json::array();
+    const auto& holders = controller->Pool()->Holders();
+    for (size_t slot = 0; slot < holders.size(); ++slot) {
+        Handle<Shape> shape = holders[slot] ? holders[slot]->GetShape() : nullptr;
+        if (!shape) {
+            tray.push_back(nullptr);
+            continue;
+        }
+        Json cells = Json::array();
+        for (const Handle<Piece>& piece : shape->Pieces())
+            if (piece)
+                cells.push_back(Json::array({piece->LocalCoordinate().x, piece->LocalCoordinate().y}));
+        const Vec3 origin = shape->Object().Position();
+        tray.push_back(Json{{"slot", slot},
+                            {"color", shape->Color()},
+                            {"cells", cells},
+                            {"origin", Point(Vec2{origin.x, origin.y}, 3)},
+                            {"center", Point(shape->CenterPoint(), 3)}});
+    }
+    return tray;
+}
+
+Json OrderedState(const Json& state) {
+    Json ordered = Json::object();
+    auto copy = [&](const std::string& key) {
+        auto it = state.find(key);
+        if (it != state.end() && !ordered.contains(key))
+            ordered[key] = *it;
+    };
+    for (size_t i = 0; i < FIELDS_BEFORE_EXTRAS; ++i)
+        copy(STATE_FIELD_ORDER[i]);
+    for (auto it = state.begin(); it != state.end(); ++it)
+        if (std::find(std::begin(STATE_FIELD_ORDER), std::end(STATE_FIELD_ORDER), it.key()) ==
+            std::end(STATE_FIELD_ORDER))
+            copy(it.key());
+    for (size_t i = FIELDS_BEFORE_EXTRAS; i < std::size(STATE_FIELD_ORDER); ++i)
+        copy(STATE_FIELD_ORDER[i]);
+    return ordered;
+}
+
+} // namespace
+
+void App::RegisterScenes(World& world) {
+    MainScene::Clips clips{ClipFactory::Drop(), ClipFactory::Line(), ClipFactory::Return(), ClipFactory::GameOver()};
+    world.RegisterScene(MainScene::NAME, [&world, clips] { MainScene::Build(world, clips); });
+}
+
+void App::Boot(World& world) {
+    world.CreateObject("GameManager").AddComponent<MyGame::GameManager>();
+    world.CreateObject("AudioManager").AddComponent<AudioManager>();
+    world.LoadSceneNow(FIRST_SCENE);
+}
+
+void App::ExtendDriver(Driver& driver) {
+    AddPointerCommand(driver, "press", &Input::PressPointer);
+    AddPointerCommand(driver, "move", &Input::MovePointer);
+    AddPointerCommand(driver, "release", &Input::ReleasePointer);
+
+    driver.AddCommand("place", [&driver](const std::vector<std::string>& args, std::string& error) {
+        int slot = 0, x = 0, y = 0;
+        if (args.size() != 3 || !Driver::ParseInt(args[0], slot) || !Driver::ParseInt(args[1], x) ||
+            !Driver::ParseInt(args[2], y)) {
+            error = "place takes SLOT X Y (integers)";
+            return false;
+        }
+        driver.Print(Json{{"placed", Place(driver, slot, Coord{x, y})}});
+        return true;
+    });
+    driver.AddCommand("settle", [&driver](const std::vector<std::string>& args, std::string& error) {
+        if (!args.empty()) {
+            error = "settle takes no arguments";
+            return false;
+        }
+        World& world = driver.GetRuntime().GetWorld();
+        driver.RunUntil([&world] { return !AnythingAnimating(world); }, SETTLE_MAX_SECONDS);
+        return true;
+    });
+    driver.AddCommand("key", [&driver](const std::vector<std::string>& args, std::string& error) {
+        if (args.size() != 1 || args[0].size() != 1 || !std::isalpha(static_cast<unsigned char>(args[0][0]))) {
+            error = "key takes one letter";
+            return false;
+        }
+        Input::PressKey(args[0][0]);
+        driver.GetRuntime().Step();
+        return true;
+    });
+    // The same fields as the driver's own state, printed in the documented order.
+    driver.AddCommand("state", [&driver](const std::vector<std::string>& args, std::string& error) {
+        if (!args.empty()) {
+            error = "state takes no arguments";
+            return false;
+        }
+        driver.Print(OrderedState(driver.State()));
+        return true;
+    });
+
+    driver.AddStateField("score", [] {
+        Handle<Game::LevelManager> level = Level();
+        return level ? Json(level->Score()) : Json(nullptr);
+    });
+    driver.AddStateField("best", [] { return Json(MyGame::GameManager::BEST_SCORE()); });
+    driver.AddStateField("state", [] {
+        Handle<Game::LevelManager> level = Level();
+        return Json(Game::LevelManager::StateName(level ? level->CurrentState() : Game::LevelManager::State::None));
+    });
+    driver.AddStateField("over", [] {
+        Handle<GamePlayManager> controller = Controller();
+        return Json(controller && controller->IsOver());
+    });
+    driver.AddStateField("board", [] { return BoardRows(); });
+    driver.AddStateField("geometry", [] { return Geometry(); });
+    driver.AddStateField("tray", [] { return Tray(); });
+    driver.AddStateField("dragging", [] {
+        Handle<GamePlayManager> controller = Controller();
+        return Json(controller && controller->Dragging());
+    });
+    driver.AddStateField("sound", [] { return Json(AudioManager::IsSoundEnable()); });
+}

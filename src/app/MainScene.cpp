@@ -1,0 +1,47 @@
+#include "app/MainScene.h"
+
+#include "board/BoardConfig.h"
+#include "board/BoardTemplates.h"
+#include "control/GamePlayManager.h"
+#include "control/LevelManager.h"
+#include "engine/World.h"
+#include "engine/render/Camera.h"
+#include "shapes/ShapePoolConfig.h"
+#include "shapes/ShapeProvider.h"
+#include "shapes/ShapeTemplates.h"
+
+void MainScene::Build(World& world, const Clips& clips) {
+    GameObject& cameraObject = world.CreateObject("Main Camera");
+    cameraObject.SetPosition(Vec3{0, 0, -10});
+    cameraObject.AddComponent<Camera>()->orthographicSize = CAMERA_SIZE;
+
+    BoardConfig board;
+    board.position = Vec3{0, BOARD_Y, 0};
+    board.width = BOARD_WIDTH;
+    board.rows = ROWS;
+    board.spacing = SPACING;
+    board.placeShapeClip = clips.drop;
+    board.matchLineClip = clips.line;
+    Handle<Board> boardComponent = BoardTemplates::BuildBoard(nullptr, board);
+
+    ShapePoolConfig tray;
+    tray.position = Vec3{0, TRAY_Y, 0};
+    tray.width = TRAY_WIDTH;
+    tray.padding = TRAY_PADDING;
+    tray.space = TRAY_SPACE;
+    tray.holderCount = SLOT_COUNT;
+    tray.shapeScale = SLOT_SHAPE_SCALE;
+    Handle<ShapePool> pool = ShapeTemplates::BuildShapePool(nullptr, tray);
+
+    GamePlayManager::Setup control;
+    control.pool = pool;
+    control.board = boardComponent;
+    control.shapeTemplate = ShapeTemplates::ShapeTemplate();
+    control.shapeProvider = ShapeProvider::Load(ShapeProvider::DEFAULT_NAME, ROWS);
+    control.returnShapeClip = clips.returnShape;
+    control.overClip = clips.gameOver;
+    GameObject& controlObject = world.CreateObject("GamePlayManager");
+    Handle<GamePlayManager> gamePlayManager = controlObject.AddComponent<GamePlayManager>(std::move(control));
+
+    world.CreateObject("LevelManager").AddComponent<Game::LevelManager>(boardComponent, gamePlayManager);
+}

@@ -1,0 +1,112 @@
+#include "board/BoardTemplates.h"
+
+#include "board/PieceSprites.h"
+#include "board/PieceSpriteFactory.h"
+#include "engine/Exceptions.h"
+#include "engine/World.h"
+#include "engine/physics/Collider3D.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+
+#include <string>
+
+namespace {
+
+// Below the pieces (order 2) on the default layer.
+constexpr int CELL_SORTING_ORDER = 0;
+constexpr int HIGHLIGHT_SORTING_ORDER = 1;
+constexpr int PIECE_SORTING_ORDER = 2;
+constexpr int BOARD_TILE_ORDER = 1;
+
+const std::shared_ptr<Sprite>& EmptyCellSprite() {
+    static const auto sprite = PieceSpriteFactory::CreateEmptyCellSprite();
+    return sprite;
+}
+
+const std::shared_ptr<Sprite>& HighlightSprite() {
+    static const auto sprite = PieceSpriteFactory::CreateHighlightSprite();
+    return sprite;
+}
+
+} // namespace
+
+Template<BoardTile> BoardTemplates::BoardTileTemplate() {
+    return Template<BoardTile>("BoardTile", [](GameObject& root) {
+        auto renderer = root.AddComponent<SpriteRenderer>();
+        renderer->sprite = EmptyCellSprite();
+        renderer->sortingOrder = CELL_SORTING_ORDER;
+        GameObject& highlight = root.GetWorld().CreateObject("Highlight", &root);
+        auto highlightRenderer = highlight.AddComponent<SpriteRenderer>();
+        highlightRenderer->sprite = HighlightSprite();
+        highlightRenderer->sortingOrder = HIGHLIGHT_SORTING_ORDER;
+        highlight.SetActive(false);
+        auto tile = root.AddComponent<BoardTile>();
+        tile->_spRenderer = renderer;
+        tile->_highlightEffect = Handle<GameObject>(&highlight);
+        tile->_order = BOARD_TILE_ORDER;
+    });
+}
+
+Template<Piece> BoardTemplates::PieceTemplate() {
+    return Template<Piece>("Piece", [](GameObject& root) {
+        auto renderer = root.AddComponent<SpriteRenderer>();
+        renderer->sortingOrder = PIECE_SORTING_ORDER;
+        root.AddComponent<Collider3D>();
+        auto piece = root.AddComponent<Piece>();
+        piece->spRenderer = renderer;
+    });
+}
+
+Template<DiamondBreakEffect> BoardTemplates::BreakEffectTemplate(
+    std::vector<std::shared_ptr<Texture>> colorParticles) {
+    return Template<DiamondBreakEffect>(
+        "DiamondBreakEffect", [colorParticles = std::move(colorParticles)](GameObject& root) {
+            auto particle = root.AddComponent<ParticleSystem>();
+            auto effect = root.AddComponent<DiamondBreakEffect>();
+            effect->_particle = particle;
+            effect->_colorParticles = colorParticles;
+        });
+}
+
+std::vector<std::shared_ptr<Texture>> BoardTemplates::DefaultBreakTextures() {
+    std::vector<std::shared_ptr<Texture>> textures;
+    for (const Rgba& color : PieceSprites::DEFAULT()->SourceColors())
+        textures.push_back(PieceSpriteFactory::CreateParticleTexture(color));
+    return textures;
+}
+
+Handle<Board> BoardTemplates::BuildBoard(GameObject* parent, const BoardConfig& config) {
+    auto textures = config.breakTextures.empty() ? DefaultBreakTextures() : config.breakTextures;
+    const size_t colours = PieceSprites::DEFAULT()->Count();
+    if (textures.size() < colours)
+        throw InvalidOperationException(
+            "The board's break effect has " + std::to_string(textures.size()) +
+            " particle textures for " + std::to_string(colours) +
+            " piece colours; every colour needs one");
+    World& world = World::Current();
+    const bool ownBuild = !world.Building();
+    if (ownBuild)
+        world.BeginBuild();
+    Handle<Board> board;
+    try {
+        GameObject& object = world.CreateObject("Board", parent);
+        object.SetPosition(config.position);
+        board = object.AddComponent<Board>();
+        board->boardTileTemplate = BoardTileTemplate();
+        board->pieceTemplate = PieceTemplate();
+        board->debugCoordinate = config.debugCoordinate;
+        board->placeShapeClip = config.placeShapeClip;
+        board->matchLineClip = config.matchLineClip;
+        board->_diamondBreakEffectTemplate = BreakEffectTemplate(std::move(textures));
+        board->_width = config.width;
+        board->_rows = config.rows;
+        board->_spacing = config.spacing;
+    } catch (...) {
+        if (ownBuild)
+            world.EndBuild();
+        throw;
+    }
+    if (ownBuild)
+        world.EndBuild();
+    return board;
+}

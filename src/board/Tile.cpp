@@ -1,0 +1,30 @@
+#include "board/Tile.h"
+
+#include "board/BoardTile.h"
+#include "engine/GameObject.h"
+
+void Tile::SetSize(float value) {
+    _size = value;
+    UpdateTransformScale();
+}
+
+void Tile::SetScale(float value) {
+    _scale = value;
+    UpdateTransformScale();
+}
+
+void Tile::OnClick() {
+    if (Clicked.HasSubscribers())
+        Clicked.Raise(Handle<Tile>(this));
+}
+
+void Tile::OnDestroy() {
+    auto cell = _holder.As<BoardTile>();
+    if (cell && cell->GetTile().Get() == this)
+        cell->SetTile(nullptr);
+}
+
+void Tile::UpdateTransformScale() {
+    const float s = _size * _scale;
+    Object().SetLocalScale({s, s, s});
+}

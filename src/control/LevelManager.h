@@ -1,0 +1,54 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Event.h"
+#include "engine/Handle.h"
+
+class Board;
+class GamePlayManager;
+
+namespace Game {
+
+// The state of one game in the game scene: starts it when created, adds up the board's
+// points and turns the drag controller's game over into the game-wide GameOver.
+class LevelManager : public Component {
+public:
+    enum class State { None = 0, Playing = 1, GameOver = 2 };
+
+    LevelManager(Handle<Board> board, Handle<GamePlayManager> gamePlayManager);
+
+    // The last LevelManager created.
+    static Handle<LevelManager> Instance() { return _instance; }
+
+    // A member named Board would hide the class, hence Get.
+    Handle<Board> GetBoard() const { return _board; }
+    Handle<GamePlayManager> GetGamePlayManager() const { return _gamePlayManager; }
+    State CurrentState() const { return _currentState; }
+    int Score() const { return _score; }
+
+    void StartTheGame();
+    void BoardOnScored(int score);
+    // Also counts the finished game in TOTAL_GAME_COUNT, before the game-wide GameOver, so
+    // every listener already sees the new count.
+    void GamePlayManagerOnGameOver();
+
+    static inline Event<> GameStarted;
+    static inline Event<> GameOver;
+
+    static const char* StateName(State state);
+
+protected:
+    // When created: subscribes to the scene's drag controller and board, then starts the game.
+    // A scene without them is a configuration error and throws InvalidOperationException.
+    void Awake() override;
+
+private:
+    Handle<Board> _board;
+    Handle<GamePlayManager> _gamePlayManager;
+    State _currentState = State::None;
+    int _score = 0;
+
+    static inline Handle<LevelManager> _instance;
+};
+
+} // namespace Game

@@ -1,0 +1,53 @@
+#include "shapes/ShapeTemplates.h"
+
+#include "board/BoardTemplates.h"
+#include "engine/Exceptions.h"
+#include "engine/World.h"
+#include "engine/physics/BoxCollider2D.h"
+
+Template<Shape> ShapeTemplates::ShapeTemplate(Template<Piece> pieceTemplate) {
+    return Template<Shape>("Shape", [pieceTemplate](GameObject& root) {
+        root.AddComponent<BoxCollider2D>();
+        auto shape = root.AddComponent<Shape>();
+        shape->_pieceTemplate = pieceTemplate;
+    });
+}
+
+Template<Shape> ShapeTemplates::ShapeTemplate() {
+    return ShapeTemplate(BoardTemplates::PieceTemplate());
+}
+
+Template<TileHolder> ShapeTemplates::TileHolderTemplate(float shapeScale) {
+    return Template<TileHolder>("TileHolder", [shapeScale](GameObject& root) {
+        auto holder = root.AddComponent<TileHolder>();
+        holder->_shapeScale = shapeScale;
+    });
+}
+
+Handle<ShapePool> ShapeTemplates::BuildShapePool(GameObject* parent, const ShapePoolConfig& config) {
+    if (config.holderCount < 1)
+        throw InvalidOperationException("The tray needs at least one slot, the scene sets " +
+                                        std::to_string(config.holderCount));
+    World& world = World::Current();
+    const bool ownBuild = !world.Building();
+    if (ownBuild)
+        world.BeginBuild();
+    Handle<ShapePool> pool;
+    try {
+        GameObject& object = world.CreateObject("ShapePool", parent);
+        object.SetPosition(config.position);
+        pool = object.AddComponent<ShapePool>();
+        pool->_tileHolderTemplate = TileHolderTemplate(config.shapeScale);
+        pool->_width = config.width;
+        pool->_padding = config.padding;
+        pool->_space = config.space;
+        pool->_holderCount = config.holderCount;
+    } catch (...) {
+        if (ownBuild)
+            world.EndBuild();
+        throw;
+    }
+    if (ownBuild)
+        world.EndBuild();
+    return pool;
+}

@@ -1,0 +1,221 @@
+#include "BoardFixture.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <cmath>
+
+using BoardPreview = BoardFixture;
+
+TEST_F(BoardPreview, SnapsWithinPointFourSevenFiveOfACellInclusive) {
+    BuildBoard();
+    auto shape = MakeShape({{0, 0}, {1, 0}});
+    const float radius = board->TileSize() * 0.95f * 0.5f;
+    const Vec3 cell = CellPosition({3, 3});
+    // A lift off the board plane keeps the nearest cell and makes the distance exact.
+    struct Case {
+        float lift;
+        bool snaps;
+    };
+    const Case cases[] = {{0, true}, {radius, true}, {std::nextafter(radius, 1.0f), false}};
+    for (const Case& c : cases) {
+        DragAnchorTo(shape, cell + Vec3{0, 0, c.lift});
+        EXPECT_EQ(board->MatchCoordinateForDragShape().has_value(), c.snaps) << c.lift;
+        EXPECT_EQ(board->CanPlaceDraggingShape(), c.snaps) << c.lift;
+    }
+    DragAnchorTo(shape, cell + Vec3{0.4f, 0.2f, 0});
+    EXPECT_EQ(board->MatchCoordinateForDragShape(), (Coord{3, 3}));
+}
+
+TEST_F(BoardPreview, TriesOnlyTheAnchorsNearestCell) {
+    BuildBoard();
+    auto bar = MakeShape({{0, 0}, {1, 0}, {2, 0}});
+    auto hook = MakeShape({{0, 0}, {-1, 0}});
+    struct Case {
+        const char* what;
+        Handle<Shape> shape;
+        Vec3 anchor;
+    };
+    const Case cases[] = {
+        // Origin (5, 3) would fit, but only the nearest cell is tried.
+        {"does not fit on the nearest cell", bar, CellPosition({6, 3})},
+        {"anchor off the board", hook, CellPosition({7, 5}) + Vec3{board->TileSize() + 0.1f, 0, 0}},
+        {"anchor far below", bar, CellPosition({2, 0}) - Vec3{0, 1.2f, 0}},
+    };
+    for (const Case& c : cases) {
+        DragAnchorTo(c.shape, c.anchor);
+        EXPECT_FALSE(board->MatchCoordinateForDragShape()) << c.what;
+        EXPECT_FALSE(board->CanPlaceDraggingShape()) << c.what;
+    }
+    float distance = 5;
+    DragAnchorTo(bar, CellPosition({6, 3}));
+    EXPECT_FALSE(board->GetNearestMatchCoordinateForShape(bar, distance));
+    EXPECT_EQ(distance, -1);
+    DragAnchorTo(bar, CellPosition({0, 0}) - Vec3{2, 0, 0});
+    EXPECT_FALSE(board->GetNearestMatchCoordinateForShape(bar, distance));
+    EXPECT_EQ(distance, 0);
+}
+
+TEST_F(BoardPreview, ListsCompletingColumnsBeforeRows) {
+    BuildBoard();
+    // Column 5 and row 2 are full except their crossing (5, 2).
+    LayWhere([](int x, int y) { return (x == 5 || y == 2) && !(x == 5 && y == 2); });
+    auto single = MakeShape({{0, 0}});
+    DragAnchorTo(single, CellPosition({5, 2}));
+    const auto lines = board->MatchLines();
+    ASSERT_EQ(lines.size(), 2u);
+    std::vector<Coord> column, row;
+    for (int y = 7; y >= 0; --y)
+        column.push_back({5, y});
+    for (int x = 0; x < 8; ++x)
+        row.push_back({x, 2});
+    EXPECT_EQ(lines[0], column);
+    EXPECT_EQ(lines[1], row);
+}
+
+TEST_F(BoardPreview, ListsOnlyLinesTheShapeCompletes) {
+    BuildBoard();
+    LayWhere([](int x, int y) { return y <= 1 && x >= 2; });
+    auto domino = MakeShape({{0, 0}, {1, 0}});
+    DragAnchorTo(domino, CellPosition({0, 0}));
+    ASSERT_EQ(board->MatchLines().size(), 1u);
+    EXPECT_EQ(board->MatchLines()[0].front(), (Coord{0, 0}));
+    auto upright = MakeShape({{0, 0}, {0, 1}});
+    DragAnchorTo(upright, CellPosition({0, 0}));
+    EXPECT_TRUE(board->MatchLines().empty());
+    DragAnchorTo(domino, CellPosition({0, 1}));
+    ASSERT_EQ(board->MatchLines().size(), 1u);
+    EXPECT_EQ(board->MatchLines()[0].back(), (Coord{7, 1}));
+}
+
+TEST_F(BoardPreview, RecoloursACrossingPieceOnceAndRestoresItOnce) {
+    BuildBoard();
+    // Column 0 full but (0, 0); row 7 full but (1, 7); piece (0, 7) sits on both lines.
+    LayWhere([](int x, int y) { return (x == 0 && y > 0) || (y == 7 && x != 1); }, 2);
+    auto sameColour = board->Item({4, 7})->GetTile().As<Piece>();
+    sameColour->SetColor(5);
+    auto corner = MakeShape({{0, 0}, {1, 0}, {1, 7}}, 5);
+    DragAnchorTo(corner, CellPosition({0, 0}));
+    ASSERT_EQ(board->MatchLines().size(), 2u);
+    const auto crossing = board->Item({0, 7})->GetTile().As<Piece>();
+    int recordsOfCrossing = 0;
+    for (const auto& [piece, color] : board->ModifiedColorPieces()) {
+        EXPECT_EQ(color, 2);
+        EXPECT_NE(piece, sameColour);
+        recordsOfCrossing += piece == crossing;
+    }
+    EXPECT_EQ(recordsOfCrossing, 1);
+    EXPECT_EQ(board->ModifiedColorPieces().size(), 7u + 5u);
+    EXPECT_EQ(crossing->Color(), 5);
+
+    DragAnchorTo(corner, CellPosition({3, 3}));
+    EXPECT_TRUE(board->ModifiedColorPieces().empty());
+    EXPECT_EQ(crossing->Color(), 2);
+    EXPECT_EQ(sameColour->Color(), 5);
+    EXPECT_EQ(board->Item({0, 3})->GetTile().As<Piece>()->Color(), 2);
+}
+
+// Each frame must read as if the preview were rebuilt from scratch, whichever lines it keeps.
+TEST_F(BoardPreview, RecolouringFollowsTheLinesFromFrameToFrame) {
+    BuildBoard();
+    // Rows 0 and 1 full but (0, 0) and (0, 1); column 0 full but those two cells.
+    LayWhere([](int x, int y) { return x > 0 ? y <= 1 : y >= 2; });
+    for (int x = 0; x < 8; ++x)
+        for (int y = 0; y < 8; ++y)
+            if (auto piece = board->Item({x, y})->GetTile().As<Piece>())
+                piece->SetColor((x + y) % 3);
+    auto originalColour = [](Coord c) { return (c.x + c.y) % 3; };
+    auto single = MakeShape({{0, 0}}, 1);
+    auto upright = MakeShape({{0, 0}, {0, 1}}, 2);
+    auto expectFromScratch = [&](const Handle<Shape>& shape, std::vector<Coord> lineCells) {
+        const int colour = shape->Color();
+        size_t recorded = 0;
+        for (int x = 0; x < 8; ++x)
+            for (int y = 0; y < 8; ++y) {
+                auto piece = board->Item({x, y})->GetTile().As<Piece>();
+                if (!piece)
+                    continue;
+                const bool inLine = std::find(lineCells.begin(), lineCells.end(), Coord{x, y}) != lineCells.end();
+                EXPECT_EQ(piece->Color(), inLine ? colour : originalColour({x, y})) << Coord{x, y};
+                recorded += inLine && originalColour({x, y}) != colour;
+            }
+        EXPECT_EQ(board->ModifiedColorPieces().size(), recorded);
+        for (const auto& [piece, colourBefore] : board->ModifiedColorPieces())
+            EXPECT_NE(colourBefore, colour);
+    };
+    auto row = [](int y) {
+        std::vector<Coord> cells;
+        for (int x = 0; x < 8; ++x)
+            cells.push_back({x, y});
+        return cells;
+    };
+    std::vector<Coord> rowsAndColumn = row(0);
+    for (Coord c : row(1))
+        rowsAndColumn.push_back(c);
+    for (int y = 0; y < 8; ++y)
+        rowsAndColumn.push_back({0, y});
+
+    DragAnchorTo(single, CellPosition({0, 0}));
+    expectFromScratch(single, row(0));
+    DragAnchorTo(single, CellPosition({0, 1}));
+    expectFromScratch(single, row(1));
+    DragAnchorTo(upright, CellPosition({0, 0}));
+    expectFromScratch(upright, rowsAndColumn);
+    DragAnchorTo(single, CellPosition({0, 0}));
+    expectFromScratch(single, row(0));
+    DragAnchorTo(single, CellPosition({0, 0}));
+    expectFromScratch(single, row(0));
+    world.DestroyImmediate(board->Item({5, 0})->GetTile()->Object());
+    DragAnchorTo(single, CellPosition({0, 0}));
+    EXPECT_TRUE(board->MatchLines().empty());
+    EXPECT_TRUE(board->ModifiedColorPieces().empty());
+    EXPECT_EQ(board->Item({3, 0})->GetTile().As<Piece>()->Color(), originalColour({3, 0}));
+}
+
+TEST_F(BoardPreview, DecoratorsGrowWithTheLargestShapeAndShowOnePerPiece) {
+    BuildBoard();
+    auto five = MakeShape({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}}, 3);
+    auto three = MakeShape({{0, 0}, {0, 1}, {0, 2}}, 4);
+    DragAnchorTo(three, CellPosition({1, 1}));
+    EXPECT_EQ(board->decoratePieces.size(), 3u);
+    DragAnchorTo(five, CellPosition({1, 1}));
+    ASSERT_EQ(board->decoratePieces.size(), 5u);
+    DragAnchorTo(three, CellPosition({2, 4}));
+    ASSERT_EQ(board->decoratePieces.size(), 5u);
+    for (size_t i = 0; i < 5; ++i) {
+        const auto& decorator = board->decoratePieces[i];
+        EXPECT_EQ(decorator->Object().ActiveSelf(), i < 3) << i;
+        EXPECT_TRUE(decorator->IsDecorator());
+        if (i < 3) {
+            const Coord cell{2, 4 + static_cast<int>(i)};
+            EXPECT_EQ(decorator->LocalCoordinate(), cell);
+            EXPECT_EQ(decorator->Object().Position(), CellPosition(cell));
+            EXPECT_EQ(decorator->Color(), 4);
+            EXPECT_FLOAT_EQ(decorator->ColorValue().a, 0.6f);
+            EXPECT_FLOAT_EQ(decorator->Size(), board->TileSize());
+        }
+    }
+}
+
+TEST_F(BoardPreview, LeavingTheMatchHidesDecoratorsAndRestoresColoursInOneFrame) {
+    BuildBoard();
+    LayWhere([](int x, int y) { return y == 0 && x > 0; }, 1);
+    auto single = MakeShape({{0, 0}}, 6);
+    DragAnchorTo(single, CellPosition({0, 0}));
+    ASSERT_EQ(board->MatchLines().size(), 1u);
+    EXPECT_EQ(board->Item({4, 0})->GetTile().As<Piece>()->Color(), 6);
+    DragAnchorTo(single, CellPosition({0, 0}) - Vec3{3, 0, 0});
+    EXPECT_TRUE(board->MatchLines().empty());
+    EXPECT_FALSE(board->decoratePieces.front()->Object().ActiveSelf());
+    EXPECT_EQ(board->Item({4, 0})->GetTile().As<Piece>()->Color(), 1);
+}
+
+TEST_F(BoardPreview, AStaleMatchNoLongerCountsAsADropPosition) {
+    BuildBoard();
+    auto domino = MakeShape({{0, 0}, {1, 0}});
+    DragAnchorTo(domino, CellPosition({4, 4}));
+    ASSERT_TRUE(board->CanPlaceDraggingShape());
+    Lay({5, 4});
+    EXPECT_TRUE(board->MatchCoordinateForDragShape());
+    EXPECT_FALSE(board->CanPlaceDraggingShape());
+}

@@ -1,0 +1,181 @@
+#include "AppSession.h"
+
+#include "app/App.h"
+#include "app/Driver.h"
+#include "engine/Runtime.h"
+#include "engine/backends/headless/HeadlessBackend.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstring>
+#include <filesystem>
+#include <stdexcept>
+
+namespace {
+const std::string END_MARK = "\"scene\"";
+}
+
+AppSession::Reply AppSession::Send(const std::string& command) {
+    Reply reply;
+    for (const std::string& line : Exchange(command)) {
+        auto json = nlohmann::json::parse(line, nullptr, false);
+        if (json.is_discarded())
+            json = nlohmann::json{{"unparsed", line}};
+        reply.output.push_back(std::move(json));
+    }
+    if (!reply.output.empty() && reply.output.back().contains("scene")) {
+        reply.state = reply.output.back();
+        reply.output.pop_back();
+    }
+    return reply;
+}
+
+ProcessSession::ProcessSession(const std::string& dataDir, int seed) {
+    // A crashed app must fail the test, not kill the test binary on the next write.
+    ::signal(SIGPIPE, SIG_IGN);
+    int in[2], out[2];
+    if (::pipe(in) != 0 || ::pipe(out) != 0)
+        throw std::runtime_error("pipe failed");
+    _pid = ::fork();
+    if (_pid == 0) {
+        ::dup2(in[0], 0);
+        ::dup2(out[1], 1);
+        ::close(in[1]);
+        ::close(out[0]);
+        const std::string seedText = std::to_string(seed);
+        ::execl(BP_BINARY, BP_BINARY, "--headless", "--data-dir", dataDir.c_str(), "--seed", seedText.c_str(),
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(in[0]);
+    ::close(out[1]);
+    _toApp = in[1];
+    _fromApp = out[0];
+}
+
+ProcessSession::~ProcessSession() {
+    if (_toApp >= 0) {
+        const char quit[] = "quit\n";
+        [[maybe_unused]] auto written = ::write(_toApp, quit, sizeof quit - 1);
+        ::close(_toApp);
+    }
+    if (_fromApp >= 0)
+        ::close(_fromApp);
+    if (_pid > 0) {
+        int status = 0;
+        ::waitpid(_pid, &status, 0);
+    }
+}
+
+std::optional<std::string> ProcessSession::ReadLine() {
+    for (;;) {
+        const auto newline = _buffer.find('\n');
+        if (newline != std::string::npos) {
+            std::string line = _buffer.substr(0, newline);
+            _buffer.erase(0, newline + 1);
+            return line;
+        }
+        char chunk[4096];
+        const ssize_t got = ::read(_fromApp, chunk, sizeof chunk);
+        if (got <= 0)
+            return std::nullopt;
+        _buffer.append(chunk, static_cast<size_t>(got));
+    }
+}
+
+std::vector<std::string> ProcessSession::Exchange(const std::string& line) {
+    const std::string text = line + "\nstate\n";
+    if (::write(_toApp, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+        throw std::runtime_error("the app stopped reading");
+    std::vector<std::string> lines;
+    while (auto next = ReadLine()) {
+        lines.push_back(*next);
+        if (next->rfind("{" + END_MARK, 0) == 0)
+            break;
+    }
+    return lines;
+}
+
+InProcessSession::InProcessSession(const std::string& dataDir, int seed) {
+    _backend = std::make_unique<HeadlessBackend>();
+    Runtime::Options options;
+    options.seed = static_cast<uint64_t>(seed);
+    options.dataDir = dataDir;
+    _runtime = std::make_unique<Runtime>(options, _backend.get());
+    App::RegisterScenes(_runtime->GetWorld());
+    App::Boot(_runtime->GetWorld());
+    _driver = std::make_unique<Driver>(*_runtime, _out);
+    App::ExtendDriver(*_driver);
+}
+
+InProcessSession::~InProcessSession() {
+    _driver.reset();
+    _runtime.reset();
+}
+
+std::vector<std::string> InProcessSession::Exchange(const std::string& line) {
+    _out.str("");
+    _driver->Execute(line);
+    _driver->Execute("state");
+    std::vector<std::string> lines;
+    std::istringstream in(_out.str());
+    for (std::string next; std::getline(in, next);)
+        lines.push_back(next);
+    return lines;
+}
+
+DataDir::DataDir() {
+    static std::atomic<int> counter{0};
+    _path = (std::filesystem::temp_directory_path() /
+             ("bp-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(++counter)))
+                .string();
+    std::filesystem::remove_all(_path);
+}
+
+DataDir::~DataDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(_path, ignored);
+}
+
+std::optional<std::string> Bot::FirstFit(const nlohmann::json& state) {
+    if (!state.is_object() || !state.contains("board") || !state.contains("tray"))
+        return std::nullopt;
+    const auto& board = state["board"];
+    const auto& tray = state["tray"];
+    if (!board.is_array() || !tray.is_array())
+        return std::nullopt;
+    const int size = static_cast<int>(board.size());
+    auto empty = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < size && y < size &&
+               board[static_cast<size_t>(size - 1 - y)].get<std::string>()[static_cast<size_t>(x)] == '.';
+    };
+    for (const auto& slot : tray) {
+        if (slot.is_null())
+            continue;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                bool fits = true;
+                for (const auto& cell : slot["cells"])
+                    fits = fits && empty(x + cell[0].get<int>(), y + cell[1].get<int>());
+                if (fits)
+                    return std::to_string(slot["slot"].get<int>()) + " " + std::to_string(x) + " " + std::to_string(y);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+nlohmann::json Bot::PlayUntilOver(AppSession& app, int maxMoves) {
+    nlohmann::json state = app.State();
+    for (int move = 0; move < maxMoves && !state.value("over", false); ++move) {
+        auto next = FirstFit(state);
+        if (!next)
+            break;
+        state = app.Send("place " + *next).state;
+    }
+    return state;
+}
