@@ -3,6 +3,7 @@
 #include "engine/World.h"
 
 #include <cmath>
+#include <deque>
 #include <numbers>
 
 namespace {
@@ -15,6 +16,16 @@ Vec3 Rotate(Vec3 point, float degrees) {
     return Vec3{point.x * c - point.y * s, point.x * s + point.y * c, point.z};
 }
 float SafeDivide(float value, float by) { return by == 0 ? 0 : value / by; }
+
+struct ActivationScratch {
+    std::deque<std::vector<Handle<Component>>> components;
+    std::deque<std::vector<Handle<GameObject>>> children;
+    size_t depth = 0;
+};
+ActivationScratch& Scratch() {
+    static ActivationScratch scratch;
+    return scratch;
+}
 } // namespace
 
 GameObject::GameObject(World& world, std::string name) : _world(&world), _name(std::move(name)) {}
@@ -44,8 +55,24 @@ void GameObject::UpdateActiveInHierarchy() {
 void GameObject::PropagateActivation(bool active) {
     if (!IsAlive())
         return;
-    // Hooks may add components or children, or destroy them: walk copies.
-    std::vector<Handle<Component>> components;
+    // Hooks may add components or children, or destroy them: walk copies. The walk recurses
+    // (and may re-enter through hooks), so each depth has its own copy lists; they keep their
+    // capacity, and a deque keeps them in place while deeper levels are added, so toggling an
+    // object allocates nothing once warmed up.
+    auto& scratch = Scratch();
+    const size_t depth = scratch.depth++;
+    struct DepthGuard {
+        size_t& depth;
+        ~DepthGuard() { --depth; }
+    } guard{scratch.depth};
+    if (scratch.components.size() <= depth) {
+        scratch.components.resize(depth + 1);
+        scratch.children.resize(depth + 1);
+    }
+    auto& components = scratch.components[depth];
+    auto& children = scratch.children[depth];
+    components.clear();
+    children.clear();
     for (auto& component : _components)
         components.emplace_back(component.get());
     for (auto& handle : components) {
@@ -59,12 +86,13 @@ void GameObject::PropagateActivation(bool active) {
             _world->Routines().StopAll(*component);
         }
     }
-    std::vector<Handle<GameObject>> children;
     for (auto& child : _children)
         children.emplace_back(child.get());
     for (auto& handle : children)
         if (GameObject* child = handle.Get(); child && child->_activeSelf)
             child->PropagateActivation(active);
+    components.clear();
+    children.clear();
 }
 
 GameObject* GameObject::Child(size_t index) const {

@@ -36,6 +36,8 @@ void RoutineScheduler::Stop(const std::shared_ptr<RoutineTask>& task) {
 }
 
 void RoutineScheduler::StopAll(const Component& owner) {
+    if (!IsRunning(owner))
+        return;
     // Destroying frames runs their destructors, which may stop further routines: walk a copy.
     auto snapshot = _tasks;
     for (auto& task : snapshot)
