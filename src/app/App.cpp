@@ -3,6 +3,8 @@
 #include "app/ClipFactory.h"
 #include "app/Driver.h"
 #include "app/MainScene.h"
+#include "app/SplashScene.h"
+#include "app/UIDriver.h"
 #include "board/Board.h"
 #include "control/GameManager.h"
 #include "control/GamePlayManager.h"
@@ -208,15 +210,14 @@ Json OrderedState(const Json& state) {
 void App::RegisterScenes(World& world) {
     MainScene::Clips clips{ClipFactory::Drop(), ClipFactory::Line(), ClipFactory::Return(), ClipFactory::GameOver()};
     world.RegisterScene(MainScene::NAME, [&world, clips] { MainScene::Build(world, clips); });
+    world.RegisterScene(SplashScene::NAME, [] { SplashScene::Build(); });
 }
 
-void App::Boot(World& world) {
-    world.CreateObject("GameManager").AddComponent<MyGame::GameManager>();
-    world.CreateObject("AudioManager").AddComponent<AudioManager>();
-    world.LoadSceneNow(FIRST_SCENE);
-}
+// The first scene makes the components that live for the whole run.
+void App::Boot(World& world) { world.LoadSceneNow(FIRST_SCENE); }
 
 void App::ExtendDriver(Driver& driver) {
+    UIDriver::Extend(driver);
     AddPointerCommand(driver, "press", &Input::PressPointer);
     AddPointerCommand(driver, "move", &Input::MovePointer);
     AddPointerCommand(driver, "release", &Input::ReleasePointer);

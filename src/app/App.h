@@ -15,5 +15,5 @@ public:
     // Adds the game's commands and state fields to the driver.
     static void ExtendDriver(Driver& driver);
 
-    static constexpr const char* FIRST_SCENE = "Main";
+    static constexpr const char* FIRST_SCENE = "Splash";
 };

@@ -1,5 +1,6 @@
 #include "app/MainScene.h"
 
+#include "app/GameScreens.h"
 #include "board/BoardConfig.h"
 #include "board/BoardTemplates.h"
 #include "control/GamePlayManager.h"
@@ -44,4 +45,5 @@ void MainScene::Build(World& world, const Clips& clips) {
     Handle<GamePlayManager> gamePlayManager = controlObject.AddComponent<GamePlayManager>(std::move(control));
 
     world.CreateObject("LevelManager").AddComponent<Game::LevelManager>(boardComponent, gamePlayManager);
+    GameScreens::Build(&cameraObject);
 }

@@ -259,7 +259,7 @@ TEST(PlayThrough, ASeededScriptGivesTheSameStateEveryTime) {
                                    .string();
     {
         std::ofstream out(script);
-        out << "frames 30\n";
+        out << "frames 30\nclick YesButton\nsettle\n";
         for (int i = 0; i < 12; ++i)
             out << "place " << i % 3 << " " << (i * 3) % 8 << " " << (i * 5) % 8 << "\nstate\n";
         out << "press 0 -5\nmove 1 0\nrelease 1 0\nsettle\nstate\n";

@@ -1,0 +1,147 @@
+#include "app/GameScreens.h"
+
+#include "common/Constants.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "layout/AutoCameraSizer.h"
+#include "layout/SnapToNearestGrid.h"
+#include "layout/SpriteRenderReSizer.h"
+#include "layout/WorldWidthImage.h"
+#include "storage/SoundButton.h"
+#include "ui/GameOverPanel.h"
+#include "ui/GamePlayPanel.h"
+#include "ui/LevelCompletePanel.h"
+#include "ui/MenuPanel.h"
+#include "ui/MorePanel.h"
+#include "ui/UIFactory.h"
+#include "ui/UIManager.h"
+#include "ui/UISprites.h"
+
+#include <vector>
+
+using namespace Game;
+
+namespace {
+
+constexpr float TOP_BAR_HEIGHT = 150;
+constexpr float BACKDROP_WORLD_SIZE = 40;
+
+Handle<GamePlayPanel> BuildGamePlayPanel(GameObject& canvas) {
+    GameObject& object = UIFactory::MakePanelObject(canvas, "GamePlayPanel", {0, 0}, UIFactory::CLEAR);
+    GameObject& bar = UIFactory::MakeRect(object, "TopBar", {0, 0}, {0, TOP_BAR_HEIGHT}, UIFactory::TOP);
+    auto barRect = bar.GetComponent<RectTransform>();
+    barRect->anchorMin = {0, 1};
+    barRect->anchorMax = {1, 1};
+    barRect->pivot = {0.5f, 1};
+    barRect->sizeDelta = {0, TOP_BAR_HEIGHT};
+    bar.AddComponent<SnapToNearestGrid>(SnapToNearestGrid::Edge::Bottom);
+
+    auto score = UIFactory::MakeText(bar, "ScoreText", "0", 96, {0, -20}, {320, 120}, {0.5f, 0.5f});
+    score->bold = true;
+    auto best = UIFactory::MakeText(bar, "BestText", "0", 30, {0, -40}, {240, 44}, UIFactory::TOP);
+    best->color = UIFactory::DIM_TEXT_COLOR;
+    UIFactory::MakeText(bar, "BestLabelText", "BEST", 20, {0, -14}, {240, 28}, UIFactory::TOP)->color =
+        UIFactory::DIM_TEXT_COLOR;
+
+    auto panel = object.AddComponent<GamePlayPanel>(score, best);
+    UIFactory::Animate(*panel);
+
+    UIFactory::MakeButton(bar, "MoreButton", "...", {-52, -52}, {76, 76}, [panel] { panel->OnClickMore(); },
+                          UIFactory::QUIET_BUTTON_COLOR, {1, 1});
+    auto sound = UIFactory::MakeButton(bar, "SoundButton", "", {52, -52}, {64, 64}, {}, UIFactory::TEXT_COLOR, {0, 1});
+    // The switch shows its state as the button's own picture.
+    auto soundImage = sound->TargetImage();
+    soundImage->sprite = UISprites::SoundOn();
+    soundImage->type = Image::Type::Simple;
+    sound->Object().AddComponent<SoundButton>(std::array{UISprites::SoundOn(), UISprites::SoundOff()});
+
+    // Up from the first frame whether or not UIManager sees GameStarted, and reported as shown.
+    object.SetActive(false);
+    panel->Show(false, nullptr);
+
+    GameObject& divider = UIFactory::MakeRect(bar, "BoardDivider", {0, 0}, {200, 4}, {0.5f, 0});
+    divider.AddComponent<Image>(UISprites::Divider(), Rgba{1, 1, 1, 0.12f})->raycastTarget = false;
+    divider.AddComponent<WorldWidthImage>(Constants::WORLD_SIZE);
+    return panel;
+}
+
+Handle<MorePanel> BuildMorePanel(GameObject& canvas) {
+    GameObject& card = UIFactory::MakeDialogObject(canvas, "MorePanel", {440, 380});
+    GameObject& object = *card.Parent();
+    UIFactory::MakeText(card, "MoreTitleText", "Paused", 44, {0, 120}, {400, 70})->bold = true;
+    auto panel = object.AddComponent<MorePanel>();
+    UIFactory::Animate(*panel);
+    UIFactory::MakeButton(card, "MoreRestartButton", "Restart", {0, 0}, {280, 80}, [panel] { panel->OnClickRestart(); });
+    UIFactory::MakeButton(card, "MoreCloseButton", "Continue", {0, -110}, {280, 80}, [panel] { panel->Exit(); },
+                          UIFactory::QUIET_BUTTON_COLOR);
+    object.SetActive(false);
+    return panel;
+}
+
+Handle<GameOverPanel> BuildGameOverPanel(GameObject& canvas) {
+    GameObject& card = UIFactory::MakeDialogObject(canvas, "GameOverPanel", {440, 520});
+    GameObject& object = *card.Parent();
+    UIFactory::MakeText(card, "GameOverTitleText", "Game over", 46, {0, 200}, {400, 70})->bold = true;
+    UIFactory::MakeText(card, "GameOverScoreLabelText", "SCORE", 22, {0, 130}, {300, 34})->color =
+        UIFactory::DIM_TEXT_COLOR;
+    auto score = UIFactory::MakeText(card, "GameOverScoreText", "", 96, {0, 60}, {360, 110});
+    score->bold = true;
+    UIFactory::MakeText(card, "GameOverBestLabelText", "BEST", 22, {0, -20}, {300, 34})->color =
+        UIFactory::DIM_TEXT_COLOR;
+    auto best = UIFactory::MakeText(card, "GameOverBestText", "", 44, {0, -64}, {300, 60});
+    auto panel = object.AddComponent<GameOverPanel>(best, score);
+    UIFactory::Animate(*panel);
+    UIFactory::MakeButton(card, "GameOverRestartButton", "Play again", {0, -180}, {300, 84},
+                          [panel] { panel->OnClickRestart(); });
+    object.SetActive(false);
+    return panel;
+}
+
+void BuildIdlePanels(GameObject& canvas) {
+    GameObject& menuCard = UIFactory::MakeDialogObject(canvas, "MenuPanel", {440, 400});
+    GameObject& menu = *menuCard.Parent();
+    UIFactory::MakeText(menuCard, "MenuTitleText", "Blocks", 56, {0, 110}, {400, 80})->bold = true;
+    auto menuPanel = menu.AddComponent<MenuPanel>();
+    UIFactory::Animate(*menuPanel);
+    UIFactory::MakeButton(menuCard, "MenuPlayButton", "Play", {0, -60}, {280, 84}, [menuPanel] { menuPanel->Exit(); });
+    menu.SetActive(false);
+
+    GameObject& wishCard = UIFactory::MakeDialogObject(canvas, "LevelCompletePanel", {440, 240});
+    GameObject& wish = *wishCard.Parent();
+    auto words = UIFactory::MakeText(wishCard, "WishText", "", 52, {0, 0}, {400, 120});
+    words->bold = true;
+    auto wishPanel = wish.AddComponent<LevelCompletePanel>(
+        words, std::vector<std::string>{"Great!", "Amazing!", "Excellent!", "Superb!", "Well done!"});
+    UIFactory::Animate(*wishPanel);
+    wish.SetActive(false);
+}
+
+// A world-space backdrop behind the board: a soft vertical gradient filling the view.
+void BuildBackdrop() {
+    GameObject& backdrop = World::Current().CreateObject("Backdrop");
+    backdrop.SetPosition({0, 0, 0});
+    auto renderer = backdrop.AddComponent<SpriteRenderer>();
+    renderer->sprite = UISprites::Backdrop();
+    renderer->sortingOrder = -1000;
+    backdrop.AddComponent<SpriteRenderReSizer>(Vec2{BACKDROP_WORLD_SIZE, BACKDROP_WORLD_SIZE});
+}
+
+} // namespace
+
+void GameScreens::Build(GameObject* camera) {
+    if (camera && !camera->GetComponent<AutoCameraSizer>())
+        camera->AddComponent<AutoCameraSizer>(std::vector<AspectAndWidth>{{4.0f / 3.0f, 12.0f}, {16.0f / 9.0f, 9.0f}, {13.0f / 6.0f, 9.0f}});
+    BuildBackdrop();
+
+    GameObject& canvas = UIFactory::MakeCanvas("Canvas", 0);
+    auto gamePlay = BuildGamePlayPanel(canvas);
+    auto more = BuildMorePanel(canvas);
+    auto gameOver = BuildGameOverPanel(canvas);
+    BuildIdlePanels(canvas);
+    World::Current().CreateObject("UIManager").AddComponent<UIManager>(gamePlay, gameOver, more);
+}

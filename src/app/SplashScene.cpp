@@ -1,0 +1,158 @@
+#include "app/SplashScene.h"
+
+#include "ads/AdsManager.h"
+#include "ads/VideoAdsScript.h"
+#include "control/GameManager.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "storage/AudioManager.h"
+#include "ui/ConsentPanel.h"
+#include "ui/DailyRewardPanel.h"
+#include "ui/LoadingPanel.h"
+#include "ui/PopUpPanel.h"
+#include "ui/RatingPopUp.h"
+#include "ui/SharedUIManager.h"
+#include "ui/Splash.h"
+#include "ui/TutorialPanel.h"
+#include "ui/UIFactory.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int SHARED_UI_SORTING_ORDER = 100;
+
+Handle<LoadingPanel> BuildLoadingPanel(GameObject& holder) {
+    GameObject& object = UIFactory::MakePanelObject(holder, "LoadingPanel", {0, 0}, UIFactory::CLEAR);
+    object.AddComponent<Image>(nullptr, Rgba{0.07f, 0.08f, 0.12f, 1});
+    auto title = UIFactory::MakeText(object, "LoadingTitleText", "Blocks", 72, {0, 60}, {480, 110});
+    title->bold = true;
+    UIFactory::MakeText(object, "LoadingText", "Loading...", 30, {0, -40}, {480, 50})->color = UIFactory::DIM_TEXT_COLOR;
+    auto panel = object.AddComponent<LoadingPanel>();
+    UIFactory::Animate(*panel);
+    object.SetActive(false);
+    return panel;
+}
+
+Handle<ConsentPanel> BuildConsentPanel(GameObject& holder) {
+    GameObject& card = UIFactory::MakeDialogObject(holder, "ConsentPanel", {470, 560});
+    GameObject& object = *card.Parent();
+    UIFactory::MakeText(card, "ConsentTitleText", "Ads that fit you?", 38, {0, 210}, {420, 60})->bold = true;
+    UIFactory::MakeText(card, "ConsentMessageText",
+                        "We show ads to keep the game free. May our ad partner use data from this device to "
+                        "show ads that suit you? You can read how we handle data in our privacy policy.",
+                        24, {0, 60}, {410, 220})
+        ->color = UIFactory::DIM_TEXT_COLOR;
+    auto policy = UIFactory::MakeButton(card, "PolicyButton", "Privacy policy", {0, -90}, {260, 56}, {},
+                                        UIFactory::QUIET_BUTTON_COLOR);
+    auto panel = object.AddComponent<ConsentPanel>(policy);
+    UIFactory::Animate(*panel);
+    policy->onClick.AddListener([panel] { panel->OnClickPrivacy(); });
+    UIFactory::MakeButton(card, "NoButton", "No", {-105, -200}, {180, 76}, [panel] { panel->OnClickNo(); },
+                          UIFactory::QUIET_BUTTON_COLOR);
+    UIFactory::MakeButton(card, "YesButton", "Yes", {105, -200}, {180, 76}, [panel] { panel->OnClickYes(); });
+    object.SetActive(false);
+    return panel;
+}
+
+Handle<PopUpPanel> BuildPopUpPanel(GameObject& holder) {
+    GameObject& card = UIFactory::MakeDialogObject(holder, "PopUpPanel", {470, 420});
+    GameObject& object = *card.Parent();
+    auto title = UIFactory::MakeText(card, "PopUpTitleText", "", 38, {0, 150}, {420, 60});
+    title->bold = true;
+    auto message = UIFactory::MakeText(card, "PopUpMessageText", "", 26, {0, 40}, {410, 150});
+    message->color = UIFactory::DIM_TEXT_COLOR;
+    std::vector<Handle<Button>> slots;
+    for (int i = 0; i < 3; ++i)
+        slots.push_back(UIFactory::MakeButton(card, "PopUpButton" + std::to_string(i), "",
+                                              {-140.0f + 140.0f * static_cast<float>(i), -150}, {124, 70}));
+    auto panel = object.AddComponent<PopUpPanel>(title, message, slots);
+    UIFactory::Animate(*panel);
+    object.SetActive(false);
+    return panel;
+}
+
+Handle<RatingPopUp> BuildRatingPopUp(GameObject& holder) {
+    GameObject& card = UIFactory::MakeDialogObject(holder, "RatingPopUp", {470, 400});
+    GameObject& object = *card.Parent();
+    UIFactory::MakeText(card, "RatingTitleText", "Enjoying the game?", 38, {0, 130}, {420, 60})->bold = true;
+    UIFactory::MakeText(card, "RatingMessageText", "A rating helps a lot. It takes a moment.", 26, {0, 40},
+                        {410, 100})
+        ->color = UIFactory::DIM_TEXT_COLOR;
+    auto panel = object.AddComponent<RatingPopUp>();
+    UIFactory::Animate(*panel);
+    UIFactory::MakeButton(card, "LaterButton", "Later", {-105, -120}, {180, 76}, [panel] { panel->OnClickLater(); },
+                          UIFactory::QUIET_BUTTON_COLOR);
+    UIFactory::MakeButton(card, "RateButton", "Rate", {105, -120}, {180, 76}, [panel] { panel->OnClickRate(); });
+    object.SetActive(false);
+    return panel;
+}
+
+Handle<DailyRewardPanel> BuildDailyRewardPanel(GameObject& holder) {
+    GameObject& card = UIFactory::MakeDialogObject(holder, "DailyRewardPanel", {470, 420});
+    GameObject& object = *card.Parent();
+    UIFactory::MakeText(card, "DailyRewardTitleText", "Daily reward", 38, {0, 150}, {420, 60})->bold = true;
+    auto coins = UIFactory::MakeText(card, "DailyRewardCoinsText", "0", 64, {0, 40}, {300, 90});
+    auto collect = UIFactory::MakeButton(card, "CollectButton", "Collect", {-105, -140}, {180, 76});
+    auto twice = UIFactory::MakeButton(card, "DoubleButton", "Double", {105, -140}, {180, 76});
+    auto panel = object.AddComponent<DailyRewardPanel>(collect, twice, coins);
+    UIFactory::Animate(*panel);
+    object.SetActive(false);
+    return panel;
+}
+
+Handle<Game::TutorialPanel> BuildTutorialPanel(GameObject& holder) {
+    GameObject& card = UIFactory::MakeDialogObject(holder, "TutorialPanel", {470, 360});
+    GameObject& object = *card.Parent();
+    UIFactory::MakeText(card, "TutorialText", "Drag the shapes onto the board. Fill a row or a column to clear it.",
+                        28, {0, 40}, {410, 160});
+    auto panel = object.AddComponent<Game::TutorialPanel>();
+    UIFactory::Animate(*panel);
+    UIFactory::MakeButton(card, "TutorialCloseButton", "Got it", {0, -120}, {200, 72}, [panel] { panel->Exit(); });
+    object.SetActive(false);
+    return panel;
+}
+
+// Each persistent component alone on its root: a duplicate destroys its whole object.
+template <class T> void AddPersistent(const char* name) { World::Current().CreateObject(name).AddComponent<T>(); }
+
+} // namespace
+
+void SplashScene::Build() {
+    World& world = World::Current();
+    world.CreateObject("Main Camera").AddComponent<Camera>();
+
+    GameObject& splashCanvas = UIFactory::MakeCanvas("SplashCanvas", 0);
+    splashCanvas.AddComponent<Image>(nullptr, Rgba{0.08f, 0.09f, 0.13f, 1})->raycastTarget = false;
+    auto title = UIFactory::MakeText(splashCanvas, "SplashTitleText", "Blocks", 84, {0, 80}, {480, 120});
+    title->bold = true;
+    world.CreateObject("Splash").AddComponent<Splash>();
+
+    GameObject& events = world.CreateObject("EventSystem");
+    events.AddComponent<EventSystem>();
+    events.DontDestroyOnLoad();
+
+    GameObject& holder = UIFactory::MakeCanvas("SharedUIManager", SHARED_UI_SORTING_ORDER);
+    SharedUIManager::Panels panels;
+    panels.popUpPanel = BuildPopUpPanel(holder);
+    panels.ratingPopUp = BuildRatingPopUp(holder);
+    panels.dailyRewardPanel = BuildDailyRewardPanel(holder);
+    panels.tutorialPanel = BuildTutorialPanel(holder);
+    panels.consentPanel = BuildConsentPanel(holder);
+    panels.loadingPanel = BuildLoadingPanel(holder);
+    holder.AddComponent<SharedUIManager>(panels);
+
+    AddPersistent<MyGame::GameManager>("GameManager");
+    AddPersistent<AdsManager>("AdsManager");
+    AddPersistent<AudioManager>("AudioManager");
+
+    GameObject& ads = world.CreateObject("VideoAdsScript");
+    ads.AddComponent<VideoAdsScript>();
+    ads.DontDestroyOnLoad();
+}

@@ -1,0 +1,57 @@
+#include "engine/ui/EventSystem.h"
+
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UIDrawList.h"
+
+bool EventSystem::IsPointerOverGameObject() { return !RaycastAll(Input::MousePosition()).empty(); }
+
+bool EventSystem::IsPointerOverGameObject(std::optional<int> pointerId) {
+    (void)pointerId;
+    return IsPointerOverGameObject();
+}
+
+std::vector<Handle<Graphic>> EventSystem::RaycastAll(Vec2 screenPoint) {
+    std::vector<UIDrawItem> items;
+    for (Canvas* canvas : Canvas::RootCanvases())
+        UIDrawList::AppendCanvas(*canvas, items, true);
+    std::vector<Handle<Graphic>> hits;
+    for (auto it = items.rbegin(); it != items.rend(); ++it)
+        if (it->source && it->source->TakesPointerHits() && it->rect.Contains(screenPoint))
+            hits.push_back(it->source);
+    return hits;
+}
+
+Handle<Button> EventSystem::ButtonAt(Vec2 screenPoint) {
+    const auto hits = RaycastAll(screenPoint);
+    if (hits.empty())
+        return {};
+    return hits.front()->GetComponentInParent<Button>();
+}
+
+Handle<EventSystem> EventSystem::Current() {
+    World* world = World::CurrentOrNull();
+    if (!world)
+        return {};
+    const auto systems = world->ComponentsOfType<EventSystem>();
+    return systems.empty() ? Handle<EventSystem>() : Handle<EventSystem>(systems.front());
+}
+
+void EventSystem::Update() {
+    if (Current().Get() != this)
+        return;
+    if (Input::GetMouseButtonDown(0))
+        _pressed = ButtonAt(Input::MousePosition());
+    if (Input::GetMouseButtonUp(0)) {
+        Handle<Button> pressed = _pressed;
+        _pressed.Reset();
+        if (pressed && ButtonAt(Input::MousePosition()) == pressed)
+            pressed->Click();
+    }
+}
+
+void EventSystem::OnDisable() { _pressed.Reset(); }

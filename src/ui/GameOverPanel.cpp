@@ -1,0 +1,38 @@
+#include "ui/GameOverPanel.h"
+
+#include "ads/AdsManager.h"
+#include "ads/VideoAdsScript.h"
+#include "control/GameManager.h"
+#include "control/LevelManager.h"
+#include "engine/SceneManager.h"
+#include "engine/ui/Text.h"
+#include "ui/RatingPopUp.h"
+#include "ui/SceneFlow.h"
+#include "ui/SharedUIManager.h"
+
+#include <string>
+
+namespace Game {
+
+void GameOverPanel::OnShowCompleted() {
+    _bestTxt->SetText(std::to_string(MyGame::GameManager::BEST_SCORE()));
+    _scoreTxt->SetText(std::to_string(LevelManager::Instance()->Score()));
+    // Without the ad component there is no video to ask for; the pacing still counts.
+    if (auto ads = VideoAdsScript::Instance())
+        ads->ShowServiceRewardedAd();
+    AdsManager::ShowOrPassAdsIfCan();
+    ShowHidable::OnShowCompleted();
+    if (SharedUIManager::GetRatingPopUp() && RatingPopUp::Available())
+        StartRoutine(OfferRatingEnumerator());
+}
+
+Routine GameOverPanel::OfferRatingEnumerator() {
+    while (VideoAdsScript::Instance() && VideoAdsScript::Instance()->IsShowingAd())
+        co_await NextFrame{};
+    if (auto rating = SharedUIManager::GetRatingPopUp())
+        rating->OfferOnce();
+}
+
+void GameOverPanel::OnClickRestart() { SceneFlow::LoadScene(SceneManager::ActiveSceneName(), false, 1.0f); }
+
+} // namespace Game

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+
+class Sprite;
+
+// The pictures of the screens, drawn at run time so every build looks the same: white shapes
+// that images tint with their colour. Each is made once and shared.
+class UISprites {
+public:
+    // A rounded rectangle nine-sliced at its corners, for panel backgrounds and buttons.
+    static std::shared_ptr<Sprite> RoundedRect();
+    // A plain white square, for overlays and strips.
+    static std::shared_ptr<Sprite> Solid();
+    // The loudspeaker of the sound button: with sound waves while sound is on, crossed out
+    // while it is off.
+    static std::shared_ptr<Sprite> SoundOn();
+    static std::shared_ptr<Sprite> SoundOff();
+    // A thin strip, wider than high, for dividers.
+    static std::shared_ptr<Sprite> Divider();
+    // The world backdrop: a soft vertical gradient of the dark background colours, one world
+    // unit square at its pixels-per-unit.
+    static std::shared_ptr<Sprite> Backdrop();
+
+    static constexpr int CORNER_RADIUS = 24;
+    static constexpr int ICON_SIZE = 64;
+
+private:
+    static std::shared_ptr<Sprite> Speaker(bool on);
+};

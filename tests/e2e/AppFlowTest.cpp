@@ -1,0 +1,178 @@
+#include "AppSession.h"
+
+#include "engine/audio/AudioSource.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using nlohmann::json;
+
+namespace {
+
+constexpr int SEED = 11;
+
+// Reads of a state that may lack a field (an app without the screens) answer null or
+// "absent" instead of asserting.
+json Field(const json& state, const char* key) { return state.is_object() && state.contains(key) ? state[key] : json(); }
+
+std::string PanelState(const json& state, const char* panel) {
+    const json panels = Field(state, "panels");
+    return panels.is_object() && panels.contains(panel) ? panels[panel].get<std::string>() : "absent";
+}
+
+bool HasButton(const json& state, const std::string& name) {
+    const json buttons = Field(state, "buttons");
+    if (buttons.is_array())
+        for (const auto& button : buttons)
+            if (button == name)
+                return true;
+    return false;
+}
+
+// Steps one frame at a time until `done` holds for the state; answers every state seen.
+template <class Done> std::vector<json> StepUntil(AppSession& app, Done done, int maxFrames = 600) {
+    std::vector<json> seen;
+    for (int frame = 0; frame < maxFrames; ++frame) {
+        seen.push_back(app.Send("frames 1").state);
+        if (done(seen.back()))
+            break;
+    }
+    return seen;
+}
+
+// Answers the consent question of a first run and waits until the game scene is up; false
+// when the app never got there.
+bool StartFirstRun(AppSession& app) {
+    if (!HasButton(StepUntil(app, [](const json& s) { return HasButton(s, "YesButton"); }, 120).back(), "YesButton"))
+        return false;
+    app.Send("click YesButton");
+    auto seen = StepUntil(
+        app, [](const json& s) { return Field(s, "scene") == "Main" && PanelState(s, "LoadingPanel") == "Hide"; });
+    return PanelState(seen.back(), "LoadingPanel") == "Hide";
+}
+
+TEST(AppFlow, FirstRunAsksForConsentThenOpensTheGameBehindTheLoadingScreen) {
+    DataDir data;
+    ProcessSession app(data.Path(), SEED);
+    auto first = app.Send("frames 1").state;
+    EXPECT_EQ(first["scene"], "Splash");
+    EXPECT_NE(PanelState(first, "ConsentPanel"), "Hide");
+    EXPECT_FALSE(first["store"].contains("ConsentActive"));
+
+    StepUntil(app, [](const json& s) { return HasButton(s, "YesButton"); }, 120);
+    auto answered = app.Send("click YesButton").state;
+    EXPECT_EQ(answered["store"]["ConsentActive"], 1);
+
+    auto seen = StepUntil(app, [](const json& s) { return Field(s, "scene") == "Main"; });
+    ASSERT_EQ(seen.back()["scene"], "Main");
+    bool coveredBeforeLoad = false;
+    for (const auto& state : seen)
+        coveredBeforeLoad = coveredBeforeLoad || (Field(state, "scene") == "Splash" && PanelState(state, "LoadingPanel") != "Hide");
+    EXPECT_TRUE(coveredBeforeLoad);
+    EXPECT_EQ(PanelState(seen.back(), "LoadingPanel"), "HideAnimation");
+    EXPECT_NE(PanelState(seen.back(), "GamePlayPanel"), "Hide");
+
+    auto settled = StepUntil(app, [](const json& s) { return PanelState(s, "LoadingPanel") == "Hide"; });
+    EXPECT_EQ(settled.back()["scene"], "Main");
+    EXPECT_EQ(PanelState(settled.back(), "ConsentPanel"), "Hide");
+}
+
+TEST(AppFlow, ASecondRunWithTheSameDataGoesStraightToTheGame) {
+    DataDir data;
+    {
+        ProcessSession app(data.Path(), SEED);
+        ASSERT_TRUE(StartFirstRun(app));
+    }
+    ProcessSession again(data.Path(), SEED);
+    auto seen = StepUntil(again, [](const json& s) { return Field(s, "scene") == "Main"; }, 120);
+    ASSERT_EQ(seen.back()["scene"], "Main");
+    for (const auto& state : seen)
+        EXPECT_EQ(PanelState(state, "ConsentPanel"), "Hide") << Field(state, "frame");
+    EXPECT_LE(seen.size(), 40u);
+}
+
+TEST(AppFlow, GameOverShowsItsPanelAfterTheDelayAndRestartKeepsTheBest) {
+    DataDir data;
+    ProcessSession app(data.Path(), SEED);
+    ASSERT_TRUE(StartFirstRun(app));
+    auto over = Bot::PlayUntilOver(app);
+    ASSERT_TRUE(over["over"].get<bool>()) << "the bot could not end a game";
+    ASSERT_EQ(PanelState(over, "GameOverPanel"), "Hide");
+    const double overTime = over["time"].get<double>();
+    const int score = over["score"].get<int>();
+    const int best = over["best"].get<int>();
+    ASSERT_GT(score, 0);
+
+    auto seen = StepUntil(app, [](const json& s) { return PanelState(s, "GameOverPanel") != "Hide"; }, 200);
+    ASSERT_EQ(PanelState(seen.back(), "GameOverPanel"), "ShowAnimation");
+    const double shownAfter = seen.back()["time"].get<double>() - overTime;
+    EXPECT_GE(shownAfter, 1.2 - 1e-3);
+    EXPECT_LE(shownAfter, 1.2 + 2.0 / 60 + 1e-3);
+
+    auto appearing = StepUntil(app, [](const json& s) { return PanelState(s, "GameOverPanel") == "Show"; }, 120);
+    for (size_t i = 0; i + 1 < appearing.size(); ++i)
+        EXPECT_NE(appearing[i]["texts"].value("GameOverScoreText", ""), std::to_string(score));
+    auto shown = appearing.back();
+    EXPECT_EQ(shown["texts"]["GameOverScoreText"], std::to_string(score));
+    EXPECT_EQ(shown["texts"]["GameOverBestText"], std::to_string(best));
+
+    auto restarted = app.Send("click GameOverRestartButton").state;
+    EXPECT_EQ(restarted["scene"], "Main");
+    EXPECT_EQ(restarted["score"], 0);
+    EXPECT_EQ(restarted["best"], best);
+    EXPECT_EQ(restarted["state"], "Playing");
+    EXPECT_EQ(PanelState(restarted, "GameOverPanel"), "Hide");
+    EXPECT_EQ(PanelState(restarted, "LoadingPanel"), "Hide");
+}
+
+TEST(AppFlow, RestartFromTheMorePanelReloadsTheGameBehindTheLoadingScreen) {
+    DataDir data;
+    ProcessSession app(data.Path(), SEED);
+    ASSERT_TRUE(StartFirstRun(app));
+    auto next = Bot::FirstFit(app.State());
+    ASSERT_TRUE(next);
+    auto played = app.Send("place " + *next).state;
+    ASSERT_GT(played["score"].get<int>(), 0);
+
+    app.Send("click MoreButton");
+    auto clicked = app.Send("click MoreRestartButton").state;
+    EXPECT_NE(PanelState(clicked, "LoadingPanel"), "Hide");
+    EXPECT_GT(clicked["score"].get<int>(), 0);
+
+    auto seen = StepUntil(app, [](const json& s) { return Field(s, "score") == 0; }, 120);
+    ASSERT_EQ(seen.back()["score"], 0);
+    EXPECT_EQ(seen.back()["scene"], "Main");
+    EXPECT_EQ(PanelState(seen.back(), "LoadingPanel"), "HideAnimation");
+    EXPECT_EQ(PanelState(seen.back(), "MorePanel"), "Hide");
+}
+
+TEST(AppFlow, SoundSwitchedOffStaysOffAndNoClipPlaysAcrossARestart) {
+    DataDir data;
+    {
+        InProcessSession app(data.Path(), SEED);
+        ASSERT_TRUE(StartFirstRun(app));
+        auto off = app.Send("click SoundButton").state;
+        EXPECT_EQ(off["store"]["IsSoundEnable"], 0);
+        EXPECT_EQ(off["sound"], false);
+        AudioSource::ClearPlayed();
+        Bot::PlayUntilOver(app);
+        EXPECT_TRUE(AudioSource::Played().empty());
+    }
+    InProcessSession again(data.Path(), SEED);
+    StepUntil(again, [](const json& s) { return Field(s, "scene") == "Main"; }, 120);
+    EXPECT_EQ(again.State()["store"]["IsSoundEnable"], 0);
+    Bot::PlayUntilOver(again);
+    EXPECT_TRUE(AudioSource::Played().empty());
+}
+
+TEST(AppFlow, WithSoundOnTheGamePlaysClips) {
+    DataDir data;
+    InProcessSession app(data.Path(), SEED);
+    ASSERT_TRUE(StartFirstRun(app));
+    AudioSource::ClearPlayed();
+    Bot::PlayUntilOver(app);
+    EXPECT_FALSE(AudioSource::Played().empty());
+}
+
+} // namespace
