@@ -87,6 +87,7 @@ private:
     bool _started = false;
     bool _pendingBuild = false;
     bool _destroying = false;
+    bool _queuedForStart = false;
     bool _noUpdate = false;
     bool _noFixedUpdate = false;
     bool _noGui = false;

@@ -79,9 +79,10 @@ void World::RunFrame(float deltaTime) {
         const size_t count = _fixedWalk.size();
         for (size_t i = 0; i < count; ++i) {
             Component* component = _fixedWalk[i];
-            if (component->IsAlive() && component->_started && component->IsActiveAndEnabled()) {
+            if (component->IsAlive() && !component->_noFixedUpdate && component->_started &&
+                component->IsActiveAndEnabled()) {
                 Guard([&] { component->FixedUpdate(); });
-                _walksDirty |= component->_noFixedUpdate;
+                _hooklessInWalks += component->_noFixedUpdate;
             }
         }
         _inFixedStep = false;
@@ -90,28 +91,30 @@ void World::RunFrame(float deltaTime) {
         _fixedAccumulator = 0;
 
     if (!_startQueue.empty()) {
-        // Start hooks may create components that queue themselves: walk a copy.
-        auto queue = std::move(_startQueue);
+        // Start hooks may enable components that queue themselves: walk a copy. A component
+        // disabled again before its turn leaves the queue; its next enable queues it anew.
+        std::swap(_startQueue, _startWalk);
         _startQueue.clear();
-        for (Component* component : queue) {
+        for (Component* component : _startWalk) {
             if (!component->IsAlive())
                 continue;
-            if (!component->IsActiveAndEnabled()) {
-                _startQueue.push_back(component);
+            component->_queuedForStart = false;
+            if (component->_started || !component->IsActiveAndEnabled())
                 continue;
-            }
             component->_started = true;
             Guard([&] { component->Start(); });
         }
+        _startWalk.clear();
     }
 
     // Components created during this walk are appended and get their first step next frame.
     const size_t count = _updateWalk.size();
     for (size_t i = 0; i < count; ++i) {
         Component* component = _updateWalk[i];
-        if (component->IsAlive() && component->_started && component->IsActiveAndEnabled()) {
+        if (component->IsAlive() && !component->_noUpdate && component->_started &&
+            component->IsActiveAndEnabled()) {
             Guard([&] { component->Update(); });
-            _walksDirty |= component->_noUpdate;
+            _hooklessInWalks += component->_noUpdate;
         }
     }
 
@@ -120,9 +123,10 @@ void World::RunFrame(float deltaTime) {
     const size_t guiCount = _guiWalk.size();
     for (size_t i = 0; i < guiCount; ++i) {
         Component* component = _guiWalk[i];
-        if (component->IsAlive() && component->IsActiveAndEnabled() && component->_awoken) {
+        if (component->IsAlive() && !component->_noGui && component->_awoken &&
+            component->IsActiveAndEnabled()) {
             Guard([&] { component->OnGUI(); });
-            _walksDirty |= component->_noGui;
+            _hooklessInWalks += component->_noGui;
         }
     }
 
@@ -176,7 +180,9 @@ void World::RegisterComponent(Component& component) {
     _updateWalk.push_back(&component);
     _fixedWalk.push_back(&component);
     _guiWalk.push_back(&component);
-    _startQueue.push_back(&component);
+    for (auto& [type, index] : _typeIndex)
+        if (index.matches(&component))
+            index.members.push_back(&component);
     if (!_buildStack.empty()) {
         component._pendingBuild = true;
         _buildStack.back().push_back(&component);
@@ -195,6 +201,10 @@ void World::ActivateComponent(Component& component) {
     if (component.IsAlive() && component._enabled && !component._enableCalled &&
         component.Object().ActiveInHierarchy()) {
         component._enableCalled = true;
+        if (!component._started && !component._queuedForStart) {
+            component._queuedForStart = true;
+            _startQueue.push_back(&component);
+        }
         Guard([&] { component.OnEnable(); });
     }
 }
@@ -230,6 +240,7 @@ void World::TearDown(Component& component) {
     _routines.StopAll(component);
     component.MarkDestroyed();
     _componentsDirty = true;
+    ++_deadSinceFree;
 }
 
 void World::TearDown(GameObject& object) {
@@ -304,21 +315,24 @@ void World::Destroy(Component& component, float delaySeconds) {
 void World::RunDestructions() {
     if (_pendingDestroys.empty())
         return;
-    // Destruction hooks may request further destructions; those wait for the next frame.
-    auto pending = std::move(_pendingDestroys);
-    _pendingDestroys.clear();
-    for (auto& request : pending) {
+    // Sorted out first, destroyed after: destruction hooks may request further destructions,
+    // which are appended and wait for the next frame.
+    size_t kept = 0;
+    for (auto& request : _pendingDestroys) {
         const bool due = request.endOfFrame || _time + 1e-6 >= request.dueTime;
-        if (!due) {
-            if (request.object || request.component)
-                _pendingDestroys.push_back(std::move(request));
-            continue;
-        }
+        if (due)
+            _dueDestroys.push_back(std::move(request));
+        else if (request.object || request.component)
+            _pendingDestroys[kept++] = std::move(request);
+    }
+    _pendingDestroys.resize(kept);
+    for (auto& request : _dueDestroys) {
         if (auto* object = request.object.Get())
             DestroyImmediate(*object);
         else if (auto* component = request.component.Get())
             DestroyImmediate(*component);
     }
+    _dueDestroys.clear();
 }
 
 void World::CompactWalks() {
@@ -327,17 +341,26 @@ void World::CompactWalks() {
     std::erase_if(_guiWalk, [](Component* c) { return !c->IsAlive() || c->_noGui; });
 }
 
-void World::FreeDestroyed() {
-    if (_componentsDirty || _walksDirty) {
-        // Removal waits for the end of the frame so no walk ever sees its list change.
-        if (_componentsDirty) {
-            std::erase_if(_components, [](Component* component) { return !component->IsAlive(); });
-            std::erase_if(_startQueue, [](Component* component) { return !component->IsAlive(); });
-        }
+void World::FreeDestroyed(bool force) {
+    // Lists may only drop entries at the end of the frame, so no walk sees its list change; and
+    // memory may only be freed once no list holds it. Compacting every list costs a walk over
+    // all components, so destroyed objects are freed in batches rather than every frame.
+    if (_hooklessInWalks >= HOOKLESS_BATCH) {
         CompactWalks();
-        _componentsDirty = false;
-        _walksDirty = false;
+        _hooklessInWalks = 0;
     }
+    if (!force && _deadSinceFree < FREE_BATCH)
+        return;
+    if (_componentsDirty) {
+        std::erase_if(_components, [](Component* component) { return !component->IsAlive(); });
+        std::erase_if(_startQueue, [](Component* component) { return !component->IsAlive(); });
+        for (auto& [type, index] : _typeIndex)
+            std::erase_if(index.members, [](Component* component) { return !component->IsAlive(); });
+        CompactWalks();
+        _hooklessInWalks = 0;
+        _componentsDirty = false;
+    }
+    _deadSinceFree = 0;
     // Destructors of freed objects may not reach back into the lists being cleared.
     auto objects = std::move(_deadObjects);
     auto components = std::move(_deadComponents);

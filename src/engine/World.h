@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 // Everything that lives in one run of the app: the scene objects, the routines, game time,
@@ -82,9 +84,18 @@ public:
     // Every live component in creation order (dead entries are skipped by readers and removed
     // at the end of the frame).
     const std::vector<Component*>& AllComponents() const { return _components; }
+    // Live components of type T in creation order; the first query of a type builds an index
+    // that creation and destruction keep up to date, so later queries cast nothing.
     template <class T> std::vector<T*> ComponentsOfType(bool activeOnly = true) const;
+    template <class T> T* FirstOfType(bool activeOnly = true) const;
+    template <class T> T* LastOfType(bool activeOnly = true) const;
+    template <class T> const std::vector<Component*>& IndexOf() const;
 
     static constexpr float FIXED_STEP_LENGTH = 0.02f;
+    // Destroyed components whose memory is freed together, at the end of a frame.
+    static constexpr size_t FREE_BATCH = 256;
+    // Components found to lack a per-frame hook that leave the walks together.
+    static constexpr size_t HOOKLESS_BATCH = 64;
 
 private:
     friend class GameObject;
@@ -97,7 +108,7 @@ private:
     void TearDown(Component& component);
     std::unique_ptr<GameObject> TakeOwnership(GameObject& object);
     void RunDestructions();
-    void FreeDestroyed();
+    void FreeDestroyed(bool force = false);
     void PerformSceneLoad(const std::string& name);
     template <class F> void Guard(F&& hook);
     void CompactWalks();
@@ -120,13 +131,22 @@ private:
     std::vector<Component*> _updateWalk;
     std::vector<Component*> _fixedWalk;
     std::vector<Component*> _guiWalk;
-    bool _walksDirty = false;
+    size_t _hooklessInWalks = 0;
     std::vector<Component*> _startQueue;
+    std::vector<Component*> _startWalk;
+    size_t _deadSinceFree = 0;
     std::vector<std::vector<Component*>> _buildStack;
     std::vector<PendingDestroy> _pendingDestroys;
+    std::vector<PendingDestroy> _dueDestroys;
     std::vector<std::unique_ptr<GameObject>> _deadObjects;
     std::vector<std::unique_ptr<Component>> _deadComponents;
     bool _componentsDirty = false;
+
+    struct TypeIndex {
+        bool (*matches)(Component*) = nullptr;
+        std::vector<Component*> members;
+    };
+    mutable std::map<std::type_index, TypeIndex> _typeIndex;
 
     std::map<std::string, std::function<void()>> _scenes;
     std::string _activeScene;
@@ -144,13 +164,37 @@ private:
     bool _inFixedStep = false;
 };
 
+template <class T> const std::vector<Component*>& World::IndexOf() const {
+    auto [entry, created] = _typeIndex.try_emplace(std::type_index(typeid(T)));
+    TypeIndex& index = entry->second;
+    if (created) {
+        index.matches = [](Component* component) { return dynamic_cast<T*>(component) != nullptr; };
+        for (Component* component : _components)
+            if (component->IsAlive() && index.matches(component))
+                index.members.push_back(component);
+    }
+    return index.members;
+}
+
 template <class T> std::vector<T*> World::ComponentsOfType(bool activeOnly) const {
     std::vector<T*> out;
-    for (Component* component : _components) {
-        if (!component->IsAlive() || (activeOnly && !component->IsActiveAndEnabled()))
-            continue;
-        if (auto* typed = dynamic_cast<T*>(component))
-            out.push_back(typed);
-    }
+    for (Component* component : IndexOf<T>())
+        if (component->IsAlive() && (!activeOnly || component->IsActiveAndEnabled()))
+            out.push_back(static_cast<T*>(component));
     return out;
+}
+
+template <class T> T* World::FirstOfType(bool activeOnly) const {
+    for (Component* component : IndexOf<T>())
+        if (component->IsAlive() && (!activeOnly || component->IsActiveAndEnabled()))
+            return static_cast<T*>(component);
+    return nullptr;
+}
+
+template <class T> T* World::LastOfType(bool activeOnly) const {
+    const auto& members = IndexOf<T>();
+    for (auto it = members.rbegin(); it != members.rend(); ++it)
+        if ((*it)->IsAlive() && (!activeOnly || (*it)->IsActiveAndEnabled()))
+            return static_cast<T*>(*it);
+    return nullptr;
 }

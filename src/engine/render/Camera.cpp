@@ -5,16 +5,16 @@
 #include "engine/World.h"
 
 Handle<Camera> Camera::Main() {
+    World& world = World::Current();
     Camera* fallback = nullptr;
-    for (Component* component : World::Current().AllComponents()) {
+    for (Component* component : world.IndexOf<Camera>()) {
         if (!component->IsAlive() || !component->IsActiveAndEnabled())
             continue;
-        if (auto* camera = dynamic_cast<Camera*>(component)) {
-            if (camera->isMain)
-                return Handle<Camera>(camera);
-            if (!fallback)
-                fallback = camera;
-        }
+        auto* camera = static_cast<Camera*>(component);
+        if (camera->isMain)
+            return Handle<Camera>(camera);
+        if (!fallback)
+            fallback = camera;
     }
     return Handle<Camera>(fallback);
 }

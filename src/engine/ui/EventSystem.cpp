@@ -18,10 +18,10 @@ bool EventSystem::IsPointerOverGameObject(std::optional<int> pointerId) {
 std::vector<Handle<Graphic>> EventSystem::RaycastAll(Vec2 screenPoint) {
     std::vector<UIDrawItem> items;
     for (Canvas* canvas : Canvas::RootCanvases())
-        UIDrawList::AppendCanvas(*canvas, items, true);
+        UIDrawList::AppendCanvas(*canvas, items, UIDrawList::Purpose::HitTest);
     std::vector<Handle<Graphic>> hits;
     for (auto it = items.rbegin(); it != items.rend(); ++it)
-        if (it->source && it->source->TakesPointerHits() && it->rect.Contains(screenPoint))
+        if (it->source && it->rect.Contains(screenPoint))
             hits.push_back(it->source);
     return hits;
 }
@@ -37,8 +37,7 @@ Handle<EventSystem> EventSystem::Current() {
     World* world = World::CurrentOrNull();
     if (!world)
         return {};
-    const auto systems = world->ComponentsOfType<EventSystem>();
-    return systems.empty() ? Handle<EventSystem>() : Handle<EventSystem>(systems.front());
+    return Handle<EventSystem>(world->FirstOfType<EventSystem>());
 }
 
 void EventSystem::Update() {

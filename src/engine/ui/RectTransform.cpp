@@ -18,13 +18,30 @@ Vec2 Mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
 
 } // namespace
 
+void RectTransform::RefreshLinks() const {
+    const GameObject* parent = Object().Parent();
+    const size_t ownCount = Object().Components().size();
+    const size_t parentCount = parent ? parent->Components().size() : 0;
+    // Destroying a component removes it from its object's list, so the counts catch removals.
+    if (parent == _linkedParent && ownCount == _linkedOwnCount && parentCount == _linkedParentCount)
+        return;
+    _linkedParent = parent;
+    _linkedOwnCount = ownCount;
+    _linkedParentCount = parentCount;
+    _ownCanvas = GetComponent<Canvas>();
+    _parentRect = parent ? parent->GetComponent<RectTransform>() : Handle<RectTransform>();
+}
+
+Canvas* RectTransform::OwnCanvas() const {
+    RefreshLinks();
+    return _ownCanvas.Get();
+}
+
 RectTransform* RectTransform::ParentRect() const {
-    if (GetComponent<Canvas>())
+    RefreshLinks();
+    if (_ownCanvas)
         return nullptr;
-    GameObject* parent = Object().Parent();
-    if (!parent)
-        return nullptr;
-    return parent->GetComponent<RectTransform>().Get();
+    return _parentRect.Get();
 }
 
 Canvas* RectTransform::GetCanvas() const { return GetComponentInParent<Canvas>().Get(); }
@@ -40,7 +57,7 @@ static Vec2 ParentSize(const RectTransform& rect) {
 
 static Vec2 SizeOf(const RectTransform& rect) {
     // A canvas always covers the screen.
-    if (auto canvas = rect.GetComponent<Canvas>())
+    if (Canvas* canvas = rect.OwnCanvas())
         if (canvas->IsRootCanvas())
             return canvas->Size();
     const Vec2 parent = ParentSize(rect);
@@ -51,7 +68,7 @@ static Vec2 SizeOf(const RectTransform& rect) {
 static Frame FrameOf(const RectTransform& rect) {
     const Vec3 localScale = rect.Object().LocalScale();
     const Vec2 ownScale{localScale.x, localScale.y};
-    if (auto canvas = rect.GetComponent<Canvas>()) {
+    if (Canvas* canvas = rect.OwnCanvas()) {
         if (canvas->IsRootCanvas()) {
             const float factor = canvas->ScaleFactor();
             const Vec2 size = canvas->Size();

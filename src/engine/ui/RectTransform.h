@@ -3,6 +3,7 @@
 #include "common/Vec2.h"
 #include "common/Vec3.h"
 #include "engine/Component.h"
+#include "engine/Handle.h"
 #include "engine/ui/Rect.h"
 
 #include <array>
@@ -45,4 +46,17 @@ public:
 
     // Maps a point of this rectangle's units (pivot at the origin) to screen pixels.
     Vec2 LocalToScreen(Vec2 localPoint) const;
+    // The canvas on this very object, if any.
+    Canvas* OwnCanvas() const;
+
+private:
+    // Layout asks for the parent rectangle and the own canvas many times per query; both are
+    // remembered until the parent or the component lists involved change.
+    void RefreshLinks() const;
+
+    mutable const GameObject* _linkedParent = nullptr;
+    mutable size_t _linkedOwnCount = static_cast<size_t>(-1);
+    mutable size_t _linkedParentCount = 0;
+    mutable Handle<Canvas> _ownCanvas;
+    mutable Handle<RectTransform> _parentRect;
 };

@@ -15,22 +15,29 @@
 namespace {
 
 void AppendObject(const GameObject& object, float canvasScale, std::vector<UIDrawItem>& out,
-                  bool includeTransparent) {
+                  UIDrawList::Purpose purpose) {
+    const bool hitTest = purpose == UIDrawList::Purpose::HitTest;
     if (!object.IsAlive() || !object.ActiveInHierarchy())
         return;
     for (const auto& component : object.Components()) {
         if (!component->IsAlive() || !component->Enabled())
             continue;
         auto* graphic = dynamic_cast<Graphic*>(component.get());
-        if (!graphic)
+        if (!graphic || (hitTest && !graphic->TakesPointerHits()))
             continue;
         RectTransform* rect = graphic->GetRectTransform();
         if (!rect)
             continue;
         UIDrawItem item;
+        if (hitTest) {
+            item.rect = rect->ScreenRect();
+            item.source = Handle<Graphic>(graphic);
+            out.push_back(std::move(item));
+            continue;
+        }
         item.color = graphic->color;
         item.color.a = graphic->EffectiveAlpha();
-        if (!includeTransparent && item.color.a <= 0)
+        if (item.color.a <= 0)
             continue;
         item.rect = rect->ScreenRect();
         const Vec3 scale = object.LossyScale();
@@ -56,20 +63,20 @@ void AppendObject(const GameObject& object, float canvasScale, std::vector<UIDra
         out.push_back(std::move(item));
     }
     for (const auto& child : object.Children())
-        AppendObject(*child, canvasScale, out, includeTransparent);
+        AppendObject(*child, canvasScale, out, purpose);
 }
 
 } // namespace
 
-void UIDrawList::AppendCanvas(const Canvas& canvas, std::vector<UIDrawItem>& out, bool includeTransparent) {
-    AppendObject(canvas.Object(), canvas.ScaleFactor(), out, includeTransparent);
+void UIDrawList::AppendCanvas(const Canvas& canvas, std::vector<UIDrawItem>& out, Purpose purpose) {
+    AppendObject(canvas.Object(), canvas.ScaleFactor(), out, purpose);
 }
 
 std::vector<UIDrawItem> UIDrawList::Build(World& world) {
     (void)world;
     std::vector<UIDrawItem> items;
     for (Canvas* canvas : Canvas::RootCanvases())
-        AppendCanvas(*canvas, items, false);
+        AppendCanvas(*canvas, items);
     const float screenHeight = static_cast<float>(Screen::Height());
     for (const GUILabel& label : GUI::Labels()) {
         UIDrawItem item;

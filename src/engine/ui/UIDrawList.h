@@ -16,7 +16,13 @@ class World;
 class UIDrawList {
 public:
     static std::vector<UIDrawItem> Build(World& world);
-    // One canvas's items only, in order, transparent ones included when asked (hit tests).
+    enum class Purpose {
+        Draw,
+        // Hit tests: only graphics that take pointer hits, transparent ones included, and
+        // without copying their looks.
+        HitTest,
+    };
+    // One canvas's items only, in drawing order.
     static void AppendCanvas(const Canvas& canvas, std::vector<UIDrawItem>& out,
-                             bool includeTransparent = false);
+                             Purpose purpose = Purpose::Draw);
 };
