@@ -48,30 +48,37 @@ void Routine::promise_type::unhandled_exception() {
     }
 }
 
-coro::coroutine_handle<> Routine::FinalAwaiter::await_suspend(HandleType self) noexcept {
+// Control passes between nested routines through the task's hand-over slot rather than by
+// resuming one coroutine from inside another: the scheduler's step loop resumes whatever is
+// handed over, so nesting needs no tail calls (the browser toolchain has none) and the stack
+// stays flat however deep routines nest.
+void Routine::FinalAwaiter::await_suspend(HandleType self) noexcept {
     promise_type& promise = self.promise();
     RoutineTask* task = promise.task;
-    if (promise.continuation && task && !task->cancelled) {
+    if (!task)
+        return;
+    if (!promise.continuation) {
+        task->finished = true;
+        return;
+    }
+    if (!task->cancelled) {
         // The awaiting routine resumes in the very step in which this one ended.
         task->leaf = promise.continuation;
-        return promise.continuation;
+        task->handOver = promise.continuation;
     }
-    if (task && !promise.continuation)
-        task->finished = true;
-    return coro::noop_coroutine();
 }
 
-coro::coroutine_handle<> Routine::NestedAwaiter::await_suspend(HandleType outer) noexcept {
+void Routine::NestedAwaiter::await_suspend(HandleType outer) noexcept {
     RoutineTask* task = outer.promise().task;
     inner.promise().task = task;
     inner.promise().continuation = outer;
-    if (task) {
-        task->leaf = outer;
-        if (task->cancelled)
-            return coro::noop_coroutine();
-        task->leaf = inner;
-    }
-    return inner;
+    if (!task)
+        return;
+    task->leaf = outer;
+    if (task->cancelled)
+        return;
+    task->leaf = inner;
+    task->handOver = inner;
 }
 
 void NextFrame::await_suspend(Routine::HandleType self) const noexcept {

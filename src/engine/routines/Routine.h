@@ -25,7 +25,7 @@ public:
 
     struct FinalAwaiter {
         bool await_ready() noexcept { return false; }
-        coro::coroutine_handle<> await_suspend(HandleType self) noexcept;
+        void await_suspend(HandleType self) noexcept;
         void await_resume() noexcept {}
     };
 
@@ -54,7 +54,7 @@ public:
     struct NestedAwaiter {
         HandleType inner;
         bool await_ready() const noexcept { return !inner || inner.done(); }
-        coro::coroutine_handle<> await_suspend(HandleType outer) noexcept;
+        void await_suspend(HandleType outer) noexcept;
         void await_resume() const noexcept {}
     };
     // The awaiting routine keeps the nested frame alive (it lives in the awaiting frame).

@@ -105,7 +105,14 @@ void RoutineScheduler::Resume(const std::shared_ptr<RoutineTask>& task) {
     coro::coroutine_handle<> leaf = task->leaf;
     task->wait = RoutineTask::WaitKind::None;
     task->running = true;
+    task->handOver = nullptr;
     leaf.resume();
+    while (task->handOver && !task->cancelled) {
+        coro::coroutine_handle<> next = task->handOver;
+        task->handOver = nullptr;
+        next.resume();
+    }
+    task->handOver = nullptr;
     task->running = false;
     if (task->Ended())
         Finish(task);

@@ -19,6 +19,9 @@ public:
     std::shared_ptr<LifeToken> ownerToken;
     Routine root;
     coro::coroutine_handle<> leaf;
+    // A frame to resume next within the same step: a nested routine that was just awaited,
+    // or the awaiting routine of one that just ended.
+    coro::coroutine_handle<> handOver;
 
     WaitKind wait = WaitKind::None;
     int64_t suspendFrame = 0;
