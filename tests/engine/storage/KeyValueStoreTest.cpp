@@ -303,6 +303,62 @@ TEST_F(KeyValueStoreFile, ClearIsDurable) {
     EXPECT_TRUE(KeyValueStore(FilePath()).Entries().empty());
 }
 
+// Storage that records what the store asks of it and fails every write while `failing` is set.
+class RecordingPersistence : public KeyValuePersistence {
+public:
+    RecordingPersistence(Entries stored, std::vector<std::string>& calls, const bool& failing)
+        : _stored(std::move(stored)), _calls(calls), _failing(failing) {}
+
+    Entries Load() override { return _stored; }
+    std::string Put(const std::string& key, const Value& value) override {
+        _calls.push_back("put " + key + "=" +
+                         (std::holds_alternative<std::int32_t>(value) ? std::to_string(std::get<std::int32_t>(value))
+                                                                      : std::get<std::string>(value)));
+        return _failing ? "full" : "";
+    }
+    std::string Remove(const std::string& key) override {
+        _calls.push_back("remove " + key);
+        return _failing ? "full" : "";
+    }
+    std::string RemoveAll() override {
+        _calls.push_back("remove all");
+        return _failing ? "full" : "";
+    }
+    const std::string& Name() const override { return _name; }
+
+private:
+    Entries _stored;
+    std::vector<std::string>& _calls;
+    const bool& _failing;
+    std::string _name = "recording:";
+};
+
+TEST(KeyValueStore, ReadsItsPersistenceOnceAndWritesEachChangeThroughBeforeKeepingIt) {
+    std::vector<std::string> calls;
+    bool failing = false;
+    KeyValueStore store(std::make_unique<RecordingPersistence>(
+        KeyValuePersistence::Entries{{"BEST_SCORE", 40}, {"LastId", std::string("7")}}, calls, failing));
+    EXPECT_TRUE(store.IsPersistent());
+    EXPECT_EQ(store.FilePath(), "recording:");
+    EXPECT_EQ(store.GetInt("BEST_SCORE"), 40);
+    EXPECT_EQ(store.GetString("LastId"), "7");
+
+    store.SetInt("BEST_SCORE", 40);
+    store.SetInt("BEST_SCORE", 41);
+    store.SetString("LastId", "8");
+    store.DeleteKey("Absent");
+    EXPECT_EQ(calls, (std::vector<std::string>{"put BEST_SCORE=41", "put LastId=8", "remove Absent"}));
+
+    Log::Clear();
+    failing = true;
+    store.SetInt("BEST_SCORE", 42);
+    store.DeleteKey("LastId");
+    store.Clear();
+    EXPECT_TRUE(HasErrorContaining(Log::Take(), "[store] cannot clear 'recording:': full"));
+    EXPECT_EQ(store.GetInt("BEST_SCORE"), 41);
+    EXPECT_EQ(store.GetString("LastId"), "8");
+}
+
 TEST(KeyValueStore, CurrentIsTheRuntimeStoreOrAProcessWideMemoryStore) {
     KeyValueStore& fallback = KeyValueStore::Current();
     fallback.SetInt("Shared", 1);

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Builds the browser game into web/ (index.html, blockpuzzle.js/.wasm/.data, the fonts) with
+# Debian's emscripten; installs it when missing. build-web.sh [BUILD_DIR]
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${1:-$root/build-web}"
+out="$root/web"
+
+if ! command -v em++ >/dev/null 2>&1; then
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends emscripten cmake nlohmann-json3-dev python3
+fi
+
+# Optimised links run the optimiser under node, which needs Debian's node modules.
+export NODE_PATH=/usr/share/nodejs
+jobs="$(nproc 2>/dev/null || echo 2)"
+emcmake cmake -S "$root/scripts/web" -B "$build" -DCMAKE_BUILD_TYPE=Release \
+  "-DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node;--no-experimental-fetch" >/dev/null
+cmake --build "$build" -j "$jobs"
+
+mkdir -p "$out/assets/fonts"
+cp "$root/scripts/web/index.html" "$out/index.html"
+for file in blockpuzzle.js blockpuzzle.wasm blockpuzzle.data; do
+  cp "$build/$file" "$out/$file"
+done
+cp "$root/assets/fonts/DejaVuSans.ttf" "$root/assets/fonts/DejaVuSans-Bold.ttf" "$root/assets/fonts/LICENSE" \
+  "$out/assets/fonts/"
+
+code=$(( $(gzip -9c "$out/blockpuzzle.js" | wc -c) + $(gzip -9c "$out/blockpuzzle.wasm" | wc -c) ))
+echo "build-web: $out ($(( code / 1024 )) KB of code gzipped; wasm $(( $(wc -c <"$out/blockpuzzle.wasm") / 1024 )) KB, js $(( $(wc -c <"$out/blockpuzzle.js") / 1024 )) KB)"

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "common/Rgba.h"
+#include "common/Vec2.h"
+#include "engine/render/ParticleSystem.h"
+
+#include <optional>
+#include <vector>
+
+class Camera;
+class SpriteRenderer;
+class World;
+
+// The world pass in drawing order, so every backend draws the same: every active, enabled
+// sprite renderer with a sprite and every particle burst with live particles, seen through the
+// main camera, ordered by sorting layer ("Default" below "Front"), then order, then creation
+// (sprite renderers are collected before bursts). Draw the items in the order given, each one
+// over the ones before. Places are in logical screen pixels with the origin at the bottom-left
+// and y up; a backend scales and flips them for its own surface.
+class WorldDrawList {
+public:
+    struct Item {
+        int layer = 0;
+        int order = 0;
+        const SpriteRenderer* sprite = nullptr;
+        const ParticleSystem* particles = nullptr;
+    };
+
+    // Where a sprite lands: the unrotated picture's rectangle, turned by `rotation` degrees
+    // counter-clockwise about `anchor` (the object's position, where the sprite's pivot sits).
+    struct SpritePlace {
+        Vec2 anchor;
+        float left = 0, bottom = 0, width = 0, height = 0;
+        float rotation = 0;
+        // A negative scale mirrors the picture on that axis.
+        bool flipX = false, flipY = false;
+        // The sprite's rectangle in texture pixels, counted from the texture's top row.
+        float sourceX = 0, sourceY = 0, sourceWidth = 0, sourceHeight = 0;
+        // Above 0: a stretched sprite drawn in nine pieces, corners kept at this many screen
+        // pixels (and sourceBorder texture pixels).
+        float border = 0;
+        float sourceBorder = 0;
+    };
+
+    // A particle as a square: centre, side, rotation (degrees counter-clockwise) and colour,
+    // shrunk and faded by its age.
+    struct ParticlePlace {
+        Vec2 centre;
+        float side = 0;
+        float rotation = 0;
+        Rgba color;
+    };
+
+    // Refills `items`; the caller keeps the vector so a steady scene allocates nothing. Empty
+    // without a main camera. Drawing runs no game code, so the pointers stay valid until the
+    // next frame.
+    static void Build(World& world, std::vector<Item>& items);
+    // None for a sprite that has no area on screen or is fully transparent.
+    static std::optional<SpritePlace> Place(const SpriteRenderer& renderer, const Camera& camera);
+    static ParticlePlace Place(const ParticleSystem::Particle& particle, const Camera& camera);
+
+    // Particles shrink to this fraction of their size as they reach the end of their life.
+    static constexpr float PARTICLE_END_SIZE = 0.35f;
+};

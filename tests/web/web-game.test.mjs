@@ -1,0 +1,214 @@
+// The browser build in Debian's headless Chromium, on a phone-sized touch screen: the game
+// comes up, a finger drags a shape onto the board and the screenshot shows it, the best score
+// survives a reload, and the board fills the width at full device resolution.
+// BP_WEB_URL names the served web/ folder (scripts/test-web.sh serves it).
+import { chromium } from "playwright-core";
+import { execFileSync } from "node:child_process";
+import assert from "node:assert/strict";
+
+const URL = process.env.BP_WEB_URL || "http://127.0.0.1:8080/";
+const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+const GAME_TIMEOUT_MS = 30000;
+const BOARD_FILL = 0.85;
+
+function chromiumOnPath() {
+  return execFileSync("sh", ["-c", "command -v chromium || command -v chromium-browser"]).toString().trim();
+}
+
+async function state(page) {
+  return page.evaluate(() => Module.bpState());
+}
+
+async function command(page, line) {
+  return page.evaluate((text) => Module.bpCommand(text), line);
+}
+
+async function cssPoint(page, x, y) {
+  return JSON.parse(await command(page, `csspoint ${x} ${y}`)).css;
+}
+
+async function frames(page, count) {
+  await page.evaluate((n) => new Promise((done) => {
+    const step = () => (n-- <= 0 ? done() : requestAnimationFrame(step));
+    step();
+  }), count);
+}
+
+// Loads the page and answers the start-up flow (a consent question on a first visit) until a
+// game runs.
+async function openGame(page) {
+  const errors = [];
+  page.on("pageerror", (error) => errors.push(String(error)));
+  await page.goto(URL);
+  await page.waitForFunction(() => window.Module && Module.calledRun && Module.bpState, null,
+                             { timeout: GAME_TIMEOUT_MS });
+  const deadline = Date.now() + GAME_TIMEOUT_MS;
+  for (;;) {
+    const now = await state(page);
+    if (now.scene === "Main" && now.state === "Playing" && now.tray && now.geometry)
+      return now;
+    if (now.buttons && now.buttons.includes("YesButton"))
+      await command(page, "click YesButton");
+    assert.ok(Date.now() < deadline, `no game came up: ${JSON.stringify(now)}; page errors: ${errors}`);
+    await page.waitForTimeout(100);
+  }
+}
+
+async function touch(cdp, type, point) {
+  await cdp.send("Input.dispatchTouchEvent", {
+    type,
+    touchPoints: type === "touchEnd" ? [] : [{ x: point[0], y: point[1], id: 1, radiusX: 1, radiusY: 1, force: 1 }],
+  });
+}
+
+// The first shape of the tray with a board cell where all of its cells fit on the empty board.
+function pickMove(game) {
+  const slot = game.tray.find((entry) => entry);
+  const xs = slot.cells.map((c) => c[0]);
+  const ys = slot.cells.map((c) => c[1]);
+  const size = game.board.length;
+  const target = [Math.max(0, -Math.min(...xs)), Math.max(0, -Math.min(...ys))];
+  assert.ok(target[0] + Math.max(...xs) < size && target[1] + Math.max(...ys) < size);
+  return { slot, target, cells: slot.cells.map((c) => [c[0] + target[0], c[1] + target[1]]) };
+}
+
+// Colour of the screenshot around a CSS point (device pixels), averaged over a small square.
+async function colourAt(page, png, css, ratio) {
+  return page.evaluate(async ({ data, x, y }) => {
+    const image = new Image();
+    image.src = "data:image/png;base64," + data;
+    await image.decode();
+    const canvas = document.createElement("canvas");
+    canvas.width = image.width;
+    canvas.height = image.height;
+    const context = canvas.getContext("2d");
+    context.drawImage(image, 0, 0);
+    const pixels = context.getImageData(x - 2, y - 2, 5, 5).data;
+    const sum = [0, 0, 0];
+    for (let i = 0; i < pixels.length; i += 4)
+      for (let c = 0; c < 3; ++c) sum[c] += pixels[i + c];
+    return sum.map((v) => v / (pixels.length / 4));
+  }, { data: png.toString("base64"), x: Math.round(css[0] * ratio), y: Math.round(css[1] * ratio) });
+}
+
+function distance(a, b) {
+  return Math.abs(a[0] - b[0]) + Math.abs(a[1] - b[1]) + Math.abs(a[2] - b[2]);
+}
+
+async function cellCss(page, game, cell) {
+  const { origin, pitch } = game.geometry;
+  return cssPoint(page, origin[0] + pitch * cell[0], origin[1] + pitch * cell[1]);
+}
+
+const results = [];
+async function test(name, body) {
+  try {
+    await body();
+    results.push(true);
+    console.log(`ok - ${name}`);
+  } catch (error) {
+    results.push(false);
+    console.log(`not ok - ${name}\n  ${String(error && error.stack || error).replace(/\n/g, "\n  ")}`);
+  }
+}
+
+const browser = await chromium.launch({ executablePath: chromiumOnPath(), headless: true });
+try {
+  const context = await browser.newContext(PHONE);
+  const page = await context.newPage();
+  let bestAfterDrop = 0;
+
+  await test("a finger drags a shape from the tray onto the board and the screenshot shows it", async () => {
+    const game = await openGame(page);
+    assert.ok(game.board.every((row) => /^\.+$/.test(row)), "a new game starts on an empty board");
+    const move = pickMove(game);
+    const emptyCell = [game.board.length - 1, game.board.length - 1];
+    assert.ok(!move.cells.some((c) => c[0] === emptyCell[0] && c[1] === emptyCell[1]));
+    const before = await page.screenshot();
+
+    const cdp = await context.newCDPSession(page);
+    const grab = await cssPoint(page, move.slot.center[0], move.slot.center[1]);
+    await touch(cdp, "touchStart", grab);
+    await frames(page, 3);
+    assert.equal((await state(page)).dragging, true, "the touched shape is picked up");
+    // The shape lifts above the finger: wait until it stops, then move it by the gap between
+    // its origin and the target cell.
+    let lifted = null;
+    for (let i = 0; i < 60; ++i) {
+      await frames(page, 2);
+      const origin = (await state(page)).tray[move.slot.slot].origin;
+      if (lifted && origin[0] === lifted[0] && origin[1] === lifted[1]) break;
+      lifted = origin;
+    }
+    const goal = await cellCss(page, game, move.target);
+    const from = await cssPoint(page, lifted[0], lifted[1]);
+    const drop = [grab[0] + goal[0] - from[0], grab[1] + goal[1] - from[1]];
+    const steps = 8;
+    for (let i = 1; i <= steps; ++i) {
+      await touch(cdp, "touchMove", [grab[0] + (drop[0] - grab[0]) * i / steps, grab[1] + (drop[1] - grab[1]) * i / steps]);
+      await frames(page, 1);
+    }
+    await touch(cdp, "touchEnd", drop);
+    await page.waitForFunction(() => {
+      const now = Module.bpState();
+      return !now.dragging && now.score > 0;
+    }, null, { timeout: 10000 });
+    await page.waitForTimeout(500);
+
+    const after = await state(page);
+    const size = after.board.length;
+    for (const [x, y] of move.cells)
+      assert.notEqual(after.board[size - 1 - y][x], ".", `cell ${x},${y} holds a piece: ${after.board}`);
+    assert.equal(after.score, move.cells.length);
+    bestAfterDrop = after.best;
+    assert.ok(bestAfterDrop >= after.score);
+
+    const shot = await page.screenshot();
+    const ratio = PHONE.deviceScaleFactor;
+    const placedCss = await cellCss(page, after, move.target);
+    const emptyCss = await cellCss(page, after, emptyCell);
+    const placedBefore = await colourAt(page, before, placedCss, ratio);
+    const placedAfter = await colourAt(page, shot, placedCss, ratio);
+    const emptyAfter = await colourAt(page, shot, emptyCss, ratio);
+    assert.ok(distance(placedBefore, placedAfter) > 60,
+              `the target cell changed colour: ${placedBefore} -> ${placedAfter}`);
+    assert.ok(distance(placedAfter, emptyAfter) > 60, `a piece differs from an empty cell: ${placedAfter} vs ${emptyAfter}`);
+    assert.ok(distance(await colourAt(page, before, emptyCss, ratio), emptyAfter) < 30, "an untouched cell stays as it was");
+  });
+
+  await test("the best score survives a reload of the page", async () => {
+    assert.ok(bestAfterDrop > 0, "a drop scored before the reload");
+    const stored = await page.evaluate(() => localStorage.getItem("blockpuzzle:BEST_SCORE"));
+    assert.equal(stored, `i:${bestAfterDrop}`);
+    await page.reload();
+    const game = await openGame(page);
+    assert.equal(game.best, bestAfterDrop);
+    assert.equal(game.score, 0);
+  });
+
+  await test("on a phone the board fills the width at the full device resolution", async () => {
+    const game = await state(page);
+    const { canvas } = game;
+    assert.deepEqual(canvas.pixels, [PHONE.viewport.width * PHONE.deviceScaleFactor,
+                                     PHONE.viewport.height * PHONE.deviceScaleFactor]);
+    const element = await page.evaluate(() => {
+      const c = document.querySelector("#canvas");
+      return { width: c.width, height: c.height, css: c.getBoundingClientRect().width };
+    });
+    assert.equal(element.width, PHONE.viewport.width * PHONE.deviceScaleFactor);
+    assert.equal(element.css, PHONE.viewport.width);
+    const { origin, pitch } = game.geometry;
+    const size = game.board.length;
+    const left = await cssPoint(page, origin[0] - pitch / 2, origin[1]);
+    const right = await cssPoint(page, origin[0] + pitch * (size - 0.5), origin[1]);
+    assert.ok(right[0] - left[0] >= BOARD_FILL * PHONE.viewport.width,
+              `the board spans ${right[0] - left[0]} of ${PHONE.viewport.width} CSS pixels`);
+    assert.ok(left[0] >= -1 && right[0] <= PHONE.viewport.width + 1, "the board is inside the screen");
+  });
+} finally {
+  await browser.close();
+}
+
+const failed = results.filter((ok) => !ok).length;
+console.log(`${results.length - failed} passed, ${failed} failed`);
+process.exit(failed === 0 && results.length > 0 ? 0 : 1);
