@@ -23,4 +23,6 @@ if [ -f "$root/tests/e2e/xdotool_test.sh" ]; then
   echo "== real pointer under Xvfb"
   xvfb-run -a -s "-screen 0 800x1000x24" bash "$root/tests/e2e/xdotool_test.sh" "$root/build/release/blockpuzzle"
 fi
-echo "all tests passed"
+echo "== browser build in headless Chromium"
+bash "$root/scripts/test-web.sh"
+
