@@ -4,6 +4,7 @@
 #include "board/BoardConfig.h"
 #include "board/BoardTemplates.h"
 #include "control/GamePlayManager.h"
+#include "control/InputController.h"
 #include "control/LevelManager.h"
 #include "engine/World.h"
 #include "engine/render/Camera.h"
@@ -46,4 +47,6 @@ void MainScene::Build(World& world, const Clips& clips) {
 
     world.CreateObject("LevelManager").AddComponent<Game::LevelManager>(boardComponent, gamePlayManager);
     GameScreens::Build(&cameraObject);
+    // Nothing of the game listens to it; scenes that want pointer events on tiles subscribe.
+    InputController::AddToScene(world);
 }

@@ -3,10 +3,12 @@
 #include "common/Singleton.h"
 #include "engine/Event.h"
 
+#include <string>
+
 namespace MyGame {
 
-// The persistent companion of every game: owns the counters that outlive a game. Both are
-// read from and written to the store on every access.
+// The persistent companion of every game: owns the counters that outlive a game, both read
+// from and written to the store on every access, and loads scenes.
 class GameManager : public Singleton<GameManager> {
 public:
     static inline const char* BEST_SCORE_KEY = "BEST_SCORE";
@@ -18,6 +20,15 @@ public:
     static void SetBEST_SCORE(int value);
     static int TOTAL_GAME_COUNT();
     static void SetTOTAL_GAME_COUNT(int value);
+
+    static inline const char* GAME_SCENE = "Main";
+    // With showLoading and a shared loading panel, the load is requested once the loading
+    // screen has finished appearing, and the screen then disappears over the new scene (it
+    // survives the load it covers). Without a loading panel the load is requested at once.
+    // With showLoading while the loading panel is still up, its Show rejects the call and no
+    // second load is requested.
+    static void LoadScene(const std::string& sceneName, bool showLoading, float loadingScreenSpeed);
+    static void LoadGame(bool showLoading, float loadingScreenSpeed);
 
     static inline Event<int> TopScoreChanged;
 

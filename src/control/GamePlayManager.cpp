@@ -10,6 +10,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/EventSystem.h"
 #include "routines/SimpleRoutine.h"
 #include "shapes/Shape.h"
 #include "shapes/ShapePool.h"
@@ -193,6 +194,10 @@ void GamePlayManager::PlaySoundClipIfCan(const std::shared_ptr<AudioClip>& clip,
 }
 
 Handle<Shape> GamePlayManager::ShapeUnderPointer() const {
+    // A press on a button, a dialog or the ad overlay belongs to the UI, not to the tray
+    // shape beneath it.
+    if (EventSystem::IsPointerOverGameObject(Input::FirstTouchId()))
+        return nullptr;
     Handle<BoxCollider2D> collider = Physics2D::OverlapPoint(MouseWorldPoint());
     if (!collider)
         return nullptr;

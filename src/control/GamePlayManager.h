@@ -27,7 +27,9 @@ class TileHolder;
 // places another, and the game-over test never runs while a shape is in the air. A press
 // while a shape is already dragged is ignored. A drag ends as a release would when the
 // pointer goes up, is no longer held (a cancelled touch, a lost focus), or the controller is
-// switched off; every drag thus ends on the board or back in its slot.
+// switched off; every drag thus ends on the board or back in its slot. A press over a UI
+// element that takes pointer hits (buttons, panel and dialog backgrounds, the ad overlay)
+// picks nothing up.
 class GamePlayManager : public Component {
 public:
     // The values a scene editor would set.
@@ -102,7 +104,8 @@ private:
     // game-over test are done, or at once when the shape goes back to its slot.
     Routine HandleShapeOnPointerUp();
 
-    // The tray shape under the pointer, or none.
+    // The tray shape under the pointer, or none while the pointer is over a UI element that
+    // takes pointer hits.
     Handle<Shape> ShapeUnderPointer() const;
     Handle<TileHolder> HolderOf(const Handle<Shape>& shape) const;
     void PickUp(const Handle<Shape>& shape);

@@ -81,6 +81,8 @@ void SnapToNearestGrid::Snap() {
     p.y = p.y < centreY ? centreY - half : centreY + half;
     const float snappedY = camera->WorldToScreenPoint(p).y;
     const float d = bottomLeft.y - snappedY;
+    // Grown from the size delta's own height: a stretched panel's rectangle is taller than its
+    // size delta, and adding the distance to the rectangle's height would overshoot the line.
     rect.sizeDelta = {rect.sizeDelta.x, rect.sizeDelta.y + ScreenWidthToCanvas(d)};
 }
 

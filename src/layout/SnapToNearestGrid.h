@@ -19,8 +19,9 @@ public:
     RectTransform& Rect() const;
     // Screen pixels to units of the canvas above this object, by the ratio of the heights.
     float ScreenWidthToCanvas(float width) const;
-    // Waits for the board, then adds the snapped distance (canvas units) to the height of the
-    // size delta, so the moving edge (set by the pivot) lands on the cell edge.
+    // Started when the component starts; tests the board in that call and then once a frame in
+    // the routine phase. Once it is built, adds the snapped distance (canvas units) to the size
+    // delta's height, so the moving edge (set by the pivot) lands on the cell edge.
     Routine SnapEnumerator();
 
 protected:

@@ -12,6 +12,8 @@ public:
     // World units to units of the canvas on the root of this object's hierarchy. Without a
     // canvas there: an invalid operation.
     float WorldToCanvasWidth(float width) const;
+    // Started when the component starts; sizes the image at the end of that frame, after
+    // drawing: logs the canvas width, then the width in canvas units.
     Routine ResizeEnumerator();
 
 protected:

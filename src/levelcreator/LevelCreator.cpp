@@ -46,8 +46,8 @@ void LevelCreator::RunPass() {
 
 bool LevelCreator::FillAhead() {
     for (;;) {
-        // A CreatedTile handler may have stopped the creator or destroyed tiles.
-        if (!_isCreating || !_targetTransform)
+        // A CreatedTile handler may have stopped or destroyed the creator or destroyed tiles.
+        if (!IsAlive() || !_isCreating || !_targetTransform)
             return false;
         ForgetDestroyedTiles();
         Vec2 position;

@@ -217,23 +217,10 @@ void SimpleRoutine::MoveTowardsAngle(float start, float end, FloatCallback onCal
                                                SpeedFunction speed) {
     if (!speed)
         speed = [](float) { return 1.0f; };
-    if (start == end) {
-        Call(onFinished);
-        co_return;
-    }
-    float value = start;
-    for (;;) {
-        value = StepToward(value, end, speed(value) * Time::DeltaTime());
-        if (HasArrived(start, end, value)) {
-            if (onCallOnFrame)
-                onCallOnFrame(end);
-            Call(onFinished);
-            co_return;
-        }
-        if (onCallOnFrame)
-            onCallOnFrame(value);
-        co_await NextFrame{};
-    }
+    return Tween(start, end, std::move(onCallOnFrame), std::move(onFinished),
+                 [end, speed = std::move(speed)](float value) {
+                     return StepToward(value, end, speed(value) * Time::DeltaTime());
+                 });
 }
 
 ::Routine SimpleRoutine::MoveTowardsEnumerator(float start, float end,
@@ -248,13 +235,21 @@ void SimpleRoutine::MoveTowardsAngle(float start, float end, FloatCallback onCal
 ::Routine SimpleRoutine::MoveTowardsAngleEnumerator(float start, float end,
                                                     FloatCallback onCallOnFrame,
                                                     Action onFinished, float speed) {
+    return Tween(start, end, std::move(onCallOnFrame), std::move(onFinished),
+                 [end, speed](float value) {
+                     return AngleStep(value, end, speed * Time::DeltaTime());
+                 });
+}
+
+::Routine SimpleRoutine::Tween(float start, float end, FloatCallback onCallOnFrame,
+                               Action onFinished, std::function<float(float)> step) {
     if (start == end) {
         Call(onFinished);
         co_return;
     }
     float value = start;
     for (;;) {
-        value = AngleStep(value, end, speed * Time::DeltaTime());
+        value = step(value);
         if (HasArrived(start, end, value)) {
             if (onCallOnFrame)
                 onCallOnFrame(end);

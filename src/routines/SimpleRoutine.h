@@ -111,6 +111,12 @@ private:
     void Run(::Routine routine);
 
     static ::Routine Wrapped(::Routine routine, RoutineCallback completed);
+    // The tween both the value and the angle builders run: equal start and end only call
+    // onFinished; otherwise every step, the first inside the starting call, moves the value by
+    // `step`, reports it, and on arrival in the direction of `end` reports exactly end and
+    // calls onFinished.
+    static ::Routine Tween(float start, float end, FloatCallback onCallOnFrame,
+                           Action onFinished, std::function<float(float)> step);
 
     bool _isMineSceneObject = false;
     bool _autoDestruct = false;

@@ -34,11 +34,17 @@ public:
 
 protected:
     // When the event fires: the callback sees the values while Result still holds its old
-    // content and the wait is not yet completed.
+    // content and the wait is not yet completed. A callback that destroys the wait ends the
+    // handling there; it runs from a copy, so it is not freed while it runs.
     void Callback(const EventArguments& arguments) override {
         auto values = Unpack(arguments, std::index_sequence_for<Ts...>{});
-        if (_callback)
-            std::apply(_callback, values);
+        if (_callback) {
+            const std::shared_ptr<const LifeToken> self = SelfToken();
+            const ValueCallback callback = _callback;
+            std::apply(callback, values);
+            if (!self->alive)
+                return;
+        }
         _result = std::move(values);
         CompleteAndRemoveEventHandler();
     }

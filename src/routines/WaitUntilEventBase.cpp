@@ -31,7 +31,10 @@ WaitUntilEventBase::WaitUntilEventBase(INamedEvents& target, const std::string& 
     eventHandler = found->Attach([this](const EventArguments& arguments) { Callback(arguments); });
 }
 
-WaitUntilEventBase::~WaitUntilEventBase() { DetachHandler(); }
+WaitUntilEventBase::~WaitUntilEventBase() {
+    _self->alive = false;
+    DetachHandler();
+}
 
 void WaitUntilEventBase::CompleteAndRemoveEventHandler() {
     DetachHandler();

@@ -42,6 +42,9 @@ protected:
 
     // When the event fires, with its values.
     virtual void Callback(const EventArguments& arguments) = 0;
+    // Reads as dead once this wait is destroyed, so code that calls out of a handler (to a
+    // callback that may destroy the wait) can tell whether it may go on.
+    std::shared_ptr<const LifeToken> SelfToken() const { return _self; }
 
 private:
     // The routine behind AsEnumerator: tests the flag in its first step, then once a frame.
@@ -56,4 +59,5 @@ protected:
 private:
     std::shared_ptr<LifeToken> _targetToken;
     std::shared_ptr<bool> _completed = std::make_shared<bool>(false);
+    std::shared_ptr<LifeToken> _self = std::make_shared<LifeToken>();
 };

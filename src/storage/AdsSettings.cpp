@@ -11,8 +11,8 @@ AdsSettings AdsSettings::FromJson(const nlohmann::json& json, const std::string&
     const auto bounds = AssetField::Get<nlohmann::json>(json, "minAndMaxGameOversBetweenInterstitialAds", file);
     const int smallest = AssetField::Get<int>(bounds, "x", file);
     const int largest = AssetField::Get<int>(bounds, "y", file);
-    if (smallest < 0 || largest < smallest)
-        throw AssetException(file + ": field 'minAndMaxGameOversBetweenInterstitialAds': expected 0 <= x <= y, got (" +
+    if (largest < smallest)
+        throw AssetException(file + ": field 'minAndMaxGameOversBetweenInterstitialAds': expected x <= y, got (" +
                              std::to_string(smallest) + ", " + std::to_string(largest) + ")");
     settings.minAndMaxGameOversBetweenInterstitialAds = Coord{smallest, largest};
     return settings;

@@ -10,10 +10,11 @@
 struct AdsSettings {
     AdmobSetting iosAdmobSetting;
     AdmobSetting androidAdmobSetting;
-    // x: the fewest, y: the most game overs between two ad slots, both inclusive.
+    // x: the fewest, y: the most game overs between two ad slots, both inclusive. Negative
+    // values are allowed and mean no game over passes: the slot opens at every game over.
     Coord minAndMaxGameOversBetweenInterstitialAds{2, 4};
 
-    // Rejects pacing bounds that are negative or in the wrong order: the pacing draws from
-    // [x, y] and would have no value to draw.
+    // Rejects pacing bounds in the wrong order: the pacing draws from [x, y] and would have
+    // no value to draw.
     static AdsSettings FromJson(const nlohmann::json& json, const std::string& file);
 };

@@ -7,7 +7,6 @@
 #include "engine/SceneManager.h"
 #include "engine/ui/Text.h"
 #include "ui/RatingPopUp.h"
-#include "ui/SceneFlow.h"
 #include "ui/SharedUIManager.h"
 
 #include <string>
@@ -33,6 +32,6 @@ Routine GameOverPanel::OfferRatingEnumerator() {
         rating->OfferOnce();
 }
 
-void GameOverPanel::OnClickRestart() { SceneFlow::LoadScene(SceneManager::ActiveSceneName(), false, 1.0f); }
+void GameOverPanel::OnClickRestart() { MyGame::GameManager::LoadScene(SceneManager::ActiveSceneName(), false, 1.0f); }
 
 } // namespace Game

@@ -1,9 +1,9 @@
 #include "ui/MorePanel.h"
 
-#include "ui/SceneFlow.h"
+#include "control/GameManager.h"
 
 namespace Game {
 
-void MorePanel::OnClickRestart() { SceneFlow::LoadGame(true, 1.0f); }
+void MorePanel::OnClickRestart() { MyGame::GameManager::LoadGame(true, 1.0f); }
 
 } // namespace Game

@@ -25,7 +25,12 @@ void PopUpPanel::SetMViewModel(ViewModel value) {
         if (_listenerIds[i] != 0)
             button->onClick.RemoveListener(_listenerIds[i]);
         Action action = value.Buttons[i].action;
-        _listenerIds[i] = button->onClick.AddListener([this, action] { OnClickButton(action); });
+        // The slot's button may outlive the dialog.
+        Handle<PopUpPanel> self(this);
+        _listenerIds[i] = button->onClick.AddListener([self, action] {
+            if (self)
+                self->OnClickButton(action);
+        });
         if (auto label = button->Object().GetComponentInChildren<Text>(true))
             label->SetText(value.Buttons[i].title);
     }

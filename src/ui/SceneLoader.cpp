@@ -1,5 +1,5 @@
 #include "ui/SceneLoader.h"
 
-#include "ui/SceneFlow.h"
+#include "control/GameManager.h"
 
-void SceneLoader::Start() { SceneFlow::LoadScene(_sceneName, true, 1.0f); }
+void SceneLoader::Start() { MyGame::GameManager::LoadScene(_sceneName, true, 1.0f); }

@@ -12,32 +12,14 @@ SharedUIManager::SharedUIManager(Panels panels)
       _dailyRewardPanel(panels.dailyRewardPanel), _popUpPanel(panels.popUpPanel),
       _consentPanel(panels.consentPanel), _tutorialPanel(panels.tutorialPanel) {}
 
-Handle<LoadingPanel> SharedUIManager::GetLoadingPanel() {
-    auto holder = Instance();
-    return holder ? holder->_loadingPanel : Handle<LoadingPanel>();
-}
+Handle<LoadingPanel> SharedUIManager::GetLoadingPanel() { return Registered(&SharedUIManager::_loadingPanel); }
 
-Handle<RatingPopUp> SharedUIManager::GetRatingPopUp() {
-    auto holder = Instance();
-    return holder ? holder->_ratingPopUp : Handle<RatingPopUp>();
-}
+Handle<RatingPopUp> SharedUIManager::GetRatingPopUp() { return Registered(&SharedUIManager::_ratingPopUp); }
 
-Handle<DailyRewardPanel> SharedUIManager::GetDailyRewardPanel() {
-    auto holder = Instance();
-    return holder ? holder->_dailyRewardPanel : Handle<DailyRewardPanel>();
-}
+Handle<DailyRewardPanel> SharedUIManager::GetDailyRewardPanel() { return Registered(&SharedUIManager::_dailyRewardPanel); }
 
-Handle<PopUpPanel> SharedUIManager::GetPopUpPanel() {
-    auto holder = Instance();
-    return holder ? holder->_popUpPanel : Handle<PopUpPanel>();
-}
+Handle<PopUpPanel> SharedUIManager::GetPopUpPanel() { return Registered(&SharedUIManager::_popUpPanel); }
 
-Handle<ConsentPanel> SharedUIManager::GetConsentPanel() {
-    auto holder = Instance();
-    return holder ? holder->_consentPanel : Handle<ConsentPanel>();
-}
+Handle<ConsentPanel> SharedUIManager::GetConsentPanel() { return Registered(&SharedUIManager::_consentPanel); }
 
-Handle<Game::TutorialPanel> SharedUIManager::GetTutorialPanel() {
-    auto holder = Instance();
-    return holder ? holder->_tutorialPanel : Handle<Game::TutorialPanel>();
-}
+Handle<Game::TutorialPanel> SharedUIManager::GetTutorialPanel() { return Registered(&SharedUIManager::_tutorialPanel); }

@@ -35,6 +35,12 @@ public:
     static Handle<Game::TutorialPanel> GetTutorialPanel();
 
 private:
+    // The registered holder's panel in `field`, none while no holder is registered.
+    template <class T> static Handle<T> Registered(Handle<T> SharedUIManager::*field) {
+        Handle<SharedUIManager> holder = Instance();
+        return holder ? holder.Get()->*field : Handle<T>();
+    }
+
     Handle<::LoadingPanel> _loadingPanel;
     Handle<::RatingPopUp> _ratingPopUp;
     Handle<::DailyRewardPanel> _dailyRewardPanel;

@@ -10,14 +10,7 @@ void ShowHidable::Show(bool animate, Action completed) {
         throw InvalidOperationException("Show: the panel " + Object().Name() + " is already shown");
     SetCurrentShowState(ShowState::ShowAnimation);
     if (animate && anim) {
-        anim->Play(SHOW_HASH);
-        Handle<LateCall> watcher = LateCall::Create(Handle<GameObject>(&Object()));
-        Handle<ShowHidable> self(this);
-        watcher->Call([self] { return self && self->AnimatorIn(SHOW_HASH); },
-                      [self, completed] {
-                          if (self)
-                              self->CompleteShow(completed);
-                      });
+        PlayAndWatch(SHOW_HASH, &ShowHidable::CompleteShow, std::move(completed));
         return;
     }
     CompleteShow(completed);
@@ -28,14 +21,7 @@ void ShowHidable::Hide(bool animate, Action completed) {
         throw InvalidOperationException("Hide: the panel " + Object().Name() + " is already hidden");
     SetCurrentShowState(ShowState::HideAnimation);
     if (animate && anim) {
-        anim->Play(HIDE_HASH);
-        Handle<LateCall> watcher = LateCall::Create(Handle<GameObject>(&Object()));
-        Handle<ShowHidable> self(this);
-        watcher->Call([self] { return self && self->AnimatorIn(HIDE_HASH); },
-                      [self, completed] {
-                          if (self)
-                              self->CompleteHide(completed);
-                      });
+        PlayAndWatch(HIDE_HASH, &ShowHidable::CompleteHide, std::move(completed));
         return;
     }
     CompleteHide(completed);
@@ -74,6 +60,17 @@ void ShowHidable::SetCurrentShowState(ShowState value) {
     else if (value == ShowState::Hide && Showing())
         SetShowing(false);
     _currentShowState = value;
+}
+
+void ShowHidable::PlayAndWatch(int stateHash, Completion complete, Action completed) {
+    anim->Play(stateHash);
+    Handle<LateCall> watcher = LateCall::Create(Handle<GameObject>(&Object()));
+    Handle<ShowHidable> self(this);
+    watcher->Call([self, stateHash] { return self && self->AnimatorIn(stateHash); },
+                  [self, complete, completed] {
+                      if (self)
+                          (self.Get()->*complete)(completed);
+                  });
 }
 
 void ShowHidable::CompleteShow(const Action& completed) {

@@ -53,10 +53,15 @@ protected:
     void OnDisable() override;
 
 private:
+    using Completion = void (ShowHidable::*)(const Action&);
+
     void SetShowing(bool value);
     void SetCurrentShowState(ShowState value);
     void CompleteShow(const Action& completed);
     void CompleteHide(const Action& completed);
+    // Plays the animator state and has a watcher on the panel object run `complete` once
+    // layer 0 reports that state at COMPLETE_AT or later.
+    void PlayAndWatch(int stateHash, Completion complete, Action completed);
     bool AnimatorIn(int stateHash) const;
 
     ShowStateChangedEvent _showStateChanged;

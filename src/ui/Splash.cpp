@@ -1,9 +1,9 @@
 #include "ui/Splash.h"
 
 #include "ads/AdsManager.h"
+#include "control/GameManager.h"
 #include "engine/Exceptions.h"
 #include "ui/ConsentPanel.h"
-#include "ui/SceneFlow.h"
 #include "ui/SharedUIManager.h"
 
 void Splash::Start() { StartRoutine(SplashRoutine()); }
@@ -17,5 +17,5 @@ Routine Splash::SplashRoutine() {
         while (!AdsManager::HaveSetupConsent())
             co_await NextFrame{};
     }
-    SceneFlow::LoadGame(true, 1.0f);
+    MyGame::GameManager::LoadGame(true, 1.0f);
 }

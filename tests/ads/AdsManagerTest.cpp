@@ -67,6 +67,15 @@ TEST_F(AdsPacing, AStoredCountThatIsUsedUpOpensASlotAtTheNextGameOver) {
     }
 }
 
+TEST_F(AdsPacing, WithNegativeBoundsEveryGameOverOpensASlotAndDrawsANegativeCount) {
+    WriteSettings(-2, -1);
+    for (int gameOver = 0; gameOver < 4; ++gameOver) {
+        AdsManager::ShowOrPassAdsIfCan();
+        EXPECT_GE(StoredCount(), -2);
+        EXPECT_LE(StoredCount(), -1);
+    }
+}
+
 TEST_F(AdsPacing, ReadingAnAbsentCountDrawsAndStoresOne) {
     ASSERT_FALSE(PrefManager::HasKey(AdsManager::ADS_PASS_LEFT_COUNT_KEY));
     const int count = AdsManager::AdsPassLeftCount();

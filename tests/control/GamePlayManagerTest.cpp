@@ -1,5 +1,7 @@
 #include "PlayFixture.h"
 
+#include "ui/UIFactory.h"
+
 #include <cmath>
 
 namespace {
@@ -282,6 +284,27 @@ TEST_F(GamePlayManagerTest, DoesNotTestForGameOverWhenAShapeGoesBack) {
     Settle();
     EXPECT_FALSE(controller->IsOver());
     EXPECT_EQ(pool->Shapes().size(), 3u);
+}
+
+TEST_F(GamePlayManagerTest, APressOnUIThatTakesPointerHitsPicksUpNoShapeBeneathIt) {
+    Build(Singles());
+    GameObject& canvas = UIFactory::MakeCanvas("Canvas", 0);
+    GameObject& backdrop = UIFactory::MakePanelObject(canvas, "Backdrop", {0, 0}, UIFactory::PANEL_COLOR);
+    UIFactory::MakeText(canvas, "Label", "12", 40, {0, 0}, {0, 0});
+    const Vec2 finger = SlotShape(0)->CenterPoint();
+
+    Press(finger);
+    Step(3);
+    EXPECT_FALSE(controller->Dragging());
+    EXPECT_FALSE(board->DraggingShape());
+    Release(finger);
+    Settle();
+    EXPECT_TRUE(RestsInSlot(0));
+
+    // A plain label over the tray takes no hits, so play goes on beneath it.
+    backdrop.SetActive(false);
+    Press(finger);
+    EXPECT_EQ(controller->DraggingShape(), SlotShape(0));
 }
 
 TEST_F(GamePlayManagerTest, PlaysNoSoundWhileTheSwitchIsOff) {

@@ -25,11 +25,19 @@ bool HasButton(const json& state, const std::string& name) {
     return false;
 }
 
-// Steps until a game runs in the scene "Main", answering a first run's consent question
-// when the app asks it.
+bool LoadingScreenGone(const json& state) {
+    return !state.contains("panels") || !state["panels"].contains("LoadingPanel") ||
+           state["panels"]["LoadingPanel"] == "Hide";
+}
+
+// Steps until a game runs in the scene "Main" and the loading screen has faded out (it takes
+// the presses while it covers the board), answering a first run's consent question when the
+// app asks it.
 json OpenGame(AppSession& app) {
     json state = app.State();
-    for (int frame = 0; frame < 900 && !(state["scene"] == "Main" && state["state"] == "Playing"); ++frame)
+    for (int frame = 0; frame < 900 && !(state["scene"] == "Main" && state["state"] == "Playing" &&
+                                         LoadingScreenGone(state));
+         ++frame)
         state = app.Send(HasButton(state, "YesButton") ? "click YesButton" : "frames 1").state;
     return state;
 }

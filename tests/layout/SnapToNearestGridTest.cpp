@@ -74,6 +74,28 @@ TEST_F(SnapToNearestGridTest, BottomEdgeSnapsToTheNearestCellsTopOrBottomEdge) {
     }
 }
 
+TEST_F(SnapToNearestGridTest, AStretchedPanelGrowsItsSizeDeltaByTheSnapDistance) {
+    StartLevel();
+    // Anchored from half the canvas height to its top: the rectangle is 480 units taller than
+    // its size delta.
+    panel->anchorMin = {0, 0.5f};
+    panel->anchorMax = {0, 1};
+    const Vec3 centre = CellPosition({3, 5});
+    const Vec3 bottom = Camera::Main()->WorldToScreenPoint({centre.x, centre.y - 0.1f, 0});
+    panel->anchoredPosition = {bottom.x / 2, 0};
+    panel->sizeDelta = {200, 480 - bottom.y / 2};
+    const float sizeDeltaBefore = panel->sizeDelta.y;
+    ASSERT_NEAR(panel->GetRect().height - sizeDeltaBefore, 480, 1e-3f);
+
+    panelObject->AddComponent<Game::SnapToNearestGrid>();
+    Step();
+
+    const float snappedScreenY =
+        Camera::Main()->WorldToScreenPoint({centre.x, centre.y - board->TileSize() / 2, 0}).y;
+    EXPECT_NEAR(panel->sizeDelta.y, sizeDeltaBefore + (bottom.y - snappedScreenY) / 2, 1e-2f);
+    EXPECT_FLOAT_EQ(panel->sizeDelta.x, 200);
+}
+
 TEST_F(SnapToNearestGridTest, WaitsForTheBoardBeforeSnapping) {
     const Vec3 below{-1.0f, -0.3f, 0};
     PlaceBottomLeftAt(below);

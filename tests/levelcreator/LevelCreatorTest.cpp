@@ -194,3 +194,12 @@ TEST_F(LevelCreatorTest, RejectsATemplateWithoutATileAndLeavesNoCloneBehind) {
     EXPECT_TRUE(creator->Tiles().empty());
     EXPECT_EQ(creator->Object().ChildCount(), 0u);
 }
+
+TEST_F(LevelCreatorTest, StopsFillingOnceACreatedTileHandlerDestroysTheCreator) {
+    creator->CreatedTile.Subscribe(
+        [this](Handle<ICycleTile>) { world.DestroyImmediate(creator->Object()); });
+    creator->StartCreating();
+    EXPECT_EQ(created, (std::vector<float>{0}));
+    world.RunFrame(1.0f / 60);
+    EXPECT_FALSE(creator);
+}

@@ -117,6 +117,21 @@ TEST_F(WaitUntilEventTest, CallsTheCallbackBeforeSettingResultAndCompleting) {
     EXPECT_TRUE(wait->IsCompleted());
 }
 
+TEST_F(WaitUntilEventTest, ACallbackMayDestroyItsOwnWait) {
+    std::unique_ptr<WaitUntilEvent<int>> wait;
+    int received = 0;
+    wait = std::make_unique<WaitUntilEvent<int>>(emitter, "Scored", [&](int value) {
+        received = value;
+        wait.reset();
+    });
+    emitter.Scored.Raise(5);
+    emitter.Scored.Raise(6);
+
+    EXPECT_EQ(received, 5);
+    EXPECT_FALSE(wait);
+    EXPECT_FALSE(emitter.Scored.HasSubscribers());
+}
+
 TEST_F(WaitUntilEventTest, CapturesThreeValuesAndReferencesAsPointers) {
     WaitUntilEvent<int, float, bool> measured(emitter, "Measured");
     WaitUntilEvent<Emitter*> touched(emitter, "Touched");

@@ -37,6 +37,13 @@ protected:
         fs::remove_all(_folder);
     }
     void Write(const std::string& text) { std::ofstream(_folder / "GameSettings.json") << text; }
+    // The valid settings with other pacing bounds.
+    void WriteBounds(const std::string& bounds) {
+        std::string text = VALID_SETTINGS;
+        const std::string valid = R"({"x": 1, "y": 3})";
+        text.replace(text.find(valid), valid.size(), bounds);
+        Write(text);
+    }
 
     fs::path _folder;
     std::string _previousRoot;
@@ -75,10 +82,8 @@ TEST_F(GameSettingsTest, ShowsTheFilesCurrentContentsOnEveryAccess) {
 }
 
 TEST_F(GameSettingsTest, RejectsPacingBoundsWithNothingToDrawAndNamesTheField) {
-    for (const char* bounds : {R"({"x": 4, "y": 2})", R"({"x": -1, "y": 2})"}) {
-        std::string text = VALID_SETTINGS;
-        text.replace(text.find(R"({"x": 1, "y": 3})"), std::string(R"({"x": 1, "y": 3})").size(), bounds);
-        Write(text);
+    for (const char* bounds : {R"({"x": 4, "y": 2})", R"({"x": -1, "y": -2})"}) {
+        WriteBounds(bounds);
         try {
             GameSettings::Default();
             ADD_FAILURE() << bounds;
@@ -86,6 +91,11 @@ TEST_F(GameSettingsTest, RejectsPacingBoundsWithNothingToDrawAndNamesTheField) {
             EXPECT_NE(std::string(error.what()).find("minAndMaxGameOversBetweenInterstitialAds"), std::string::npos);
         }
     }
+}
+
+TEST_F(GameSettingsTest, AcceptsNegativePacingBounds) {
+    WriteBounds(R"({"x": -3, "y": -1})");
+    EXPECT_EQ(GameSettings::Default()->GetAdsSettings().minAndMaxGameOversBetweenInterstitialAds, (Coord{-3, -1}));
 }
 
 TEST_F(GameSettingsTest, NamesAMissingFieldInItsError) {

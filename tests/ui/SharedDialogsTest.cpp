@@ -8,7 +8,6 @@
 #include "ui/PopUpPanel.h"
 #include "ui/RatingButton.h"
 #include "ui/RatingPopUp.h"
-#include "ui/SceneFlow.h"
 #include "ui/SharedUIManager.h"
 #include "ui/Splash.h"
 
@@ -144,6 +143,18 @@ TEST_F(SharedDialogs, RewritingTheViewModelKeepsOnlyTheLastListenerOfEachSlot) {
         EXPECT_FALSE(slot->Object().ActiveSelf());
 }
 
+TEST_F(SharedDialogs, ASlotButtonThatOutlivesItsPopUpDoesNothingWhenClicked) {
+    auto outside = UIFactory::MakeButton(*canvas, "OutsideButton", "", {0, 0}, {120, 70});
+    auto& object = UIFactory::MakePanelObject(*holder, "OtherPopUp", {460, 420}, UIFactory::PANEL_COLOR);
+    auto other = object.AddComponent<PopUpPanel>(Handle<Text>(), Handle<Text>(), std::vector<Handle<Button>>{outside});
+    int clicks = 0;
+    other->SetMViewModel({"T", "", {{"Go", [&] { ++clicks; }}}});
+    world.DestroyImmediate(object);
+    Step();
+    outside->Click();
+    EXPECT_EQ(clicks, 0);
+}
+
 TEST_F(SharedDialogs, RatingIsAvailableOnlyAfterMoreGamesThanTheNextMinimumAndUntilRated) {
     const struct {
         int games;
@@ -178,10 +189,10 @@ TEST_F(SharedDialogs, RateAnswersOnceOnADoubleTap) {
 TEST_F(SharedDialogs, LoadingScreenCoversTheLoadAndDisappearsOverTheNewScene) {
     int builds = 0;
     world.RegisterScene("Main", [&] { ++builds; });
-    SceneFlow::LoadGame(true, 1.0f);
+    MyGame::GameManager::LoadGame(true, 1.0f);
     EXPECT_EQ(loading->CurrentShowState(), ShowState::ShowAnimation);
     EXPECT_FLOAT_EQ(loading->Speed(), 1.0f);
-    EXPECT_ANY_THROW(SceneFlow::LoadGame(true, 1.0f));
+    EXPECT_ANY_THROW(MyGame::GameManager::LoadGame(true, 1.0f));
     int framesBeforeLoad = 0;
     while (builds == 0 && framesBeforeLoad < 120) {
         Step();
@@ -198,7 +209,7 @@ TEST_F(SharedDialogs, LoadingScreenCoversTheLoadAndDisappearsOverTheNewScene) {
 TEST_F(SharedDialogs, LoadWithoutTheLoadingScreenHappensAtTheEndOfTheFrame) {
     int builds = 0;
     world.RegisterScene("Main", [&] { ++builds; });
-    SceneFlow::LoadScene("Main", false, 1.0f);
+    MyGame::GameManager::LoadScene("Main", false, 1.0f);
     Step();
     EXPECT_EQ(builds, 1);
     EXPECT_FALSE(loading->Showing());
