@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
+#include "layout/ScreenShotManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "storage/AudioManager.h"
@@ -151,6 +152,7 @@ void SplashScene::Build() {
     AddPersistent<MyGame::GameManager>("GameManager");
     AddPersistent<AdsManager>("AdsManager");
     AddPersistent<AudioManager>("AudioManager");
+    AddPersistent<ScreenShotManager>("ScreenShotManager");
 
     GameObject& ads = world.CreateObject("VideoAdsScript");
     ads.AddComponent<VideoAdsScript>();

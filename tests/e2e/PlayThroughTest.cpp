@@ -284,6 +284,9 @@ TEST(PlayThrough, ASeededScriptGivesTheSameStateEveryTime) {
         for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
             output.append(buffer, got);
         EXPECT_EQ(::pclose(pipe), 0);
+        // The data folder is named in the log and differs between the two runs.
+        for (size_t at; (at = output.find(data.Path())) != std::string::npos;)
+            output.replace(at, data.Path().size(), "DATA");
         return output;
     };
     const std::string first = run();

@@ -48,12 +48,13 @@ TEST_P(LetterboxFit, MapsWindowPointsToLogicalPixelsWithYUpAndBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, LetterboxFit,
-    ::testing::Values(WindowCase{"DefaultSize", 540, 960, 540, 960, 1, {0, 0, 540, 960}},
-                      WindowCase{"WideBarsLeftAndRight", 1080, 960, 1080, 960, 1, {270, 0, 540, 960}},
-                      WindowCase{"TallBarsAboveAndBelow", 540, 1200, 540, 1200, 1, {0, 120, 540, 960}},
-                      WindowCase{"HalfSize", 270, 480, 270, 480, 0.5f, {0, 0, 270, 480}},
-                      WindowCase{"HighDpiDoublesThePixels", 540, 960, 1080, 1920, 2, {0, 0, 1080, 1920}},
-                      WindowCase{"HighDpiAndWide", 800, 960, 1600, 1920, 2, {260, 0, 1080, 1920}}),
+    ::testing::Values(
+        WindowCase{"DefaultSize", 540, 960, 540, 960, 1, {0, 0, 540, 960}},
+        WindowCase{"WideBarsLeftAndRight", 1080, 960, 1080, 960, 1, {270, 0, 540, 960}},
+        WindowCase{"TallBarsAboveAndBelow", 540, 1200, 540, 1200, 1, {0, 120, 540, 960}},
+        WindowCase{"HalfSize", 270, 480, 270, 480, 0.5f, {0, 0, 270, 480}},
+        WindowCase{"HighDpiDoublesThePixels", 540, 960, 1080, 1920, 2, {0, 0, 1080, 1920}},
+        WindowCase{"HighDpiAndWide", 800, 960, 1600, 1920, 2, {260, 0, 1080, 1920}}),
     [](const ::testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.name); });
 
 TEST(Letterbox, PutsPointsInTheBarsOutsideTheLogicalScreen) {

@@ -7,14 +7,18 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/backends/window/PngPicture.h"
 #include "engine/backends/window/WindowBackend.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
-
-#include <SDL_image.h>
+#include "engine/ui/Canvas.h"
+#include "engine/ui/GUI.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 #include <algorithm>
 #include <chrono>
@@ -31,37 +35,16 @@ constexpr float FRAME = 1.0f / 60;
 // orthographicSize 5 on a 960 pixel high screen.
 constexpr float PIXELS_PER_UNIT = 96;
 
-struct Rgb {
-    int r = 0, g = 0, b = 0;
-};
-
-// A captured frame read back from its PNG; y counts from the top, as in the file.
-class Picture {
-public:
-    explicit Picture(const std::string& path) {
-        SdlSurfacePtr loaded(IMG_Load(path.c_str()));
-        if (loaded)
-            _surface.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-    }
-    bool Valid() const { return static_cast<bool>(_surface); }
-    int Width() const { return _surface->w; }
-    int Height() const { return _surface->h; }
-    Rgb At(int x, int y) const {
-        const auto* row = static_cast<const uint8_t*>(_surface->pixels) + y * _surface->pitch;
-        return {row[x * 4], row[x * 4 + 1], row[x * 4 + 2]};
-    }
-
-private:
-    SdlSurfacePtr _surface;
-};
+using Picture = PngPicture;
 
 ::testing::AssertionResult Near(Rgb actual, Rgb expected, int tolerance = 3) {
-    if (std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
+    if (std::abs(actual.r - expected.r) <= tolerance &&
+        std::abs(actual.g - expected.g) <= tolerance &&
         std::abs(actual.b - expected.b) <= tolerance)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "rgb(" << actual.r << ", " << actual.g << ", " << actual.b
-                                         << ") instead of rgb(" << expected.r << ", " << expected.g << ", "
-                                         << expected.b << ")";
+    return ::testing::AssertionFailure()
+           << "rgb(" << actual.r << ", " << actual.g << ", " << actual.b << ") instead of rgb("
+           << expected.r << ", " << expected.g << ", " << expected.b << ")";
 }
 
 // Reads the pointer and keys inside a frame, where the "this frame" flags are set.
@@ -103,8 +86,8 @@ protected:
         camera->backgroundColor = Rgba{0, 0, 0, 1};
         probe = eye.AddComponent<InputProbe>();
         folder = std::filesystem::temp_directory_path() /
-                 ("bp-window-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                 ("bp-window-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                  "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(folder);
     }
 
@@ -123,8 +106,8 @@ protected:
         return Sprite::Create(texture, static_cast<float>(side));
     }
 
-    Handle<SpriteRenderer> AddSprite(const char* name, Vec3 position, Rgba colour, const char* layer = "Default",
-                                     int order = 0) {
+    Handle<SpriteRenderer> AddSprite(const char* name, Vec3 position, Rgba colour,
+                                     const char* layer = "Default", int order = 0) {
         GameObject& object = world->CreateObject(name);
         object.SetPosition(position);
         auto renderer = object.AddComponent<SpriteRenderer>();
@@ -145,7 +128,8 @@ protected:
 
     // The drawable pixel (y down) of a world point.
     static std::pair<int, int> PixelOf(Vec2 world) {
-        return {static_cast<int>(270 + world.x * PIXELS_PER_UNIT), static_cast<int>(480 - world.y * PIXELS_PER_UNIT)};
+        return {static_cast<int>(270 + world.x * PIXELS_PER_UNIT),
+                static_cast<int>(480 - world.y * PIXELS_PER_UNIT)};
     }
 
     void PushWindowEvent(Uint8 windowEvent) {
@@ -208,7 +192,8 @@ TEST_P(WindowStacking, DrawsByLayerThenOrderThenCreation) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, WindowStacking,
     ::testing::Values(StackCase{"FrontAboveDefaultDespiteOrder", "Front", -5, "Default", 50, true},
-                      StackCase{"DefaultBelowFrontDespiteCreation", "Default", 0, "Front", 0, false},
+                      StackCase{"DefaultBelowFrontDespiteCreation", "Default", 0, "Front", 0,
+                                false},
                       StackCase{"HigherOrderAboveInOneLayer", "Default", 3, "Default", 2, true},
                       StackCase{"LaterCreationAboveOnEqualOrder", "Front", 1, "Front", 1, false}),
     [](const ::testing::TestParamInfo<StackCase>& info) { return std::string(info.param.name); });
@@ -226,6 +211,23 @@ TEST_F(WindowBackendTest, TintsWithTheRendererColourAndBlendsItsAlpha) {
     AddSprite("over", Vec3{0, 0, 0}, Rgba{1, 1, 0, 0.5f});
     const Picture picture = Capture();
     EXPECT_TRUE(Near(picture.At(270, 480), {128, 128, 128}, 4));
+}
+
+TEST_F(WindowBackendTest,
+       LetsTheBackgroundShowThroughTheTransparentPixelsOfATintedStretchedSprite) {
+    AddSprite("under", Vec3{0, 0, 0}, Rgba{0, 0, 1, 1})->Object().SetLocalScale(Vec3{3, 3, 1});
+    auto texture = std::make_shared<Texture>(8, 8, "half");
+    texture->Fill(Rgba{1, 1, 1, 1});
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 4; ++x)
+            texture->SetPixel(x, y, Rgba{1, 1, 1, 0});
+    texture->Apply();
+    auto over = AddSprite("over", Vec3{0, 0, 0}, Rgba{1, 0, 0, 1});
+    over->sprite = Sprite::Create(texture, 8);
+    over->drawSize = Vec2{1.5f, 1.5f};
+    const Picture picture = Capture();
+    EXPECT_TRUE(Near(picture.At(270 - 36, 480), {0, 0, 255}));
+    EXPECT_TRUE(Near(picture.At(270 + 36, 480), {255, 0, 0}));
 }
 
 TEST_F(WindowBackendTest, RotatesAndScalesAboutThePivot) {
@@ -370,6 +372,138 @@ TEST_F(WindowBackendTest, EndsWhenTheWindowIsClosed) {
     EXPECT_FALSE(backend->KeepRunning());
 }
 
+// Draws one immediate-mode label in every GUI pass.
+class LabelMaker : public Component {
+protected:
+    // Every GUI pass.
+    void OnGUI() override {
+        GUIStyle style;
+        style.fontSize = 40;
+        GUI::Label(Rect{10, 10, 300, 60}, "GUI 42", style);
+    }
+};
+
+class WindowUiTest : public WindowBackendTest {
+protected:
+    // A child of a screen canvas, centred, `size` canvas units large.
+    template <class T> Handle<T> AddWidget(const char* name, Vec2 size) {
+        if (!canvas) {
+            GameObject& root = world->CreateObject("Canvas");
+            canvas = root.AddComponent<Canvas>();
+        }
+        GameObject& object = world->CreateObject(name, &canvas->Object());
+        auto widget = object.AddComponent<T>();
+        object.GetComponent<RectTransform>()->sizeDelta = size;
+        return widget;
+    }
+
+    // Bright pixels (every channel above 200) inside a rectangle of the picture.
+    static int BrightPixels(const Picture& picture, int left, int top, int width, int height) {
+        int count = 0;
+        for (int y = top; y < top + height; ++y)
+            for (int x = left; x < left + width; ++x) {
+                const Rgb pixel = picture.At(x, y);
+                count += pixel.r > 200 && pixel.g > 200 && pixel.b > 200;
+            }
+        return count;
+    }
+
+    Handle<Canvas> canvas;
+};
+
+TEST_F(WindowUiTest, DrawsTheCanvasAboveTheFrontLayer) {
+    AddSprite("front", Vec3{0, 0, 0}, Rgba{1, 0, 0, 1}, "Front", 100);
+    AddWidget<Image>("panel", Vec2{60, 60})->color = Rgba{0, 1, 0, 1};
+    const Picture picture = Capture();
+    EXPECT_TRUE(Near(picture.At(270, 480), {0, 255, 0}));
+    EXPECT_TRUE(Near(picture.At(270 + 40, 480), {255, 0, 0}));
+}
+
+struct FillCase {
+    const char* name;
+    Image::FillMethod method;
+    int origin;
+    float amount;
+    // Offsets from the image's centre (x right, y up, canvas units) that show, and that do not.
+    Vec2 shown;
+    Vec2 hidden;
+};
+
+class WindowFill : public WindowUiTest, public ::testing::WithParamInterface<FillCase> {};
+
+TEST_P(WindowFill, ShowsOnlyTheFilledPartOfAnImage) {
+    const FillCase& c = GetParam();
+    auto image = AddWidget<Image>("bar", Vec2{200, 200});
+    image->sprite = Square(Rgba{1, 1, 1, 1});
+    image->type = Image::Type::Filled;
+    image->fillMethod = c.method;
+    image->fillOrigin = c.origin;
+    image->fillAmount = c.amount;
+    const Picture picture = Capture();
+    auto at = [&](Vec2 offset) {
+        return picture.At(270 + static_cast<int>(offset.x), 480 - static_cast<int>(offset.y));
+    };
+    EXPECT_TRUE(Near(at(c.shown), {255, 255, 255}));
+    EXPECT_TRUE(Near(at(c.hidden), {0, 0, 0}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WindowFill,
+    ::testing::Values(
+        FillCase{
+            "HorizontalFromTheLeft", Image::FillMethod::Horizontal, 0, 0.3f, {-80, 0}, {-20, 0}},
+        FillCase{
+            "HorizontalFromTheRight", Image::FillMethod::Horizontal, 1, 0.3f, {80, 0}, {20, 0}},
+        FillCase{"VerticalFromTheBottom", Image::FillMethod::Vertical, 0, 0.3f, {0, -80}, {0, -20}},
+        FillCase{"VerticalFromTheTop", Image::FillMethod::Vertical, 1, 0.3f, {0, 80}, {0, 20}},
+        FillCase{"RadialClockwiseFromTheTop",
+                 Image::FillMethod::Radial360,
+                 0,
+                 0.25f,
+                 {50, 50},
+                 {-50, 50}}),
+    [](const ::testing::TestParamInfo<FillCase>& info) { return std::string(info.param.name); });
+
+TEST_F(WindowUiTest, KeepsTheCornersOfASlicedImageAtTheirSize) {
+    // A white frame 2 texture pixels wide around a black centre, sliced at 2 pixels: the frame
+    // stays 2 canvas units thick however large the image is drawn.
+    auto texture = std::make_shared<Texture>(8, 8, "frame");
+    texture->Fill(Rgba{1, 1, 1, 1});
+    for (int y = 2; y < 6; ++y)
+        for (int x = 2; x < 6; ++x)
+            texture->SetPixel(x, y, Rgba{0, 0, 0, 1});
+    texture->smoothFiltering = false;
+    texture->Apply();
+    auto image = AddWidget<Image>("panel", Vec2{200, 200});
+    image->sprite = Sprite::Create(texture, 8);
+    image->sprite->border = 2;
+    image->type = Image::Type::Sliced;
+    const Picture picture = Capture();
+    EXPECT_TRUE(Near(picture.At(270 - 99, 480), {255, 255, 255}));
+    EXPECT_TRUE(Near(picture.At(270 - 95, 480), {0, 0, 0}));
+    EXPECT_TRUE(Near(picture.At(270, 480 + 99), {255, 255, 255}));
+}
+
+TEST_F(WindowUiTest, WritesTextInsideItsRectangleInItsColour) {
+    auto text = AddWidget<Text>("ScoreText", Vec2{300, 120});
+    text->SetText("1234");
+    text->fontSize = 80;
+    text->color = Rgba{1, 1, 1, 1};
+    const Picture picture = Capture();
+    EXPECT_GT(BrightPixels(picture, 120, 420, 300, 120), 400);
+    EXPECT_EQ(BrightPixels(picture, 0, 0, 540, 400), 0);
+    EXPECT_EQ(BrightPixels(picture, 0, 560, 540, 400), 0);
+    text->color = Rgba{1, 0, 0, 1};
+    EXPECT_EQ(BrightPixels(Capture(), 120, 420, 300, 120), 0);
+}
+
+TEST_F(WindowUiTest, DrawsTheImmediateModeLabelsFromTheTopLeft) {
+    world->CreateObject("labels").AddComponent<LabelMaker>();
+    const Picture picture = Capture();
+    EXPECT_GT(BrightPixels(picture, 10, 10, 300, 60), 200);
+    EXPECT_EQ(BrightPixels(picture, 0, 100, 540, 860), 0);
+}
+
 class WindowSoundTest : public WindowBackendTest {
 protected:
     void SetUp() override {
@@ -397,7 +531,8 @@ TEST_F(WindowSoundTest, PlaysAClipThroughTheMixer) {
     world.reset();
     backend.reset();
     std::ifstream raw(audioFile, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(raw)), std::istreambuf_iterator<char>());
+    std::vector<char> bytes((std::istreambuf_iterator<char>(raw)),
+                            std::istreambuf_iterator<char>());
     const bool sounded = std::any_of(bytes.begin(), bytes.end(), [](char b) { return b != 0; });
     EXPECT_TRUE(sounded);
 }
@@ -406,6 +541,8 @@ TEST_F(WindowSoundTest, PlaysAClipThroughTheMixer) {
 
 #else
 
-TEST(WindowBackend, NeedsTheWindowBuild) { GTEST_SKIP() << "built without the SDL window (BP_WINDOW=OFF)"; }
+TEST(WindowBackend, NeedsTheWindowBuild) {
+    GTEST_SKIP() << "built without the SDL window (BP_WINDOW=OFF)";
+}
 
 #endif

@@ -1,0 +1,198 @@
+#include "engine/backends/window/SdlPainter.h"
+
+#include "engine/backends/window/TextureCache.h"
+
+#include <algorithm>
+#include <cmath>
+
+Uint8 SdlPainter::Channel(float value) {
+    return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+}
+
+bool SdlPainter::Visible(const SDL_FRect& target) const {
+    if (!(target.w > 0.01f) || !(target.h > 0.01f))
+        return false;
+    // A rotated picture can reach out by up to half its diagonal beyond its rectangle.
+    const float reach = 0.5f * std::sqrt(target.w * target.w + target.h * target.h);
+    const float cx = target.x + target.w * 0.5f;
+    const float cy = target.y + target.h * 0.5f;
+    return cx + reach >= 0 && cy + reach >= 0 &&
+           cx - reach <= static_cast<float>(_view.PixelWidth()) &&
+           cy - reach <= static_cast<float>(_view.PixelHeight());
+}
+
+void SdlPainter::Draw(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& target,
+                      double angle, SDL_FPoint centre, SDL_RendererFlip flip, Rgba colour) const {
+    if (!texture || colour.a <= 0 || !Visible(target))
+        return;
+    SDL_SetTextureColorMod(texture, Channel(colour.r), Channel(colour.g), Channel(colour.b));
+    SDL_SetTextureAlphaMod(texture, Channel(colour.a));
+    if (angle == 0 && flip == SDL_FLIP_NONE)
+        CopyClipped(texture, source, target);
+    else
+        SDL_RenderCopyExF(_renderer, texture, source, &target, angle, &centre, flip);
+}
+
+void SdlPainter::CopyClipped(SDL_Texture* texture, const SDL_Rect* source,
+                             const SDL_FRect& target) const {
+    SDL_Rect whole{0, 0, 0, 0};
+    if (!source) {
+        SDL_QueryTexture(texture, nullptr, nullptr, &whole.w, &whole.h);
+        source = &whole;
+    }
+    const Letterbox::Rect& area = _view.Viewport();
+    const bool inside = target.x >= area.x && target.y >= area.y &&
+                        target.x + target.w <= area.x + area.width &&
+                        target.y + target.h <= area.y + area.height;
+    if (inside || source->w <= 0 || source->h <= 0) {
+        SDL_RenderCopyF(_renderer, texture, source, &target);
+        return;
+    }
+    // The software renderer copies a picture that sticks out of the screen through a scratch
+    // surface of its whole size: cut it to the source pixels that can be seen (rounded outward,
+    // so the mapping stays exact) before handing it over.
+    const float perPixelX = target.w / static_cast<float>(source->w);
+    const float perPixelY = target.h / static_cast<float>(source->h);
+    const int first = std::max(0, static_cast<int>(std::floor((area.x - target.x) / perPixelX)));
+    const int last = std::min(
+        source->w, static_cast<int>(std::ceil((area.x + area.width - target.x) / perPixelX)));
+    const int top = std::max(0, static_cast<int>(std::floor((area.y - target.y) / perPixelY)));
+    const int bottom = std::min(
+        source->h, static_cast<int>(std::ceil((area.y + area.height - target.y) / perPixelY)));
+    if (last <= first || bottom <= top)
+        return;
+    const SDL_Rect part{source->x + first, source->y + top, last - first, bottom - top};
+    const SDL_FRect place{target.x + static_cast<float>(first) * perPixelX,
+                          target.y + static_cast<float>(top) * perPixelY,
+                          static_cast<float>(part.w) * perPixelX,
+                          static_cast<float>(part.h) * perPixelY};
+    SDL_RenderCopyF(_renderer, texture, &part, &place);
+}
+
+void SdlPainter::DrawSprite(const std::shared_ptr<Texture>& texture, const SDL_Rect& source,
+                            const SDL_FRect& target, double angle, SDL_FPoint centre,
+                            SDL_RendererFlip flip, Rgba colour) const {
+    if (!texture || colour.a <= 0 || !Visible(target))
+        return;
+    if (angle == 0) {
+        if (const std::optional<Rgba> uniform = _textures.UniformColour(texture)) {
+            Fill(target, Rgba{uniform->r * colour.r, uniform->g * colour.g, uniform->b * colour.b,
+                              uniform->a * colour.a});
+            return;
+        }
+    }
+    const float width = std::round(target.w);
+    const float height = std::round(target.h);
+    const bool untinted = colour.r >= 1 && colour.g >= 1 && colour.b >= 1;
+    // Drawn at its own size and colour, a picture gains nothing from a baked copy.
+    const bool native =
+        untinted && static_cast<int>(width) == source.w && static_cast<int>(height) == source.h;
+    if (_bakeSprites && !native && width >= 1 && height >= 1) {
+        // Only the part inside the logical screen is baked (a backdrop may be many screens wide);
+        // a turning picture needs all of itself.
+        const SDL_FRect whole{std::round(target.x), std::round(target.y), width, height};
+        SDL_Rect window{0, 0, static_cast<int>(width), static_cast<int>(height)};
+        if (angle == 0) {
+            const Letterbox::Rect& area = _view.Viewport();
+            const float left = std::max(whole.x, std::round(area.x));
+            const float top = std::max(whole.y, std::round(area.y));
+            const float right = std::min(whole.x + whole.w, std::round(area.x + area.width));
+            const float bottom = std::min(whole.y + whole.h, std::round(area.y + area.height));
+            if (right <= left || bottom <= top)
+                return;
+            window = SDL_Rect{static_cast<int>(left - whole.x), static_cast<int>(top - whole.y),
+                              static_cast<int>(right - left), static_cast<int>(bottom - top)};
+        }
+        const TextureCache::Baked baked = _textures.GetBaked(
+            texture, source, static_cast<int>(width), static_cast<int>(height), window, colour);
+        if (baked.texture) {
+            // Whole pixels: the baked copy is drawn 1:1, which the software blitter does fastest.
+            const SDL_FRect exact{whole.x + static_cast<float>(window.x),
+                                  whole.y + static_cast<float>(window.y),
+                                  static_cast<float>(window.w), static_cast<float>(window.h)};
+            const SDL_FPoint turn{centre.x * width / target.w, centre.y * height / target.h};
+            const Rgba fade{1, 1, 1, colour.a};
+            if (baked.opaque.w > 0 && colour.a >= 1 && angle == 0 && flip == SDL_FLIP_NONE) {
+                DrawSplit(baked.texture, baked.opaque, exact);
+            } else {
+                SDL_SetTextureBlendMode(baked.texture, SDL_BLENDMODE_BLEND);
+                Draw(baked.texture, nullptr, exact, angle, turn, flip, fade);
+            }
+            return;
+        }
+    }
+    Draw(_textures.Get(texture), &source, target, angle, centre, flip, colour);
+}
+
+void SdlPainter::DrawSplit(SDL_Texture* texture, const SDL_Rect& core,
+                           const SDL_FRect& target) const {
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    const int width = static_cast<int>(target.w);
+    const int height = static_cast<int>(target.h);
+    auto copy = [&](const SDL_Rect& part) {
+        if (part.w <= 0 || part.h <= 0)
+            return;
+        const SDL_FRect place{target.x + static_cast<float>(part.x),
+                              target.y + static_cast<float>(part.y), static_cast<float>(part.w),
+                              static_cast<float>(part.h)};
+        SDL_RenderCopyF(_renderer, texture, &part, &place);
+    };
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    copy(core);
+    if (core.w == width && core.h == height)
+        return;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    copy(SDL_Rect{0, 0, width, core.y});
+    copy(SDL_Rect{0, core.y + core.h, width, height - core.y - core.h});
+    copy(SDL_Rect{0, core.y, core.x, core.h});
+    copy(SDL_Rect{core.x + core.w, core.y, width - core.x - core.w, core.h});
+}
+
+void SdlPainter::DrawSliced(const std::shared_ptr<Texture>& texture, const SDL_Rect& source,
+                            float sourceBorder, float targetBorder, const SDL_FRect& target,
+                            Rgba colour) const {
+    if (!texture || colour.a <= 0 || !Visible(target))
+        return;
+    const int sb = std::clamp(static_cast<int>(std::lround(sourceBorder)), 0,
+                              std::min(source.w, source.h) / 2);
+    const float tb = std::min({targetBorder, target.w * 0.5f, target.h * 0.5f});
+    if (sb <= 0 || tb <= 0) {
+        DrawSprite(texture, source, target, 0, SDL_FPoint{0, 0}, SDL_FLIP_NONE, colour);
+        return;
+    }
+    // Whole pixels, so the nine pieces meet without seams.
+    const int sx[4] = {source.x, source.x + sb, source.x + source.w - sb, source.x + source.w};
+    const int sy[4] = {source.y, source.y + sb, source.y + source.h - sb, source.y + source.h};
+    const float left = std::round(target.x), top = std::round(target.y);
+    const float right = std::round(target.x + target.w), bottom = std::round(target.y + target.h);
+    const float border = std::round(tb);
+    const float tx[4] = {left, left + border, right - border, right};
+    const float ty[4] = {top, top + border, bottom - border, bottom};
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            const SDL_Rect piece{sx[column], sy[row], sx[column + 1] - sx[column],
+                                 sy[row + 1] - sy[row]};
+            const SDL_FRect place{tx[column], ty[row], tx[column + 1] - tx[column],
+                                  ty[row + 1] - ty[row]};
+            if (piece.w <= 0 || piece.h <= 0 || place.w <= 0 || place.h <= 0)
+                continue;
+            // The stretched middle and edges of a panel are usually one colour: a fill is far
+            // cheaper than a scaled copy.
+            if (const std::optional<Rgba> uniform = _textures.UniformColour(texture, piece))
+                Fill(place, Rgba{uniform->r * colour.r, uniform->g * colour.g,
+                                 uniform->b * colour.b, uniform->a * colour.a});
+            else
+                DrawSprite(texture, piece, place, 0, SDL_FPoint{0, 0}, SDL_FLIP_NONE, colour);
+        }
+    }
+}
+
+void SdlPainter::Fill(const SDL_FRect& target, Rgba colour) const {
+    if (colour.a <= 0 || !Visible(target))
+        return;
+    SDL_SetRenderDrawBlendMode(_renderer, colour.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(_renderer, Channel(colour.r), Channel(colour.g), Channel(colour.b),
+                           Channel(colour.a));
+    SDL_RenderFillRectF(_renderer, &target);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "common/Rgba.h"
+#include "engine/backends/window/Letterbox.h"
+#include "engine/backends/window/SdlDeleter.h"
+
+#include <memory>
+
+class Texture;
+class TextureCache;
+
+// The drawing primitives the world and UI passes share, in drawable pixels (y down), with the
+// colour modulation and alpha blending every picture of the game uses.
+class SdlPainter {
+public:
+    // With `bakeSprites` (the software renderer) sprites are drawn through baked copies at their
+    // exact size and tint.
+    SdlPainter(SDL_Renderer* renderer, TextureCache& textures, bool bakeSprites)
+        : _renderer(renderer), _textures(textures), _bakeSprites(bakeSprites) {}
+
+    void SetView(const Letterbox& view) { _view = view; }
+    const Letterbox& View() const { return _view; }
+    SDL_Renderer* Renderer() const { return _renderer; }
+    TextureCache& Textures() const { return _textures; }
+
+    // `angle` in degrees clockwise on screen about `centre`, relative to the rectangle's top-left.
+    void Draw(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& target, double angle,
+              SDL_FPoint centre, SDL_RendererFlip flip, Rgba colour) const;
+    // A region (texture pixels, y down) of an engine texture.
+    void DrawSprite(const std::shared_ptr<Texture>& texture, const SDL_Rect& source,
+                    const SDL_FRect& target, double angle, SDL_FPoint centre, SDL_RendererFlip flip,
+                    Rgba colour) const;
+    // Nine pieces: corners kept at `targetBorder` pixels, edges and centre stretched.
+    void DrawSliced(const std::shared_ptr<Texture>& texture, const SDL_Rect& source,
+                    float sourceBorder, float targetBorder, const SDL_FRect& target,
+                    Rgba colour) const;
+    void Fill(const SDL_FRect& target, Rgba colour) const;
+    // False for a rectangle that lies wholly outside the drawable, or has no area.
+    bool Visible(const SDL_FRect& target) const;
+
+    static Uint8 Channel(float value);
+
+private:
+    // An unturned copy, cut to the part of the picture on the logical screen.
+    void CopyClipped(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& target) const;
+    // A baked picture drawn 1:1: its opaque core copied, the rim around it blended.
+    void DrawSplit(SDL_Texture* texture, const SDL_Rect& core, const SDL_FRect& target) const;
+
+    SDL_Renderer* _renderer;
+    TextureCache& _textures;
+    bool _bakeSprites = false;
+    Letterbox _view;
+};

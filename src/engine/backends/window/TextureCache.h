@@ -1,0 +1,100 @@
+#pragma once
+
+#include "common/Rgba.h"
+#include "engine/backends/window/SdlDeleter.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <tuple>
+#include <unordered_map>
+
+class Texture;
+
+// Renderer copies of engine textures, keyed by the texture and re-uploaded when its Version
+// changes; entries whose engine texture has been freed are dropped by EndFrame.
+//
+// The software renderer scales and tints with slow, unfiltered blitters, so for it a sprite can
+// instead be baked: its region resampled (filtered) to the exact pixel size it is drawn at with
+// the tint multiplied in, and then drawn 1:1. Baked copies live while they are being drawn.
+class TextureCache {
+public:
+    explicit TextureCache(SDL_Renderer* renderer) : _renderer(renderer) {}
+
+    // Null (with one logged error per texture) when the upload fails.
+    SDL_Texture* Get(const std::shared_ptr<Texture>& texture);
+    // The one colour every pixel of the texture has, if it has one: such pictures (overlays,
+    // plain panels) are filled rather than copied.
+    std::optional<Rgba> UniformColour(const std::shared_ptr<Texture>& texture);
+    // The same for a region (texture pixels, y down), e.g. the middle of a sliced panel.
+    std::optional<Rgba> UniformColour(const std::shared_ptr<Texture>& texture,
+                                      const SDL_Rect& region);
+    // `region` in texture pixels with y down, resampled to width × height pixels of which only
+    // `window` (a rectangle inside them: the part on screen) is made, tinted with the colour's
+    // r, g and b (not its alpha). Its texture is null when it cannot or should not be made: a
+    // window larger than MAX_BAKED_PIXELS is baked only once the same bake was asked for in the
+    // frame before, so a large picture that changes size every frame (a panel scaling in) is left
+    // to the renderer rather than baked anew each frame.
+    struct Baked {
+        SDL_Texture* texture = nullptr;
+        // A rectangle of wholly opaque pixels (empty if there is no sizeable one), which can be
+        // copied instead of blended; the whole picture when every pixel is opaque.
+        SDL_Rect opaque{0, 0, 0, 0};
+    };
+    Baked GetBaked(const std::shared_ptr<Texture>& texture, const SDL_Rect& region, int width,
+                   int height, const SDL_Rect& window, Rgba tint);
+    // A white square for particles without a texture.
+    SDL_Texture* White();
+    // Runs once per presented frame.
+    void EndFrame();
+    size_t Size() const { return _entries.size(); }
+    size_t BakedSize() const { return _baked.size(); }
+
+    // Bakes up to this size are made at once.
+    static constexpr int MAX_BAKED_PIXELS = 160 * 160;
+    static constexpr int MAX_LARGE_BAKED_PIXELS = 2048 * 2048;
+    static constexpr size_t MAX_BAKED_BYTES = 16u << 20;
+
+private:
+    struct Entry {
+        std::weak_ptr<Texture> source;
+        uint64_t version = 0;
+        SdlTexturePtr texture;
+        bool failed = false;
+        std::optional<Rgba> uniform;
+        std::map<std::tuple<int, int, int, int>, std::optional<Rgba>> uniformRegions;
+    };
+    struct BakeKey {
+        const Texture* texture = nullptr;
+        uint64_t version = 0;
+        int regionX = 0, regionY = 0, regionWidth = 0, regionHeight = 0;
+        int width = 0, height = 0;
+        int windowX = 0, windowY = 0, windowWidth = 0, windowHeight = 0;
+        uint32_t tint = 0;
+        bool operator==(const BakeKey&) const = default;
+    };
+    struct BakeKeyHash {
+        size_t operator()(const BakeKey& key) const;
+    };
+    struct BakedEntry {
+        std::weak_ptr<Texture> source;
+        SdlTexturePtr texture;
+        SDL_Rect opaque{0, 0, 0, 0};
+        size_t bytes = 0;
+        int64_t lastUsed = 0;
+    };
+
+    bool Upload(const Texture& source, Entry& entry);
+    SdlTexturePtr Bake(const Texture& source, const SDL_Rect& region, int width, int height,
+                       const SDL_Rect& window, Rgba tint, SDL_Rect& opaque);
+
+    SDL_Renderer* _renderer;
+    std::unordered_map<const Texture*, Entry> _entries;
+    std::unordered_map<BakeKey, BakedEntry, BakeKeyHash> _baked;
+    // Frame of the last request for each large bake not made yet.
+    std::unordered_map<BakeKey, int64_t, BakeKeyHash> _largeRequests;
+    size_t _bakedBytes = 0;
+    SdlTexturePtr _white;
+    int64_t _frame = 0;
+};

@@ -1,0 +1,354 @@
+#include "engine/backends/window/WindowBackend.h"
+
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "engine/assets/Assets.h"
+#include "engine/backends/window/SdlPainter.h"
+#include "engine/backends/window/SoundPlayer.h"
+#include "engine/backends/window/TextCache.h"
+#include "engine/backends/window/TextureCache.h"
+#include "engine/backends/window/UiDrawer.h"
+#include "engine/render/Camera.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// The bars beside the logical screen: the background, darkened, so the play area reads as a
+// phone's screen on a wide monitor.
+constexpr float LETTERBOX_SHADE = 0.55f;
+constexpr float DISPLAY_FILL = 0.9f;
+constexpr size_t MAX_FRAME_TIMES = 1 << 20;
+
+std::optional<char> LetterOf(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z)
+        return static_cast<char>('a' + (key - SDLK_a));
+    return std::nullopt;
+}
+} // namespace
+
+WindowBackend::WindowBackend() : WindowBackend(Options{}) {}
+
+WindowBackend::WindowBackend(Options options) : _options(std::move(options)) {}
+
+WindowBackend::~WindowBackend() {
+    _ui.reset();
+    _text.reset();
+    _sound.reset();
+    _painter.reset();
+    _textures.reset();
+    _renderer.reset();
+    _window.reset();
+    if (_videoStarted)
+        SDL_Quit();
+}
+
+bool WindowBackend::Open(std::string& error) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot start SDL video: ") + SDL_GetError();
+        return false;
+    }
+    _videoStarted = true;
+    Screen::SetSize(Screen::DEFAULT_WIDTH, Screen::DEFAULT_HEIGHT);
+    PlaceWindow();
+    _window.reset(SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                   SDL_WINDOWPOS_CENTERED, _options.width, _options.height,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!_window) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetWindowMinimumSize(_window.get(), Screen::DEFAULT_WIDTH / 4, Screen::DEFAULT_HEIGHT / 4);
+    const Uint32 flags =
+        SDL_RENDERER_ACCELERATED | (_options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    _renderer.reset(SDL_CreateRenderer(_window.get(), -1, flags));
+    if (!_renderer)
+        _renderer.reset(SDL_CreateRenderer(_window.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!_renderer) {
+        error = std::string("cannot make a renderer: ") + SDL_GetError();
+        return false;
+    }
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(_renderer.get(), &info) == 0)
+        _vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    SDL_SetRenderDrawBlendMode(_renderer.get(), SDL_BLENDMODE_BLEND);
+
+    _textures = std::make_unique<TextureCache>(_renderer.get());
+    _painter =
+        std::make_unique<SdlPainter>(_renderer.get(), *_textures, RendererName() == "software");
+    const std::string fonts =
+        _options.fontFolder.empty() ? Assets::Root() + "/fonts" : _options.fontFolder;
+    _text = std::make_unique<TextCache>(_renderer.get(), fonts);
+    _sound = std::make_unique<SoundPlayer>();
+    _ui = std::make_unique<UiDrawer>(*_text);
+    UpdateView();
+    return true;
+}
+
+void WindowBackend::PlaceWindow() {
+    if (!_options.fitToDisplay)
+        return;
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.h <= 0)
+        return;
+    const int room = static_cast<int>(static_cast<float>(usable.h) * DISPLAY_FILL);
+    if (_options.height <= room)
+        return;
+    _options.width = std::max(1, _options.width * room / _options.height);
+    _options.height = room;
+}
+
+uint32_t WindowBackend::WindowId() const {
+    return _window ? SDL_GetWindowID(_window.get()) : 0;
+}
+
+std::string WindowBackend::RendererName() const {
+    SDL_RendererInfo info{};
+    if (!_renderer || SDL_GetRendererInfo(_renderer.get(), &info) != 0)
+        return "";
+    return info.name;
+}
+
+size_t WindowBackend::LastDrawCount() const {
+    return _worldDrawer.LastDrawCount() + (_ui ? _ui->LastDrawCount() : 0);
+}
+
+bool WindowBackend::SoundAvailable() const {
+    return _sound && _sound->Available();
+}
+
+void WindowBackend::UpdateView() {
+    int windowWidth = 0, windowHeight = 0, pixelWidth = 0, pixelHeight = 0;
+    SDL_GetWindowSize(_window.get(), &windowWidth, &windowHeight);
+    if (SDL_GetRendererOutputSize(_renderer.get(), &pixelWidth, &pixelHeight) != 0) {
+        pixelWidth = windowWidth;
+        pixelHeight = windowHeight;
+    }
+    _view = Letterbox(Screen::Width(), Screen::Height(), windowWidth, windowHeight, pixelWidth,
+                      pixelHeight);
+    if (_painter)
+        _painter->SetView(_view);
+}
+
+void WindowBackend::PollInput() {
+    if (!_window)
+        return;
+    _frameStart = std::chrono::steady_clock::now();
+    _frameStarted = true;
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        HandleEvent(event);
+}
+
+void WindowBackend::HandleEvent(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_QUIT:
+        _keepRunning = false;
+        break;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+            _keepRunning = false;
+        } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            if (_mouseHeld || _finger)
+                Input::CancelPointer();
+            _mouseHeld = false;
+            _finger.reset();
+            Input::SetTouch(std::nullopt);
+        } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            UpdateView();
+        }
+        break;
+    case SDL_KEYDOWN:
+        if (event.key.keysym.sym == SDLK_ESCAPE)
+            _keepRunning = false;
+        else if (auto letter = LetterOf(event.key.keysym.sym); letter && !event.key.repeat)
+            Input::PressKey(*letter);
+        break;
+    // Mouse events that SDL makes up from touches are skipped: the finger events below carry them.
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID &&
+            !_finger) {
+            _mouseHeld = true;
+            Input::PressPointer(_view.WindowToLogical(static_cast<float>(event.button.x),
+                                                      static_cast<float>(event.button.y)));
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if (event.motion.which != SDL_TOUCH_MOUSEID && !_finger)
+            Input::MovePointer(_view.WindowToLogical(static_cast<float>(event.motion.x),
+                                                     static_cast<float>(event.motion.y)));
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.button == SDL_BUTTON_LEFT && event.button.which != SDL_TOUCH_MOUSEID &&
+            _mouseHeld) {
+            _mouseHeld = false;
+            Input::ReleasePointer(_view.WindowToLogical(static_cast<float>(event.button.x),
+                                                        static_cast<float>(event.button.y)));
+        }
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        int windowWidth = 0, windowHeight = 0;
+        SDL_GetWindowSize(_window.get(), &windowWidth, &windowHeight);
+        const Vec2 at = _view.WindowToLogical(event.tfinger.x * static_cast<float>(windowWidth),
+                                              event.tfinger.y * static_cast<float>(windowHeight));
+        if (event.type == SDL_FINGERDOWN) {
+            if (_finger || _mouseHeld)
+                break;
+            _finger = event.tfinger.fingerId;
+            Input::SetTouch(static_cast<int>(event.tfinger.fingerId));
+            Input::PressPointer(at);
+        } else if (_finger && *_finger == event.tfinger.fingerId) {
+            if (event.type == SDL_FINGERMOTION) {
+                Input::MovePointer(at);
+            } else {
+                Input::ReleasePointer(at);
+                Input::SetTouch(std::nullopt);
+                _finger.reset();
+            }
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+bool WindowBackend::PushPointer(PointerAction action, Vec2 logicalPoint) {
+    if (!_window)
+        return false;
+    const Vec2 at = _view.LogicalToWindow(logicalPoint);
+    SDL_Event event{};
+    const int x = static_cast<int>(std::lround(at.x));
+    const int y = static_cast<int>(std::lround(at.y));
+    if (action == PointerAction::Move) {
+        event.type = SDL_MOUSEMOTION;
+        event.motion.windowID = WindowId();
+        event.motion.which = 0;
+        event.motion.state = _mouseHeld ? SDL_BUTTON_LMASK : 0;
+        event.motion.x = x;
+        event.motion.y = y;
+    } else {
+        event.type = action == PointerAction::Press ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        event.button.windowID = WindowId();
+        event.button.which = 0;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = action == PointerAction::Press ? SDL_PRESSED : SDL_RELEASED;
+        event.button.clicks = 1;
+        event.button.x = x;
+        event.button.y = y;
+    }
+    event.common.timestamp = SDL_GetTicks();
+    return SDL_PushEvent(&event) == 1;
+}
+
+void WindowBackend::Render(World& world) {
+    SDL_Renderer* renderer = _renderer.get();
+    Rgba background{0.08f, 0.09f, 0.13f, 1};
+    if (Handle<Camera> camera = Camera::Main())
+        background = camera->backgroundColor;
+    const Letterbox::Rect& area = _view.Viewport();
+    const SDL_Rect clip{
+        static_cast<int>(std::lround(area.x)), static_cast<int>(std::lround(area.y)),
+        static_cast<int>(std::lround(area.width)), static_cast<int>(std::lround(area.height))};
+    const bool bars =
+        clip.x > 0 || clip.y > 0 || clip.w < _view.PixelWidth() || clip.h < _view.PixelHeight();
+    const float shade = bars ? LETTERBOX_SHADE : 1.0f;
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_SetRenderDrawColor(renderer, SdlPainter::Channel(background.r * shade),
+                           SdlPainter::Channel(background.g * shade),
+                           SdlPainter::Channel(background.b * shade), 255);
+    SDL_RenderClear(renderer);
+    if (bars) {
+        SDL_SetRenderDrawColor(renderer, SdlPainter::Channel(background.r),
+                               SdlPainter::Channel(background.g), SdlPainter::Channel(background.b),
+                               255);
+        SDL_RenderFillRect(renderer, &clip);
+    }
+    SDL_RenderSetClipRect(renderer, &clip);
+    _worldDrawer.Draw(world, *_painter);
+    _ui->Draw(world, *_painter);
+    SDL_RenderSetClipRect(renderer, nullptr);
+}
+
+void WindowBackend::Present(World& world) {
+    if (!_renderer)
+        return;
+    UpdateView();
+    Render(world);
+    SDL_RenderPresent(_renderer.get());
+    ++_presentedFrames;
+    _text->EndFrame();
+    _textures->EndFrame();
+    if (!_firstPresentUnixMs)
+        _firstPresentUnixMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  std::chrono::system_clock::now().time_since_epoch())
+                                  .count();
+    if (_frameStarted && _frameTimes.size() < MAX_FRAME_TIMES)
+        _frameTimes.push_back(
+            std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - _frameStart)
+                .count());
+    _frameStarted = false;
+    _peakDrawCount = std::max(_peakDrawCount, LastDrawCount());
+    _peakParticleCount = std::max(_peakParticleCount, _worldDrawer.LastParticleCount());
+}
+
+std::vector<float> WindowBackend::TakeFrameTimes() {
+    std::vector<float> times;
+    times.swap(_frameTimes);
+    _peakDrawCount = 0;
+    _peakParticleCount = 0;
+    return times;
+}
+
+void WindowBackend::PlayClip(const std::shared_ptr<AudioClip>& clip, Vec3 position, float volume) {
+    (void)position;
+    if (_sound)
+        _sound->Play(clip, volume);
+}
+
+bool WindowBackend::OpenUrl(const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) != 0) {
+        Log::Error("[platform] cannot open " + url + ": " + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+bool WindowBackend::CaptureScreen(const std::string& path, std::string& error) {
+    World* world = World::CurrentOrNull();
+    if (!_renderer || !world || _presentedFrames == 0) {
+        error = "no frame has been presented yet";
+        return false;
+    }
+    // What was presented is gone from the back buffer once it is shown: the same world is drawn
+    // again, unpresented, and read back from the logical screen's area.
+    Render(*world);
+    const Letterbox::Rect& area = _view.Viewport();
+    const SDL_Rect rect{
+        static_cast<int>(std::lround(area.x)), static_cast<int>(std::lround(area.y)),
+        static_cast<int>(std::lround(area.width)), static_cast<int>(std::lround(area.height))};
+    SdlSurfacePtr surface(
+        SDL_CreateRGBSurfaceWithFormat(0, rect.w, rect.h, 24, SDL_PIXELFORMAT_RGB24));
+    if (!surface) {
+        error = std::string("cannot make the picture: ") + SDL_GetError();
+        return false;
+    }
+    if (SDL_RenderReadPixels(_renderer.get(), &rect, SDL_PIXELFORMAT_RGB24, surface->pixels,
+                             surface->pitch) != 0) {
+        error = std::string("cannot read the frame: ") + SDL_GetError();
+        return false;
+    }
+    if (IMG_SavePNG(surface.get(), path.c_str()) != 0) {
+        error = std::string("cannot write the PNG: ") + IMG_GetError();
+        return false;
+    }
+    return true;
+}

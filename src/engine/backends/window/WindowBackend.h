@@ -1,0 +1,111 @@
+#pragma once
+
+#include "common/Rgba.h"
+#include "engine/Backend.h"
+#include "engine/Screen.h"
+#include "engine/backends/window/Letterbox.h"
+#include "engine/backends/window/SdlDeleter.h"
+#include "engine/backends/window/WorldDrawer.h"
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class SdlPainter;
+class SoundPlayer;
+class TextCache;
+class TextureCache;
+class UiDrawer;
+
+// The desktop backend on SDL2: a resizable portrait window showing the logical screen
+// letterboxed at the drawable's pixel size, the mouse's left button and the first finger as
+// the primary pointer, letter keys, sound through SDL2_mixer and PNG capture.
+class WindowBackend : public Backend {
+public:
+    struct Options {
+        int width = Screen::DEFAULT_WIDTH;
+        int height = Screen::DEFAULT_HEIGHT;
+        std::string title = "Block Puzzle";
+        bool vsync = true;
+        // Shrinks the window (keeping 9:16) when the display is too small for its size.
+        bool fitToDisplay = false;
+        // Where DejaVuSans.ttf and DejaVuSans-Bold.ttf are; empty: the assets' fonts folder.
+        std::string fontFolder;
+    };
+
+    enum class PointerAction { Press, Move, Release };
+
+    WindowBackend();
+    explicit WindowBackend(Options options);
+    ~WindowBackend() override;
+    WindowBackend(const WindowBackend&) = delete;
+    WindowBackend& operator=(const WindowBackend&) = delete;
+
+    // Opens the window, the renderer, text and sound; false with the reason when there is no
+    // window to be had. Sound and text are optional and only logged when missing.
+    bool Open(std::string& error);
+    bool IsOpen() const { return static_cast<bool>(_renderer); }
+
+    // First thing in a frame: window events into Input.
+    void PollInput() override;
+    // After the GUI pass: world, particles and UI, then the frame goes to the screen.
+    void Present(World& world) override;
+    void PlayClip(const std::shared_ptr<AudioClip>& clip, Vec3 position, float volume) override;
+    bool OpenUrl(const std::string& url) override;
+    bool CaptureScreen(const std::string& path, std::string& error) override;
+    bool IsAndroid() const override { return false; }
+    bool KeepRunning() const override { return _keepRunning; }
+
+    // Queues a left-button mouse event at a point of the logical screen, exactly as a mouse over
+    // the window would deliver it; the next PollInput reads it.
+    bool PushPointer(PointerAction action, Vec2 logicalPoint);
+    const Letterbox& View() const { return _view; }
+    uint32_t WindowId() const;
+    bool VsyncActive() const { return _vsync; }
+    std::string RendererName() const;
+    int64_t PresentedFrames() const { return _presentedFrames; }
+    size_t LastDrawCount() const;
+    bool SoundAvailable() const;
+    // Milliseconds of CPU time of each frame since the last call, from reading input to the
+    // end of presenting (measurement for benchmarks).
+    std::vector<float> TakeFrameTimes();
+    // The most pictures one frame drew since the last TakeFrameTimes.
+    size_t PeakDrawCount() const { return _peakDrawCount; }
+    // The most particles one frame drew since the last TakeFrameTimes.
+    size_t PeakParticleCount() const { return _peakParticleCount; }
+    // Wall-clock time of the first presented frame, milliseconds since 1970.
+    std::optional<int64_t> FirstPresentUnixMilliseconds() const { return _firstPresentUnixMs; }
+
+private:
+    void HandleEvent(const SDL_Event& event);
+    void UpdateView();
+    // Draws the whole frame into the back buffer without presenting it.
+    void Render(World& world);
+    void PlaceWindow();
+
+    Options _options;
+    bool _videoStarted = false;
+    SdlWindowPtr _window;
+    SdlRendererPtr _renderer;
+    std::unique_ptr<TextureCache> _textures;
+    std::unique_ptr<SdlPainter> _painter;
+    std::unique_ptr<TextCache> _text;
+    std::unique_ptr<SoundPlayer> _sound;
+    std::unique_ptr<UiDrawer> _ui;
+    WorldDrawer _worldDrawer;
+    Letterbox _view;
+    bool _vsync = false;
+    bool _keepRunning = true;
+    bool _mouseHeld = false;
+    std::optional<SDL_FingerID> _finger;
+    int64_t _presentedFrames = 0;
+    std::chrono::steady_clock::time_point _frameStart{};
+    bool _frameStarted = false;
+    std::vector<float> _frameTimes;
+    size_t _peakDrawCount = 0;
+    size_t _peakParticleCount = 0;
+    std::optional<int64_t> _firstPresentUnixMs;
+};

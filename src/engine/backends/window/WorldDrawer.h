@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+class Camera;
+class ParticleSystem;
+class SdlPainter;
+class SpriteRenderer;
+class World;
+
+// The world pass: every active, enabled sprite renderer and particle burst, seen through the
+// main camera, ordered by sorting layer ("Default" below "Front"), then order, then creation.
+class WorldDrawer {
+public:
+    // Runs inside Present, before the UI pass.
+    void Draw(World& world, const SdlPainter& painter);
+    // What the last Draw drew: pictures and particles.
+    size_t LastDrawCount() const { return _lastDrawCount; }
+    // Of those, particles.
+    size_t LastParticleCount() const { return _lastParticleCount; }
+
+private:
+    struct Item {
+        int layer = 0;
+        int order = 0;
+        size_t sequence = 0;
+        SpriteRenderer* sprite = nullptr;
+        ParticleSystem* particles = nullptr;
+    };
+
+    void DrawSprite(const SpriteRenderer& renderer, const Camera& camera,
+                    const SdlPainter& painter);
+    void DrawParticles(const ParticleSystem& system, const Camera& camera,
+                       const SdlPainter& painter);
+
+    // Kept between frames so a steady scene allocates nothing.
+    std::vector<Item> _items;
+    size_t _lastDrawCount = 0;
+    size_t _lastParticleCount = 0;
+};
