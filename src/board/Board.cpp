@@ -186,20 +186,22 @@ void Board::GatherShapeCells(const Shape& shape) const {
 }
 
 bool Board::FitsAt(Coord origin) const {
-    for (Coord cell : _shapeCells) {
-        const Coord c = origin + cell;
-        if (c.x < 0 || c.y < 0 || c.x >= _rows || c.y >= _rows || IsOccupied(c))
+    for (Coord cell : _shapeCells)
+        if (!IsFreeCell(origin + cell))
             return false;
-    }
     return true;
 }
 
+bool Board::IsFreeCell(Coord c) const {
+    // Before the grid is built no cell exists, whatever R says.
+    return !_boardTiles.empty() && c.x >= 0 && c.y >= 0 && c.x < _rows && c.y < _rows &&
+           !IsOccupied(c);
+}
+
 bool Board::CanPlaceShape(const Handle<Shape>& shape, Coord coordinate) const {
-    for (const auto& piece : *shape) {
-        const Coord c = coordinate + piece->LocalCoordinate();
-        if (c.x < 0 || c.y < 0 || c.x >= _rows || c.y >= _rows || IsOccupied(c))
+    for (const auto& piece : *shape)
+        if (!IsFreeCell(coordinate + piece->LocalCoordinate()))
             return false;
-    }
     return true;
 }
 
@@ -283,7 +285,7 @@ void Board::CalculateMatchCoordinateForDraggingShape() {
 std::optional<Coord> Board::GetMatchCoordinateForShape(const Handle<Shape>& shape) const {
     float distance = 0;
     auto match = GetNearestMatchCoordinateForShape(shape, distance);
-    if (distance <= _tileSize * 0.95f * 0.5f)
+    if (distance <= _tileSize * SNAP_RADIUS_FACTOR)
         return match;
     return std::nullopt;
 }

@@ -151,6 +151,8 @@ private:
     // The shape's piece coordinates into _shapeCells.
     void GatherShapeCells(const Shape& shape) const;
     bool FitsAt(Coord origin) const;
+    // The cell exists and holds no content.
+    bool IsFreeCell(Coord c) const;
     bool InMatchLine(Coord c) const;
 
     Template<DiamondBreakEffect> _diamondBreakEffectTemplate;

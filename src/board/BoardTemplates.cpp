@@ -83,13 +83,9 @@ Handle<Board> BoardTemplates::BuildBoard(GameObject* parent, const BoardConfig& 
             "The board's break effect has " + std::to_string(textures.size()) +
             " particle textures for " + std::to_string(colours) +
             " piece colours; every colour needs one");
-    World& world = World::Current();
-    const bool ownBuild = !world.Building();
-    if (ownBuild)
-        world.BeginBuild();
     Handle<Board> board;
-    try {
-        GameObject& object = world.CreateObject("Board", parent);
+    WithinBuild([&] {
+        GameObject& object = World::Current().CreateObject("Board", parent);
         object.SetPosition(config.position);
         board = object.AddComponent<Board>();
         board->boardTileTemplate = BoardTileTemplate();
@@ -101,12 +97,22 @@ Handle<Board> BoardTemplates::BuildBoard(GameObject* parent, const BoardConfig& 
         board->_width = config.width;
         board->_rows = config.rows;
         board->_spacing = config.spacing;
+    });
+    return board;
+}
+
+void BoardTemplates::WithinBuild(const std::function<void()>& configure) {
+    World& world = World::Current();
+    if (world.Building()) {
+        configure();
+        return;
+    }
+    world.BeginBuild();
+    try {
+        configure();
     } catch (...) {
-        if (ownBuild)
-            world.EndBuild();
+        world.EndBuild();
         throw;
     }
-    if (ownBuild)
-        world.EndBuild();
-    return board;
+    world.EndBuild();
 }

@@ -10,6 +10,7 @@
 #include "engine/Template.h"
 #include "engine/render/Texture.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -33,4 +34,8 @@ public:
     static Handle<Board> BuildBoard(GameObject& parent, const BoardConfig& config) {
         return BuildBoard(&parent, config);
     }
+    // Runs `configure` inside the scene build already open, so the objects it makes get their
+    // creation hooks with the rest of the scene; otherwise inside a build of its own, whose
+    // hooks run when `configure` returns or throws.
+    static void WithinBuild(const std::function<void()>& configure);
 };

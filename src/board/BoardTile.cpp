@@ -3,6 +3,7 @@
 #include "board/Board.h"
 #include "engine/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/GUI.h"
 
 #include <string>
 
@@ -57,5 +58,9 @@ void BoardTile::OnGUI() {
     label.top = static_cast<float>(Screen::Height()) - screen.y - 10;
     label.width = 40;
     label.height = 20;
+    GUIStyle style;
+    style.fontSize = label.fontSize;
+    style.textColor = label.color;
+    GUI::Label(Rect{label.left, label.top, label.width, label.height}, label.text, style);
     _lastLabel = std::move(label);
 }

@@ -37,7 +37,7 @@ public:
     void SetHideRenderer(bool value);
     int Order() const override { return _order; }
 
-    // The label drawn in the last GUI pass while DebugCoordinate was on.
+    // The label this tile drew in its last GUI pass while DebugCoordinate was on.
     const std::optional<CoordinateLabel>& LastCoordinateLabel() const { return _lastLabel; }
 
     static inline bool DebugCoordinate = false;

@@ -15,10 +15,11 @@ void Piece::SetColor(int value) {
     const int count = static_cast<int>(_sprites->Count());
     if (count == 0)
         throw ArgumentOutOfRangeException("PieceSprites holds no sprite");
-    const int index = value % count;
-    if (index < 0)
+    // Every negative index fails, a multiple of the count included.
+    if (value < 0)
         throw ArgumentOutOfRangeException("Piece colour index " + std::to_string(value) +
                                           " is negative");
+    const int index = value % count;
     spRenderer->sprite = (*_sprites)[static_cast<size_t>(index)];
     UpdateSpriteColorForDecorator();
 }

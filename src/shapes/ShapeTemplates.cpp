@@ -28,13 +28,9 @@ Handle<ShapePool> ShapeTemplates::BuildShapePool(GameObject* parent, const Shape
     if (config.holderCount < 1)
         throw InvalidOperationException("The tray needs at least one slot, the scene sets " +
                                         std::to_string(config.holderCount));
-    World& world = World::Current();
-    const bool ownBuild = !world.Building();
-    if (ownBuild)
-        world.BeginBuild();
     Handle<ShapePool> pool;
-    try {
-        GameObject& object = world.CreateObject("ShapePool", parent);
+    BoardTemplates::WithinBuild([&] {
+        GameObject& object = World::Current().CreateObject("ShapePool", parent);
         object.SetPosition(config.position);
         pool = object.AddComponent<ShapePool>();
         pool->_tileHolderTemplate = TileHolderTemplate(config.shapeScale);
@@ -42,12 +38,6 @@ Handle<ShapePool> ShapeTemplates::BuildShapePool(GameObject* parent, const Shape
         pool->_padding = config.padding;
         pool->_space = config.space;
         pool->_holderCount = config.holderCount;
-    } catch (...) {
-        if (ownBuild)
-            world.EndBuild();
-        throw;
-    }
-    if (ownBuild)
-        world.EndBuild();
+    });
     return pool;
 }

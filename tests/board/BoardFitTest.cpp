@@ -23,6 +23,19 @@ TEST_F(BoardFit, AShapeFitsOnlyWhereEveryPieceLandsOnAFreeCell) {
     EXPECT_TRUE(board->CanPlaceShapeAnyWhere(empty));
 }
 
+TEST_F(BoardFit, NothingFitsBeforeTheGridIsBuilt) {
+    world.BeginBuild();
+    BuildBoard();
+    auto single = ShapeTemplates::ShapeTemplate().Instantiate();
+    single->Init({{{0, 0}}, 0, 1, 0});
+    ASSERT_FALSE(board->Initialized());
+    EXPECT_FALSE(board->CanPlaceShape(single, {0, 0}));
+    EXPECT_FALSE(board->CanPlaceShapeAnyWhere(single));
+    world.EndBuild();
+    ASSERT_TRUE(board->Initialized());
+    EXPECT_TRUE(board->CanPlaceShape(single, {0, 0}));
+}
+
 TEST_F(BoardFit, AnyWhereTriesOriginsOnBoardCellsOnly) {
     BuildBoard();
     EXPECT_TRUE(board->CanPlaceShapeAnyWhere(MakeShape({{-1, 0}, {0, 0}})));

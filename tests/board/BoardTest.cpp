@@ -4,9 +4,11 @@
 #include "board/PieceSprites.h"
 #include "engine/Exceptions.h"
 #include "engine/physics/Collider3D.h"
+#include "engine/ui/GUI.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
 
 using BoardGrid = BoardFixture;
@@ -172,7 +174,8 @@ TEST_F(Tiles, ColourIndexWrapsOverTheSpritesAndReadsBackAsWritten) {
         EXPECT_EQ(piece->Color(), index);
         EXPECT_EQ(piece->spRenderer->sprite, (*sprites)[static_cast<size_t>(index % n)]);
     }
-    EXPECT_THROW(piece->SetColor(-1), ArgumentOutOfRangeException);
+    for (int negative : {-1, -n, -2 * n})
+        EXPECT_THROW(piece->SetColor(negative), ArgumentOutOfRangeException) << negative;
 }
 
 TEST_F(Tiles, DecoratorsKeepTheirHueAtAlphaPointSixWithoutCollision) {
@@ -232,15 +235,24 @@ TEST_F(Tiles, DebugLabelShowsTheCoordinateOnlyWhileSwitchedOn) {
     BoardConfig config;
     config.debugCoordinate = true;
     BuildBoard(config);
+    GUI::Clear();
     Step();
     const auto& label = board->Item({3, 5})->LastCoordinateLabel();
     ASSERT_TRUE(label);
     EXPECT_EQ(label->text, "3,5");
     EXPECT_EQ(label->width, 40);
     EXPECT_EQ(label->fontSize, 25);
+    const auto drawn = GUI::Labels();
+    EXPECT_EQ(drawn.size(), 64u);
+    auto it = std::find_if(drawn.begin(), drawn.end(), [](const GUILabel& l) { return l.text == "3,5"; });
+    ASSERT_NE(it, drawn.end());
+    EXPECT_EQ(it->rect, (Rect{label->left, label->top, 40, 20}));
+    EXPECT_EQ(it->style.fontSize, 25);
+    EXPECT_EQ(it->style.textColor, (Rgba{1, 0, 0, 1}));
     BoardTile::DebugCoordinate = false;
     Step();
     EXPECT_FALSE(board->Item({3, 5})->LastCoordinateLabel());
+    EXPECT_TRUE(GUI::Labels().empty());
 }
 
 TEST(BoardAssets, PieceSpritesColorsAndBreakTexturesCountTheSame) {

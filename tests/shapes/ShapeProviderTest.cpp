@@ -104,6 +104,25 @@ TEST(ShapeProvider, ZeroWeightsAlwaysDrawTheFirstEntryAndAnEmptyTableDrawsNothin
     EXPECT_FALSE(empty.Initialized());
 }
 
+TEST(ShapeProvider, ADrawBeyondTheLastRunningSumGivesTheLastEntry) {
+    // A stored expanded table is used as it is; with a stored total above the sum of its
+    // weights nearly every draw overshoots the walk.
+    auto provider = ShapeProvider::FromJson(nlohmann::json::parse(R"({
+        "shapes": [{"probability": 1, "cells": [[0, 0]]}],
+        "shapeAndProbabilities": [{"probability": 1, "cells": [[0, 0]]},
+                                  {"probability": 1, "cells": [[0, 0], [1, 0]]}],
+        "totalProbability": 100})"), "stored");
+    Random::Seed(5);
+    int last = 0;
+    for (int i = 0; i < 200; ++i) {
+        const Cells& cells = provider.GetRandomShape();
+        ASSERT_FALSE(cells.empty()) << i;
+        last += cells.size() == 2;
+    }
+    EXPECT_EQ(provider.ShapeAndProbabilities().size(), 2u);
+    EXPECT_GT(last, 190);
+}
+
 TEST(ShapeProvider, ADrawHandsOutTheTablesOwnCells) {
     auto provider = Table({{{{0, 0}, {0, 1}}, 1}});
     provider.Init();

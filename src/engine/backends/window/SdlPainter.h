@@ -35,6 +35,8 @@ public:
                     float sourceBorder, float targetBorder, const SDL_FRect& target,
                     Rgba colour) const;
     void Fill(const SDL_FRect& target, Rgba colour) const;
+    // The software renderer, where every scaled or turned copy is resampled on the CPU.
+    bool Software() const { return _bakeSprites; }
     // False for a rectangle that lies wholly outside the drawable, or has no area.
     bool Visible(const SDL_FRect& target) const;
 

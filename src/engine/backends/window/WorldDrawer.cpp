@@ -93,6 +93,27 @@ void WorldDrawer::DrawSprite(const SpriteRenderer& renderer, const Camera& camer
                        static_cast<SDL_RendererFlip>(flip), renderer.color);
 }
 
+Rgba WorldDrawer::MeanColour(const std::shared_ptr<Texture>& texture) {
+    auto& entry = _meanColours[texture.get()];
+    if (entry.owner.lock() != texture || entry.version != texture->Version()) {
+        double r = 0, g = 0, b = 0, weight = 0;
+        const auto& pixels = texture->Pixels();
+        for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
+            const double a = pixels[i + 3] / 255.0;
+            r += pixels[i] / 255.0 * a;
+            g += pixels[i + 1] / 255.0 * a;
+            b += pixels[i + 2] / 255.0 * a;
+            weight += a;
+        }
+        entry.owner = texture;
+        entry.version = texture->Version();
+        entry.colour = weight > 0 ? Rgba{static_cast<float>(r / weight), static_cast<float>(g / weight),
+                                         static_cast<float>(b / weight), 1}
+                                  : Rgba{1, 1, 1, 0};
+    }
+    return entry.colour;
+}
+
 void WorldDrawer::DrawParticles(const ParticleSystem& system, const Camera& camera,
                                 const SdlPainter& painter) {
     const std::shared_ptr<Texture>& texture = system.mainTexture;
@@ -110,7 +131,14 @@ void WorldDrawer::DrawParticles(const ParticleSystem& system, const Camera& came
         ++_lastDrawCount;
         ++_lastParticleCount;
         const SDL_FPoint centre{side * 0.5f, side * 0.5f};
-        if (texture)
+        if (painter.Software()) {
+            // A burst is hundreds of shards that change size, turn and fade every frame: on the
+            // CPU renderer each would be resampled every frame, so they are drawn as flat squares
+            // of their texture's mean colour instead.
+            const Rgba mean = texture ? MeanColour(texture) : Rgba{1, 1, 1, 1};
+            painter.Fill(target, Rgba{mean.r * colour.r, mean.g * colour.g, mean.b * colour.b,
+                                      mean.a * colour.a});
+        } else if (texture)
             painter.DrawSprite(texture, whole, target, -particle.rotation, centre, SDL_FLIP_NONE,
                                colour);
         else

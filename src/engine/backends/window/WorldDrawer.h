@@ -1,12 +1,18 @@
 #pragma once
 
+#include "common/Rgba.h"
+
 #include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 class Camera;
 class ParticleSystem;
 class SdlPainter;
 class SpriteRenderer;
+class Texture;
 class World;
 
 // The world pass: every active, enabled sprite renderer and particle burst, seen through the
@@ -31,11 +37,20 @@ private:
 
     void DrawSprite(const SpriteRenderer& renderer, const Camera& camera,
                     const SdlPainter& painter);
+    Rgba MeanColour(const std::shared_ptr<Texture>& texture);
     void DrawParticles(const ParticleSystem& system, const Camera& camera,
                        const SdlPainter& painter);
 
     // Kept between frames so a steady scene allocates nothing.
     std::vector<Item> _items;
+    // Mean colour of each particle texture, for the software renderer's flat shards.
+    struct MeanColourEntry {
+        // A freed texture's address may come back for another one: the weak owner tells.
+        std::weak_ptr<Texture> owner;
+        uint64_t version = 0;
+        Rgba colour;
+    };
+    std::unordered_map<const Texture*, MeanColourEntry> _meanColours;
     size_t _lastDrawCount = 0;
     size_t _lastParticleCount = 0;
 };
