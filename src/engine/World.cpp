@@ -180,9 +180,14 @@ void World::RegisterComponent(Component& component) {
     _updateWalk.push_back(&component);
     _fixedWalk.push_back(&component);
     _guiWalk.push_back(&component);
-    for (auto& [type, index] : _typeIndex)
-        if (index.matches(&component))
-            index.members.push_back(&component);
+    // Which indices a concrete type belongs to is worked out once per type, not per component.
+    auto [memo, fresh] = _indicesOfType.try_emplace(&typeid(component));
+    if (fresh)
+        for (auto& [type, index] : _typeIndex)
+            if (index.matches(&component))
+                memo->second.push_back(&index);
+    for (TypeIndex* index : memo->second)
+        index->members.push_back(&component);
     if (!_buildStack.empty()) {
         component._pendingBuild = true;
         _buildStack.back().push_back(&component);

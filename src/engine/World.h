@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <typeindex>
+#include <unordered_map>
 #include <typeinfo>
 #include <vector>
 
@@ -147,6 +148,9 @@ private:
         std::vector<Component*> members;
     };
     mutable std::map<std::type_index, TypeIndex> _typeIndex;
+    // For each concrete component type, the indices it belongs to; emptied when an index is
+    // added (std::map keeps the indices themselves in place).
+    mutable std::unordered_map<const std::type_info*, std::vector<TypeIndex*>> _indicesOfType;
 
     std::map<std::string, std::function<void()>> _scenes;
     std::string _activeScene;
@@ -168,6 +172,7 @@ template <class T> const std::vector<Component*>& World::IndexOf() const {
     auto [entry, created] = _typeIndex.try_emplace(std::type_index(typeid(T)));
     TypeIndex& index = entry->second;
     if (created) {
+        _indicesOfType.clear();
         index.matches = [](Component* component) { return dynamic_cast<T*>(component) != nullptr; };
         for (Component* component : _components)
             if (component->IsAlive() && index.matches(component))
