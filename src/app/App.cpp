@@ -97,14 +97,20 @@ bool Place(Driver& driver, int slot, Coord cell) {
     const Handle<TileHolder> holder = holders[slot];
     const Handle<Shape> shape = holder->GetShape();
 
+    // A player lets the previous drop land before reaching for the next shape.
+    driver.RunUntil([&] { return !controller || !controller->Placing(); }, PLACE_MAX_SECONDS);
+    if (!controller || !shape)
+        return false;
     const Vec2 grab = shape->CenterPoint();
     Input::PressPointer(ToScreen(grab.x, grab.y));
     runtime.Step();
     if (controller->DraggingShape() != shape) {
-        // Not picked up (no game running, or a drop still placing): let go again.
+        // Not picked up (no game running, or the press landed on the UI): let go again. The
+        // answer still reports what happened to the shape.
         Input::ReleasePointer(ToScreen(grab.x, grab.y));
         runtime.Step();
-        return false;
+        driver.RunUntil([&] { return !controller || !controller->Placing(); }, PLACE_MAX_SECONDS);
+        return !shape || !holder || holder->GetShape() != shape;
     }
     driver.RunUntil([&] { return !controller || !controller->Lifting(); }, PLACE_MAX_SECONDS);
     if (!controller || !shape)
