@@ -487,11 +487,7 @@ void Board::UpdateMatchLineEffectForDraggingShape() {
 }
 
 void Board::PlaySoundClipIfCan(const std::shared_ptr<AudioClip>& clip, float volume) {
-    if (!clip || !AudioManager::IsSoundEnable())
-        return;
-    auto camera = Camera::Main();
-    const Vec3 position = camera ? camera->Object().Position() : Vec3{};
-    AudioSource::PlayClipAtPoint(clip, position, volume);
+    AudioManager::PlayEffect(clip, volume);
 }
 
 Routine Board::HandlePlaceDragShape() {

@@ -14,6 +14,7 @@
 #include "engine/Template.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/routines/Routine.h"
+#include "storage/AudioManager.h"
 
 #include <cstdint>
 #include <memory>
@@ -132,7 +133,7 @@ public:
     static constexpr float PIECE_FLIGHT_SPEED = 15.0f;
     static constexpr float CELL_CLEAR_INTERVAL = 0.01f;
     static constexpr float BREAK_EFFECT_LIFETIME = 5.0f;
-    static constexpr float CLIP_VOLUME = 0.95f;
+    static constexpr float CLIP_VOLUME = AudioManager::EFFECT_VOLUME;
 
 protected:
     // When created: builds the grid.

@@ -187,10 +187,7 @@ void GamePlayManager::OverTheGame() {
 }
 
 void GamePlayManager::PlaySoundClipIfCan(const std::shared_ptr<AudioClip>& clip, float volume) const {
-    if (!clip || !AudioManager::IsSoundEnable())
-        return;
-    Handle<Camera> camera = Camera::Main();
-    AudioSource::PlayClipAtPoint(clip, camera ? camera->Object().Position() : Vec3{}, volume);
+    AudioManager::PlayEffect(clip, volume);
 }
 
 Handle<Shape> GamePlayManager::ShapeUnderPointer() const {

@@ -7,6 +7,7 @@
 #include "engine/Handle.h"
 #include "engine/Template.h"
 #include "engine/routines/Routine.h"
+#include "storage/AudioManager.h"
 
 #include <memory>
 #include <vector>
@@ -86,7 +87,7 @@ public:
     static constexpr float LIFT_SPEED = 13.0f;
     static constexpr float DRAGGED_PIECE_SCALE = 0.9f;
     static constexpr float GAME_OVER_OPACITY = 0.5f;
-    static constexpr float CLIP_VOLUME = 0.95f;
+    static constexpr float CLIP_VOLUME = AudioManager::EFFECT_VOLUME;
 
 protected:
     // When created: builds the board if it is not built yet, then fills the tray. A tray

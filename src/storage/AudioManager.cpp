@@ -1,5 +1,8 @@
 #include "storage/AudioManager.h"
 
+#include "engine/GameObject.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/render/Camera.h"
 #include "storage/PrefManager.h"
 
 bool AudioManager::IsSoundEnable() { return PrefManager::GetBool(IS_SOUND_ENABLE_KEY, true); }
@@ -9,4 +12,11 @@ void AudioManager::SetIsSoundEnable(bool value) {
         return;
     PrefManager::SetBool(IS_SOUND_ENABLE_KEY, value);
     SoundStateChanged.Raise(value);
+}
+
+void AudioManager::PlayEffect(const std::shared_ptr<AudioClip>& clip, float volume) {
+    if (!clip || !IsSoundEnable())
+        return;
+    Handle<Camera> camera = Camera::Main();
+    AudioSource::PlayClipAtPoint(clip, camera ? camera->Object().Position() : Vec3{}, volume);
 }
