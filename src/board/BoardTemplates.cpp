@@ -8,6 +8,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -69,9 +70,17 @@ Template<DiamondBreakEffect> BoardTemplates::BreakEffectTemplate(
 }
 
 std::vector<std::shared_ptr<Texture>> BoardTemplates::DefaultBreakTextures() {
+    // Every board of every scene load asks for the same shards, and nothing draws into a shard
+    // once made: each colour's is painted once and shared.
+    static std::vector<std::pair<Rgba, std::shared_ptr<Texture>>> painted;
     std::vector<std::shared_ptr<Texture>> textures;
-    for (const Rgba& color : PieceSprites::DEFAULT()->SourceColors())
-        textures.push_back(PieceSpriteFactory::CreateParticleTexture(color));
+    for (const Rgba& color : PieceSprites::DEFAULT()->SourceColors()) {
+        auto known = std::find_if(painted.begin(), painted.end(),
+                                  [&](const auto& entry) { return entry.first == color; });
+        if (known == painted.end())
+            known = painted.insert(painted.end(), {color, PieceSpriteFactory::CreateParticleTexture(color)});
+        textures.push_back(known->second);
+    }
     return textures;
 }
 

@@ -16,12 +16,18 @@ public:
     EngineObject& operator=(const EngineObject&) = delete;
     virtual ~EngineObject() { _token->alive = false; }
 
-    bool IsAlive() const { return _token->alive; }
+    bool IsAlive() const { return _alive; }
     const std::shared_ptr<LifeToken>& Token() const { return _token; }
 
 protected:
-    void MarkDestroyed() { _token->alive = false; }
+    void MarkDestroyed() {
+        _alive = false;
+        _token->alive = false;
+    }
 
 private:
     std::shared_ptr<LifeToken> _token = std::make_shared<LifeToken>();
+    // A copy of the token's flag beside the object's other fields: the frame's walks test every
+    // entry, and the token sits elsewhere in memory.
+    bool _alive = true;
 };

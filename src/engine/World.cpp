@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 
 namespace {
 World* current = nullptr;
@@ -176,12 +177,23 @@ Handle<GameObject> World::Find(const std::string& name) const {
 }
 
 void World::RegisterComponent(Component& component) {
+    const std::type_info* type = &typeid(component);
     _components.push_back(&component);
-    _updateWalk.push_back(&component);
-    _fixedWalk.push_back(&component);
-    _guiWalk.push_back(&component);
+    // Which hooks are the base versions is a property of the concrete type: once one component
+    // of the type ran one, the type's later components never join that walk.
+    const auto known = _hooklessOfType.find(type);
+    const uint8_t hookless = known == _hooklessOfType.end() ? 0 : known->second;
+    component._noUpdate = hookless & NO_UPDATE;
+    component._noFixedUpdate = hookless & NO_FIXED_UPDATE;
+    component._noGui = hookless & NO_GUI;
+    if (!component._noUpdate)
+        _updateWalk.push_back(&component);
+    if (!component._noFixedUpdate)
+        _fixedWalk.push_back(&component);
+    if (!component._noGui)
+        _guiWalk.push_back(&component);
     // Which indices a concrete type belongs to is worked out once per type, not per component.
-    auto [memo, fresh] = _indicesOfType.try_emplace(&typeid(component));
+    auto [memo, fresh] = _indicesOfType.try_emplace(type);
     if (fresh)
         for (auto& [type, index] : _typeIndex)
             if (index.matches(&component))
@@ -306,6 +318,8 @@ void World::Destroy(GameObject& object, float delaySeconds) {
     request.object = Handle<GameObject>(&object);
     request.endOfFrame = delaySeconds <= 0;
     request.dueTime = _time + delaySeconds;
+    _earliestDestroy = request.endOfFrame ? -std::numeric_limits<double>::infinity()
+                                          : std::min(_earliestDestroy, request.dueTime);
     _pendingDestroys.push_back(std::move(request));
 }
 
@@ -314,21 +328,27 @@ void World::Destroy(Component& component, float delaySeconds) {
     request.component = Handle<Component>(&component);
     request.endOfFrame = delaySeconds <= 0;
     request.dueTime = _time + delaySeconds;
+    _earliestDestroy = request.endOfFrame ? -std::numeric_limits<double>::infinity()
+                                          : std::min(_earliestDestroy, request.dueTime);
     _pendingDestroys.push_back(std::move(request));
 }
 
 void World::RunDestructions() {
-    if (_pendingDestroys.empty())
+    // Most frames nothing is due while delayed requests wait: that is known without a walk.
+    if (_pendingDestroys.empty() || _time + 1e-6 < _earliestDestroy)
         return;
     // Sorted out first, destroyed after: destruction hooks may request further destructions,
     // which are appended and wait for the next frame.
     size_t kept = 0;
+    _earliestDestroy = std::numeric_limits<double>::infinity();
     for (auto& request : _pendingDestroys) {
         const bool due = request.endOfFrame || _time + 1e-6 >= request.dueTime;
-        if (due)
+        if (due) {
             _dueDestroys.push_back(std::move(request));
-        else if (request.object || request.component)
+        } else if (request.object || request.component) {
+            _earliestDestroy = std::min(_earliestDestroy, request.dueTime);
             _pendingDestroys[kept++] = std::move(request);
+        }
     }
     _pendingDestroys.resize(kept);
     for (auto& request : _dueDestroys) {
@@ -341,9 +361,23 @@ void World::RunDestructions() {
 }
 
 void World::CompactWalks() {
-    std::erase_if(_updateWalk, [](Component* c) { return !c->IsAlive() || c->_noUpdate; });
-    std::erase_if(_fixedWalk, [](Component* c) { return !c->IsAlive() || c->_noFixedUpdate; });
-    std::erase_if(_guiWalk, [](Component* c) { return !c->IsAlive() || c->_noGui; });
+    CompactWalk(_updateWalk, &Component::_noUpdate, NO_UPDATE);
+    CompactWalk(_fixedWalk, &Component::_noFixedUpdate, NO_FIXED_UPDATE);
+    CompactWalk(_guiWalk, &Component::_noGui, NO_GUI);
+}
+
+void World::CompactWalk(std::vector<Component*>& walk, bool Component::*hookless, uint8_t typeBit) {
+    for (Component* component : walk)
+        if (component->IsAlive() && component->*hookless)
+            _hooklessOfType[&typeid(*component)] |= typeBit;
+    // Components that were never called (their object inactive) leave too once their type is
+    // known to lack the hook: most of a scene's UI waits inactive.
+    std::erase_if(walk, [&](Component* component) {
+        if (!component->IsAlive() || component->*hookless)
+            return true;
+        const auto known = _hooklessOfType.find(&typeid(*component));
+        return known != _hooklessOfType.end() && (known->second & typeBit);
+    });
 }
 
 void World::FreeDestroyed(bool force) {

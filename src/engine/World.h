@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -113,6 +114,7 @@ private:
     void PerformSceneLoad(const std::string& name);
     template <class F> void Guard(F&& hook);
     void CompactWalks();
+    void CompactWalk(std::vector<Component*>& walk, bool Component::*hookless, uint8_t typeBit);
 
     struct PendingDestroy {
         Handle<GameObject> object;
@@ -133,11 +135,16 @@ private:
     std::vector<Component*> _fixedWalk;
     std::vector<Component*> _guiWalk;
     size_t _hooklessInWalks = 0;
+    // For each concrete type, the per-frame hooks it was seen not to override.
+    enum HooklessHook : uint8_t { NO_UPDATE = 1, NO_FIXED_UPDATE = 2, NO_GUI = 4 };
+    std::unordered_map<const std::type_info*, uint8_t> _hooklessOfType;
     std::vector<Component*> _startQueue;
     std::vector<Component*> _startWalk;
     size_t _deadSinceFree = 0;
     std::vector<std::vector<Component*>> _buildStack;
     std::vector<PendingDestroy> _pendingDestroys;
+    // No pending request is due before this game time (end-of-frame ones are due at once).
+    double _earliestDestroy = std::numeric_limits<double>::infinity();
     std::vector<PendingDestroy> _dueDestroys;
     std::vector<std::unique_ptr<GameObject>> _deadObjects;
     std::vector<std::unique_ptr<Component>> _deadComponents;
@@ -147,9 +154,11 @@ private:
         bool (*matches)(Component*) = nullptr;
         std::vector<Component*> members;
     };
-    mutable std::map<std::type_index, TypeIndex> _typeIndex;
+    // Hashed, not ordered: ordering type indices compares their names character by character,
+    // and the index is looked up on every query by type.
+    mutable std::unordered_map<std::type_index, TypeIndex> _typeIndex;
     // For each concrete component type, the indices it belongs to; emptied when an index is
-    // added (std::map keeps the indices themselves in place).
+    // added (the map keeps the indices themselves in place).
     mutable std::unordered_map<const std::type_info*, std::vector<TypeIndex*>> _indicesOfType;
 
     std::map<std::string, std::function<void()>> _scenes;

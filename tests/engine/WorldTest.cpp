@@ -274,3 +274,24 @@ TEST_F(WorldTest, FindsComponentsInChildrenAndParents) {
     EXPECT_EQ(root.GetComponentsInChildren<Recorder>().size(), 1u);
     EXPECT_EQ(root.GetComponentsInChildren<Recorder>(true).size(), 2u);
 }
+
+// Components without a per-frame hook leave the walks in batches, and their type is then known
+// to lack it; a component that has the hook must still get its steps, even when it was inactive
+// through every one of those compactions.
+TEST_F(WorldTest, StepsAnInactiveComponentWithAPerFrameHookOnceItIsActivatedAfterTheWalksShrank) {
+    class Silent : public Component {};
+    GameObject& sleeper = world.CreateObject("Sleeper");
+    sleeper.SetActive(false);
+    sleeper.AddComponent<Recorder>(journal, "late");
+    for (int i = 0; i < static_cast<int>(World::HOOKLESS_BATCH) * 3; ++i)
+        world.CreateObject("Silent").AddComponent<Silent>();
+    for (int frame = 0; frame < 4; ++frame)
+        world.RunFrame(FRAME);
+    EXPECT_TRUE(journal->empty());
+
+    sleeper.SetActive(true);
+    world.RunFrame(FRAME);
+    world.RunFrame(FRAME);
+    const auto updates = std::count(journal->begin(), journal->end(), std::string("late.Update"));
+    EXPECT_EQ(updates, 2);
+}

@@ -8,6 +8,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UIDrawList.h"
 
+#include <algorithm>
+
 bool EventSystem::IsPointerOverGameObject() { return !RaycastAll(Input::MousePosition()).empty(); }
 
 bool EventSystem::IsPointerOverGameObject(std::optional<int> pointerId) {
@@ -16,13 +18,11 @@ bool EventSystem::IsPointerOverGameObject(std::optional<int> pointerId) {
 }
 
 std::vector<Handle<Graphic>> EventSystem::RaycastAll(Vec2 screenPoint) {
-    std::vector<UIDrawItem> items;
-    for (Canvas* canvas : Canvas::RootCanvases())
-        UIDrawList::AppendCanvas(*canvas, items, UIDrawList::Purpose::HitTest);
     std::vector<Handle<Graphic>> hits;
-    for (auto it = items.rbegin(); it != items.rend(); ++it)
-        if (it->source && it->rect.Contains(screenPoint))
-            hits.push_back(it->source);
+    for (Canvas* canvas : Canvas::RootCanvases())
+        UIDrawList::AppendHits(*canvas, screenPoint, hits);
+    // Topmost first: the reverse of drawing order.
+    std::reverse(hits.begin(), hits.end());
     return hits;
 }
 

@@ -11,30 +11,54 @@
 #include "engine/ui/Text.h"
 
 #include <cmath>
+#include <typeinfo>
+#include <unordered_map>
 
 namespace {
 
-void AppendObject(const GameObject& object, float canvasScale, std::vector<UIDrawItem>& out,
-                  UIDrawList::Purpose purpose) {
-    const bool hitTest = purpose == UIDrawList::Purpose::HitTest;
+// The graphic a component is, if any. Every component of every UI object is asked on each hit
+// test and each drawn frame, and a failing dynamic_cast compares type names up the whole
+// hierarchy; the answer depends only on the concrete type, so it is worked out once per type.
+Graphic* AsGraphic(Component& component) {
+    static std::unordered_map<const std::type_info*, bool> isGraphic;
+    const auto [entry, fresh] = isGraphic.try_emplace(&typeid(component), false);
+    if (fresh)
+        entry->second = dynamic_cast<Graphic*>(&component) != nullptr;
+    return entry->second ? static_cast<Graphic*>(&component) : nullptr;
+}
+
+// Hit tests run on every press: the cheap tests and the point go before the walk up the
+// hierarchy for canvas groups, and nothing of the looks is copied.
+void AppendHitsInObject(const GameObject& object, Vec2 screenPoint, std::vector<Handle<Graphic>>& out) {
     if (!object.IsAlive() || !object.ActiveInHierarchy())
         return;
     for (const auto& component : object.Components()) {
         if (!component->IsAlive() || !component->Enabled())
             continue;
-        auto* graphic = dynamic_cast<Graphic*>(component.get());
-        if (!graphic || (hitTest && !graphic->TakesPointerHits()))
+        Graphic* graphic = AsGraphic(*component);
+        if (!graphic || !graphic->raycastTarget)
+            continue;
+        RectTransform* rect = graphic->GetRectTransform();
+        if (rect && rect->ScreenRect().Contains(screenPoint) && graphic->TakesPointerHits())
+            out.push_back(Handle<Graphic>(graphic));
+    }
+    for (const auto& child : object.Children())
+        AppendHitsInObject(*child, screenPoint, out);
+}
+
+void AppendObject(const GameObject& object, float canvasScale, std::vector<UIDrawItem>& out) {
+    if (!object.IsAlive() || !object.ActiveInHierarchy())
+        return;
+    for (const auto& component : object.Components()) {
+        if (!component->IsAlive() || !component->Enabled())
+            continue;
+        Graphic* graphic = AsGraphic(*component);
+        if (!graphic)
             continue;
         RectTransform* rect = graphic->GetRectTransform();
         if (!rect)
             continue;
         UIDrawItem item;
-        if (hitTest) {
-            item.rect = rect->ScreenRect();
-            item.source = Handle<Graphic>(graphic);
-            out.push_back(std::move(item));
-            continue;
-        }
         item.color = graphic->color;
         item.color.a = graphic->EffectiveAlpha();
         if (item.color.a <= 0)
@@ -63,13 +87,17 @@ void AppendObject(const GameObject& object, float canvasScale, std::vector<UIDra
         out.push_back(std::move(item));
     }
     for (const auto& child : object.Children())
-        AppendObject(*child, canvasScale, out, purpose);
+        AppendObject(*child, canvasScale, out);
 }
 
 } // namespace
 
-void UIDrawList::AppendCanvas(const Canvas& canvas, std::vector<UIDrawItem>& out, Purpose purpose) {
-    AppendObject(canvas.Object(), canvas.ScaleFactor(), out, purpose);
+void UIDrawList::AppendCanvas(const Canvas& canvas, std::vector<UIDrawItem>& out) {
+    AppendObject(canvas.Object(), canvas.ScaleFactor(), out);
+}
+
+void UIDrawList::AppendHits(const Canvas& canvas, Vec2 screenPoint, std::vector<Handle<Graphic>>& out) {
+    AppendHitsInObject(canvas.Object(), screenPoint, out);
 }
 
 std::vector<UIDrawItem> UIDrawList::Build(World& world) {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "common/Vec2.h"
+#include "engine/Handle.h"
 #include "engine/ui/UIDrawItem.h"
 
 #include <vector>
 
 class Canvas;
+class Graphic;
 class World;
 
 // The screen-space pass in drawing order, so every backend draws the same: root canvases by
@@ -16,13 +19,9 @@ class World;
 class UIDrawList {
 public:
     static std::vector<UIDrawItem> Build(World& world);
-    enum class Purpose {
-        Draw,
-        // Hit tests: only graphics that take pointer hits, transparent ones included, and
-        // without copying their looks.
-        HitTest,
-    };
     // One canvas's items only, in drawing order.
-    static void AppendCanvas(const Canvas& canvas, std::vector<UIDrawItem>& out,
-                             Purpose purpose = Purpose::Draw);
+    static void AppendCanvas(const Canvas& canvas, std::vector<UIDrawItem>& out);
+    // Hit tests: the graphics of one canvas that take pointer hits and whose screen rectangle
+    // holds the point, transparent ones included, in drawing order.
+    static void AppendHits(const Canvas& canvas, Vec2 screenPoint, std::vector<Handle<Graphic>>& out);
 };
