@@ -15,6 +15,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UIDrawList.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -218,6 +220,15 @@ int RunWindow(const AppOptions& options) {
     std::string error;
     if (!backend.Open(error)) {
         std::cerr << "blockpuzzle: " << error << " (--headless runs without a window)\n";
+        return 1;
+    }
+    // Without a display SDL falls back to a driver that shows nothing; a player would face a
+    // game running unseen, so say so unless that driver was asked for.
+    const char* chosen = SDL_GetCurrentVideoDriver();
+    const bool invisible = chosen && (std::string(chosen) == "offscreen" || std::string(chosen) == "dummy");
+    if (!scripted && invisible && !std::getenv("SDL_VIDEODRIVER")) {
+        std::cerr << "blockpuzzle: no display to open a window on (run it in a desktop session, "
+                     "or with --headless)\n";
         return 1;
     }
     Runtime runtime(RuntimeOptionsOf(options), &backend);
