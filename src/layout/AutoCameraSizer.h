@@ -3,11 +3,17 @@
 #include "common/IInilizable.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
-#include "layout/AspectAndWidth.h"
 
 #include <vector>
 
 class Camera;
+
+// One row of AutoCameraSizer's table: at a screen of this aspect (height / width), show this
+// many world units across. It lives with the only class that reads it.
+struct AspectAndWidth {
+    float aspect = 0;
+    float width = 0;
+};
 
 // Sizes the orthographic camera on its object once, when created, so that the world width
 // looked up for the screen's aspect exactly fills the screen width. Later screen changes are

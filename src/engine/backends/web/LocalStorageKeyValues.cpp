@@ -8,7 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
-// The functions below return a malloc'd error text, or null on success.
+// The functions below return a malloc'd error text (Module.bpErrorText, scripts/web/pre.js),
+// or null on success.
 EM_JS(char*, bp_storage_probe, (), {
     try {
         var storage = window.localStorage;
@@ -17,11 +18,7 @@ EM_JS(char*, bp_storage_probe, (), {
         storage.removeItem(probe);
         return 0;
     } catch (e) {
-        var text = String((e && e.message) || e);
-        var size = lengthBytesUTF8(text) + 1;
-        var out = _malloc(size);
-        stringToUTF8(text, out, size);
-        return out;
+        return Module["bpErrorText"](e);
     }
 });
 
@@ -49,12 +46,8 @@ EM_JS(char*, bp_storage_load, (const char* prefixPointer, int* length), {
             pushText(value);
         }
     } catch (e) {
-        var text = String((e && e.message) || e);
-        var size = lengthBytesUTF8(text) + 1;
-        var failure = _malloc(size);
-        stringToUTF8(text, failure, size);
         HEAP32[length >> 2] = -1;
-        return failure;
+        return Module["bpErrorText"](e);
     }
     var out = _malloc(bytes.length + 1);
     HEAPU8.set(bytes, out);
@@ -89,11 +82,7 @@ EM_JS(char*, bp_storage_write, (const char* prefixPointer, const char* key, int 
         }
         return 0;
     } catch (e) {
-        var text = String((e && e.message) || e);
-        var size = lengthBytesUTF8(text) + 1;
-        var out = _malloc(size);
-        stringToUTF8(text, out, size);
-        return out;
+        return Module["bpErrorText"](e);
     }
 });
 
