@@ -27,47 +27,48 @@ Graphic* AsGraphic(Component& component) {
     return entry->second ? static_cast<Graphic*>(&component) : nullptr;
 }
 
-// Hit tests run on every press: the cheap tests and the point go before the walk up the
-// hierarchy for canvas groups, and nothing of the looks is copied.
-void AppendHitsInObject(const GameObject& object, Vec2 screenPoint, std::vector<Handle<Graphic>>& out) {
+// Every enabled graphic of an active object, the object first and then its children
+// depth-first: the drawing order, later siblings on top.
+template <class F> void ForEachGraphic(const GameObject& object, F&& visit) {
     if (!object.IsAlive() || !object.ActiveInHierarchy())
         return;
     for (const auto& component : object.Components()) {
         if (!component->IsAlive() || !component->Enabled())
             continue;
-        Graphic* graphic = AsGraphic(*component);
-        if (!graphic || !graphic->raycastTarget)
-            continue;
-        RectTransform* rect = graphic->GetRectTransform();
-        if (rect && rect->ScreenRect().Contains(screenPoint) && graphic->TakesPointerHits())
-            out.push_back(Handle<Graphic>(graphic));
+        if (Graphic* graphic = AsGraphic(*component))
+            visit(object, *graphic);
     }
     for (const auto& child : object.Children())
-        AppendHitsInObject(*child, screenPoint, out);
+        ForEachGraphic(*child, visit);
 }
 
-void AppendObject(const GameObject& object, float canvasScale, std::vector<UIDrawItem>& out) {
-    if (!object.IsAlive() || !object.ActiveInHierarchy())
-        return;
-    for (const auto& component : object.Components()) {
-        if (!component->IsAlive() || !component->Enabled())
-            continue;
-        Graphic* graphic = AsGraphic(*component);
-        if (!graphic)
-            continue;
-        RectTransform* rect = graphic->GetRectTransform();
+// Hit tests run on every press: the cheap tests and the point go before the walk up the
+// hierarchy for canvas groups, and nothing of the looks is copied.
+void AppendHitsInObject(const GameObject& root, Vec2 screenPoint, std::vector<Handle<Graphic>>& out) {
+    ForEachGraphic(root, [&](const GameObject&, Graphic& graphic) {
+        if (!graphic.raycastTarget)
+            return;
+        RectTransform* rect = graphic.GetRectTransform();
+        if (rect && rect->ScreenRect().Contains(screenPoint) && graphic.TakesPointerHits())
+            out.push_back(Handle<Graphic>(&graphic));
+    });
+}
+
+void AppendObject(const GameObject& root, float canvasScale, std::vector<UIDrawItem>& out) {
+    ForEachGraphic(root, [&](const GameObject& object, Graphic& graphic) {
+        RectTransform* rect = graphic.GetRectTransform();
         if (!rect)
-            continue;
+            return;
         UIDrawItem item;
-        item.color = graphic->color;
-        item.color.a = graphic->EffectiveAlpha();
+        item.color = graphic.color;
+        item.color.a = graphic.EffectiveAlpha();
         if (item.color.a <= 0)
-            continue;
+            return;
         item.rect = rect->ScreenRect();
         const Vec3 scale = object.LossyScale();
         item.scale = canvasScale * std::fabs(scale.y);
-        item.source = Handle<Graphic>(graphic);
-        if (auto* image = dynamic_cast<Image*>(graphic)) {
+        item.source = Handle<Graphic>(&graphic);
+        if (auto* image = dynamic_cast<Image*>(&graphic)) {
             item.kind = UIDrawItem::Kind::Image;
             item.sprite = image->sprite;
             item.imageType = image->type;
@@ -75,19 +76,17 @@ void AppendObject(const GameObject& object, float canvasScale, std::vector<UIDra
             item.fillOrigin = image->fillOrigin;
             item.fillAmount = image->fillAmount;
             item.preserveAspect = image->preserveAspect;
-        } else if (auto* text = dynamic_cast<Text*>(graphic)) {
+        } else if (auto* text = dynamic_cast<Text*>(&graphic)) {
             item.kind = UIDrawItem::Kind::Text;
             item.text = text->GetText();
             item.fontSize = static_cast<int>(std::lround(text->fontSize * item.scale));
             item.bold = text->bold;
             item.alignment = text->alignment;
         } else {
-            continue;
+            return;
         }
         out.push_back(std::move(item));
-    }
-    for (const auto& child : object.Children())
-        AppendObject(*child, canvasScale, out);
+    });
 }
 
 } // namespace
