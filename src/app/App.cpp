@@ -28,12 +28,6 @@ using Json = Driver::Json;
 constexpr float PLACE_MAX_SECONDS = 10.0f;
 constexpr float SETTLE_MAX_SECONDS = 10.0f;
 
-// The order in which `state` prints its fields; fields not listed here follow `texts`.
-const char* const STATE_FIELD_ORDER[] = {"scene",  "frame",   "time",    "score", "best",  "state",
-                                          "over",   "board",   "geometry", "tray",  "dragging", "panels",
-                                          "buttons", "texts", "sound",   "store", "log"};
-constexpr size_t FIELDS_BEFORE_EXTRAS = 14;
-
 double Rounded(double value, int digits) {
     const double scale = std::pow(10.0, digits);
     return std::round(value * scale) / scale;
@@ -193,24 +187,6 @@ Json Tray() {
     return tray;
 }
 
-Json OrderedState(const Json& state) {
-    Json ordered = Json::object();
-    auto copy = [&](const std::string& key) {
-        auto it = state.find(key);
-        if (it != state.end() && !ordered.contains(key))
-            ordered[key] = *it;
-    };
-    for (size_t i = 0; i < FIELDS_BEFORE_EXTRAS; ++i)
-        copy(STATE_FIELD_ORDER[i]);
-    for (auto it = state.begin(); it != state.end(); ++it)
-        if (std::find(std::begin(STATE_FIELD_ORDER), std::end(STATE_FIELD_ORDER), it.key()) ==
-            std::end(STATE_FIELD_ORDER))
-            copy(it.key());
-    for (size_t i = FIELDS_BEFORE_EXTRAS; i < std::size(STATE_FIELD_ORDER); ++i)
-        copy(STATE_FIELD_ORDER[i]);
-    return ordered;
-}
-
 } // namespace
 
 void App::RegisterScenes(World& world) {
@@ -256,16 +232,6 @@ void App::ExtendDriver(Driver& driver) {
         driver.GetRuntime().Step();
         return true;
     });
-    // The same fields as the driver's own state, printed in the documented order.
-    driver.AddCommand("state", [&driver](const std::vector<std::string>& args, std::string& error) {
-        if (!args.empty()) {
-            error = "state takes no arguments";
-            return false;
-        }
-        driver.Print(OrderedState(driver.State()));
-        return true;
-    });
-
     driver.AddStateField("score", [] {
         Handle<Game::LevelManager> level = Level();
         return level ? Json(level->Score()) : Json(nullptr);

@@ -4,7 +4,10 @@
 #include "engine/World.h"
 #include "engine/storage/KeyValueStore.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
+#include <string_view>
 #include <cmath>
 #include <locale>
 #include <sstream>
@@ -104,9 +107,27 @@ bool Driver::RunUntil(const std::function<bool()>& done, float maxSeconds) {
 }
 
 Driver::Json Driver::State() const {
+    // The documented fields in their documented order wherever they were registered; other
+    // fields (a front end's own) go after "texts", in the order they were added.
     Json state = Json::object();
+    auto add = [&](const std::string& name) {
+        for (const auto& [fieldName, field] : _fields)
+            if (fieldName == name && !state.contains(name))
+                state[name] = field();
+    };
+    auto documented = [](const std::string& name) {
+        return std::find(std::begin(DOCUMENTED_FIELDS), std::end(DOCUMENTED_FIELDS), name) !=
+               std::end(DOCUMENTED_FIELDS);
+    };
+    const auto* afterTexts = std::find(std::begin(DOCUMENTED_FIELDS), std::end(DOCUMENTED_FIELDS),
+                                       std::string_view("texts")) + 1;
+    for (const auto* name = std::begin(DOCUMENTED_FIELDS); name != afterTexts; ++name)
+        add(*name);
     for (const auto& [name, field] : _fields)
-        state[name] = field();
+        if (!documented(name))
+            add(name);
+    for (const auto* name = afterTexts; name != std::end(DOCUMENTED_FIELDS); ++name)
+        add(*name);
     return state;
 }
 

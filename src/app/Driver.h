@@ -23,7 +23,8 @@ public:
     Driver(Runtime& runtime, std::ostream& out);
 
     void AddCommand(const std::string& name, Command command);
-    // Fields are printed in the order they were added.
+    // Documented fields print in DOCUMENTED_FIELDS order, others after "texts" in the order
+    // they were added; adding a name again replaces its field.
     void AddStateField(const std::string& name, StateField field);
 
     // Runs every line of `in` until `quit` or the end of input.
@@ -40,6 +41,9 @@ public:
     bool RunUntil(const std::function<bool()>& done, float maxSeconds);
 
     static std::vector<std::string> Split(const std::string& line);
+    static constexpr const char* DOCUMENTED_FIELDS[] = {
+        "scene", "frame", "time",    "score",   "best",  "state", "over",  "board", "geometry",
+        "tray",  "dragging", "panels", "buttons", "texts", "sound", "store", "log"};
     static bool ParseFloat(const std::string& text, float& out);
     static bool ParseInt(const std::string& text, int& out);
 
