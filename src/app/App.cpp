@@ -12,6 +12,7 @@
 #include "engine/Input.h"
 #include "engine/World.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/EventSystem.h"
 #include "shapes/Shape.h"
 #include "shapes/ShapePool.h"
 #include "shapes/TileHolder.h"
@@ -129,6 +130,28 @@ bool Place(Driver& driver, int slot, Coord cell) {
 }
 
 bool AnythingAnimating(World& world) { return world.Routines().RunningCount() > 0; }
+
+// True when a press on any tray shape would pick it up now: a game is being played, the drag
+// controller takes input and holds or places nothing, the tray animates nothing, and no UI
+// element takes pointer hits over a tray shape. Tests wait on this rather than on time.
+bool Ready() {
+    Handle<Game::LevelManager> level = Level();
+    Handle<GamePlayManager> controller = Controller();
+    if (!level || level->CurrentState() != Game::LevelManager::State::Playing || !controller ||
+        !controller->Active() || !controller->IsActiveAndEnabled() || controller->IsOver() ||
+        controller->Dragging() || controller->Placing() || !controller->Pool())
+        return false;
+    for (const Handle<TileHolder>& holder : controller->Pool()->Holders()) {
+        if (!holder || holder->HasRunningRoutines())
+            return false;
+        if (Handle<Shape> shape = holder->GetShape()) {
+            const Vec2 center = shape->CenterPoint();
+            if (!EventSystem::RaycastAll(ToScreen(center.x, center.y)).empty())
+                return false;
+        }
+    }
+    return true;
+}
 
 Json BoardRows() {
     Handle<Board> board = GameBoard();
@@ -251,6 +274,11 @@ void App::ExtendDriver(Driver& driver) {
     driver.AddStateField("dragging", [] {
         Handle<GamePlayManager> controller = Controller();
         return Json(controller && controller->Dragging());
+    });
+    driver.AddStateField("ready", [] { return Json(Ready()); });
+    driver.AddStateField("lifting", [] {
+        Handle<GamePlayManager> controller = Controller();
+        return Json(controller && controller->Lifting());
     });
     driver.AddStateField("sound", [] { return Json(AudioManager::IsSoundEnable()); });
 }

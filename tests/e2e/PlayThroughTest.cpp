@@ -25,21 +25,18 @@ bool HasButton(const json& state, const std::string& name) {
     return false;
 }
 
-bool LoadingScreenGone(const json& state) {
-    return !state.contains("panels") || !state["panels"].contains("LoadingPanel") ||
-           state["panels"]["LoadingPanel"] == "Hide";
-}
-
-// Steps until a game runs in the scene "Main" and the loading screen has faded out (it takes
-// the presses while it covers the board), answering a first run's consent question when the
-// app asks it.
-json OpenGame(AppSession& app) {
+// Steps a frame at a time until `done` holds for the state, answering a first run's consent
+// question when the app asks it.
+template <class Done> json StepUntil(AppSession& app, Done done) {
     json state = app.State();
-    for (int frame = 0; frame < 900 && !(state["scene"] == "Main" && state["state"] == "Playing" &&
-                                         LoadingScreenGone(state));
-         ++frame)
+    for (int frame = 0; frame < 900 && !done(state); ++frame)
         state = app.Send(HasButton(state, "YesButton") ? "click YesButton" : "frames 1").state;
     return state;
+}
+
+// Until a game runs in the scene "Main" and a press on a tray shape would pick it up.
+json OpenGame(AppSession& app) {
+    return StepUntil(app, [](const json& state) { return state["scene"] == "Main" && state["ready"] == true; });
 }
 
 struct Move {
@@ -259,6 +256,22 @@ TEST(PlayThrough, APressDuringAPlacementPicksUpWhenItEndsAndDropsNormally) {
     EXPECT_FALSE(done["dragging"].get<bool>());
     for (const auto& line : done["log"])
         EXPECT_NE(line, "Overlap Shape");
+}
+
+// The loading screen covers the new scene while it appears and lets presses through as soon as
+// it starts to fade: a player reaching for a shape during the fade picks it up.
+TEST(PlayThrough, APressDuringTheLoadingScreensFadePicksTheShapeUp) {
+    DataDir data;
+    ProcessSession app(data.Path(), 17);
+    const json fading = StepUntil(app, [](const json& state) {
+        return state["scene"] == "Main" && state["ready"] == true;
+    });
+    ASSERT_EQ(fading["panels"].value("LoadingPanel", ""), "HideAnimation") << fading.dump();
+    const json pressed =
+        app.Send(PointCommand("press", fading["tray"][0]["center"][0].get<float>(), fading["tray"][0]["center"][1].get<float>()))
+            .state;
+    EXPECT_EQ(pressed["panels"].value("LoadingPanel", ""), "HideAnimation");
+    EXPECT_TRUE(pressed["dragging"].get<bool>()) << pressed.dump();
 }
 
 TEST(PlayThrough, ASeededScriptGivesTheSameStateEveryTime) {

@@ -25,7 +25,7 @@ ask() {
   local before
   before=$(wc -l <"$work/answers")
   echo "$1" >&3
-  for _ in $(seq 1 300); do
+  for _ in $(seq 1 1200); do
     if [ "$(wc -l <"$work/answers")" -gt "$before" ]; then
       tail -n 1 "$work/answers"
       return 0
@@ -37,20 +37,30 @@ ask() {
   return 1
 }
 send() { echo "$1" >&3; }
+# Steps the game a frame at a time until the Python expression over its state `s` holds; X
+# events reach the window whenever the X server delivers them, so every wait is on the game's
+# own state, never on time. Prints the state that satisfied it.
+wait_for() {
+  local now
+  for _ in $(seq 1 1200); do
+    now="$(ask state)"
+    if python3 -c 'import json,sys; s=json.loads(sys.argv[1]); sys.exit(0 if ('"$1"') else 1)' "$now"; then
+      printf '%s\n' "$now"
+      return 0
+    fi
+    send "frames 1"
+  done
+  echo "xdotool_test: gave up waiting for $1: $now" >&2
+  return 1
+}
 
-# Through the first run's consent question into the game.
+# Through the first run's consent question into the game, until a press would pick a shape up.
 send "frames 30"
 state="$(ask state)"
-in_game() { python3 -c 'import json,sys; s=json.loads(sys.argv[1]); sys.exit(0 if s["scene"]=="Main" and s["tray"] and s["panels"].get("GamePlayPanel")=="Show" else 1)' "$1"; }
-if ! in_game "$state"; then send "click YesButton"; fi
-for _ in $(seq 1 40); do
-  in_game "$state" && break
-  send "frames 15"
-  state="$(ask state)"
-done
-in_game "$state" || { echo "xdotool_test: the game did not start: $state" >&2; exit 1; }
-send "settle"
-state="$(ask state)"
+if python3 -c 'import json,sys; sys.exit(0 if "YesButton" in json.loads(sys.argv[1])["buttons"] else 1)' "$state"; then
+  send "click YesButton"
+fi
+state="$(wait_for 's["scene"] == "Main" and s["ready"]')"
 window="$(xdotool search --sync --name '^Block Puzzle$' | head -n 1)"
 
 # World points to window points: the window is the logical screen, 1:1, y down.
@@ -68,9 +78,7 @@ print(*window(*state["tray"][0]["center"]))' "$state")
 
 ask "screenshot $work/before.png" >/dev/null
 xdotool mousemove --window "$window" "$press_x" "$press_y" mousedown 1
-sleep 0.1
-send "frames 20"
-lifted="$(ask state)"
+lifted="$(wait_for 's["dragging"] and not s["lifting"]')"
 # Carry the lifted shape so that its first cell lands on the first board cell where the whole
 # shape fits; the board snaps it from there.
 read -r drop_x drop_y < <(python3 -c "$mapping"'
@@ -82,18 +90,16 @@ goal = window(*[geometry["origin"][i] + geometry["pitch"] * target[i] for i in r
 held = window(*shape["origin"])
 press = (int(sys.argv[2]), int(sys.argv[3]))
 print(press[0] + goal[0] - held[0], press[1] + goal[1] - held[1])' "$lifted" "$press_x" "$press_y")
+# X delivers the moves and the release in order, and a frame applies the drag step before the
+# release, so the drop lands where the last move put the shape whenever the events arrive.
 for step in 1 2 3 4 5 6; do
   x=$((press_x + (drop_x - press_x) * step / 6))
   y=$((press_y + (drop_y - press_y) * step / 6))
   xdotool mousemove --window "$window" "$x" "$y"
-  sleep 0.05
-  send "frames 3"
+  send "frames 1"
 done
 xdotool mouseup 1
-sleep 0.1
-send "frames 5"
-send "settle"
-after="$(ask state)"
+after="$(wait_for 's["ready"] and (s["score"] or 0) > 0')"
 ask "screenshot $work/after.png" >/dev/null
 
 score="$(python3 -c 'import json,sys; print(json.loads(sys.argv[1])["score"] or 0)' "$after")"

@@ -34,8 +34,17 @@ async function frames(page, count) {
   }), count);
 }
 
+// Waits until the game's own state says so; the bound only ends a run that hangs.
+async function until(page, predicate, what) {
+  try {
+    await page.waitForFunction(predicate, null, { timeout: GAME_TIMEOUT_MS });
+  } catch (error) {
+    throw new Error(`waited for ${what}: ${JSON.stringify(await state(page))}`);
+  }
+}
+
 // Loads the page and answers the start-up flow (a consent question on a first visit) until a
-// game runs.
+// game takes input: a press on a tray shape would pick it up.
 async function openGame(page) {
   const errors = [];
   page.on("pageerror", (error) => errors.push(String(error)));
@@ -45,7 +54,7 @@ async function openGame(page) {
   const deadline = Date.now() + GAME_TIMEOUT_MS;
   for (;;) {
     const now = await state(page);
-    if (now.scene === "Main" && now.state === "Playing" && now.tray && now.geometry)
+    if (now.scene === "Main" && now.ready)
       return now;
     if (now.buttons && now.buttons.includes("YesButton"))
       await command(page, "click YesButton");
@@ -129,17 +138,11 @@ try {
     const cdp = await context.newCDPSession(page);
     const grab = await cssPoint(page, move.slot.center[0], move.slot.center[1]);
     await touch(cdp, "touchStart", grab);
-    await frames(page, 3);
-    assert.equal((await state(page)).dragging, true, "the touched shape is picked up");
-    // The shape lifts above the finger: wait until it stops, then move it by the gap between
-    // its origin and the target cell.
-    let lifted = null;
-    for (let i = 0; i < 60; ++i) {
-      await frames(page, 2);
-      const origin = (await state(page)).tray[move.slot.slot].origin;
-      if (lifted && origin[0] === lifted[0] && origin[1] === lifted[1]) break;
-      lifted = origin;
-    }
+    // The shape lifts above the finger: once it is up, move it by the gap between its origin
+    // and the target cell.
+    await until(page, () => { const now = Module.bpState(); return now.dragging && !now.lifting; },
+                "the touched shape to be picked up and lifted");
+    const lifted = (await state(page)).tray[move.slot.slot].origin;
     const goal = await cellCss(page, game, move.target);
     const from = await cssPoint(page, lifted[0], lifted[1]);
     const drop = [grab[0] + goal[0] - from[0], grab[1] + goal[1] - from[1]];
@@ -149,11 +152,8 @@ try {
       await frames(page, 1);
     }
     await touch(cdp, "touchEnd", drop);
-    await page.waitForFunction(() => {
-      const now = Module.bpState();
-      return !now.dragging && now.score > 0;
-    }, null, { timeout: 10000 });
-    await page.waitForTimeout(500);
+    await until(page, () => { const now = Module.bpState(); return now.ready && now.score > 0; },
+                "the drop to land and the game to take input again");
 
     const after = await state(page);
     const size = after.board.length;
