@@ -1,6 +1,6 @@
 #include "engine/GameObject.h"
 #include "engine/World.h"
-#include "engine/routines/Routine.h"
+#include "engine/coroutines/Routine.h"
 
 #include <benchmark/benchmark.h>
 

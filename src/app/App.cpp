@@ -5,18 +5,18 @@
 #include "app/MainScene.h"
 #include "app/SplashScene.h"
 #include "app/UIDriver.h"
-#include "board/Board.h"
-#include "control/GameManager.h"
-#include "control/GamePlayManager.h"
-#include "control/LevelManager.h"
+#include "game/board/Board.h"
+#include "game/control/GameManager.h"
+#include "game/control/GamePlayManager.h"
+#include "game/control/LevelManager.h"
 #include "engine/Input.h"
 #include "engine/World.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/EventSystem.h"
-#include "shapes/Shape.h"
-#include "shapes/ShapePool.h"
-#include "shapes/TileHolder.h"
-#include "storage/AudioManager.h"
+#include "engine/widgets/EventSystem.h"
+#include "game/shapes/Shape.h"
+#include "game/shapes/ShapePool.h"
+#include "game/shapes/TileHolder.h"
+#include "game/storage/AudioManager.h"
 
 #include <algorithm>
 #include <cctype>
@@ -216,6 +216,14 @@ void App::RegisterScenes(World& world) {
     MainScene::Clips clips{ClipFactory::Drop(), ClipFactory::Line(), ClipFactory::Return(), ClipFactory::GameOver()};
     world.RegisterScene(MainScene::NAME, [&world, clips] { MainScene::Build(world, clips); });
     world.RegisterScene(SplashScene::NAME, [] { SplashScene::Build(); });
+}
+
+Runtime::Options App::RuntimeOptions() {
+    Runtime::Options options;
+    options.appName = NAME;
+    options.identifier = IDENTIFIER;
+    options.storeFileName = STORE_FILE;
+    return options;
 }
 
 // The first scene makes the components that live for the whole run.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/Runtime.h"
+
 #include <string>
 
 class Driver;
@@ -15,5 +17,12 @@ public:
     // Adds the game's commands and state fields to the driver.
     static void ExtendDriver(Driver& driver);
 
+    // The runtime options every front end starts from: the app's name, package identifier and
+    // store file.
+    static Runtime::Options RuntimeOptions();
+
     static constexpr const char* FIRST_SCENE = "Splash";
+    static constexpr const char* NAME = "blockpuzzle";
+    static constexpr const char* IDENTIFIER = "org.blockpuzzle.game";
+    static constexpr const char* STORE_FILE = "blockpuzzle.db";
 };

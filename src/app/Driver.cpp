@@ -2,7 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "engine/storage/KeyValueStore.h"
+#include "engine/store/KeyValueStore.h"
 
 #include <algorithm>
 #include <charconv>

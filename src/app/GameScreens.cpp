@@ -1,26 +1,26 @@
 #include "app/GameScreens.h"
 
-#include "common/Constants.h"
+#include "game/common/Constants.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
-#include "layout/AutoCameraSizer.h"
-#include "layout/SnapToNearestGrid.h"
-#include "layout/SpriteRenderReSizer.h"
-#include "layout/WorldWidthImage.h"
-#include "storage/SoundButton.h"
-#include "ui/GameOverPanel.h"
-#include "ui/GamePlayPanel.h"
-#include "ui/LevelCompletePanel.h"
-#include "ui/MenuPanel.h"
-#include "ui/MorePanel.h"
-#include "ui/UIFactory.h"
-#include "ui/UIManager.h"
-#include "ui/UISprites.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/Image.h"
+#include "engine/widgets/RectTransform.h"
+#include "engine/widgets/Text.h"
+#include "game/layout/AutoCameraSizer.h"
+#include "game/layout/SnapToNearestGrid.h"
+#include "game/layout/SpriteRenderReSizer.h"
+#include "game/layout/WorldWidthImage.h"
+#include "game/storage/SoundButton.h"
+#include "game/ui/GameOverPanel.h"
+#include "game/ui/GamePlayPanel.h"
+#include "game/ui/LevelCompletePanel.h"
+#include "game/ui/MenuPanel.h"
+#include "game/ui/MorePanel.h"
+#include "game/common/UIFactory.h"
+#include "game/ui/UIManager.h"
+#include "game/common/UISprites.h"
 
 #include <vector>
 
@@ -49,7 +49,7 @@ Handle<GamePlayPanel> BuildGamePlayPanel(GameObject& canvas) {
         UIFactory::DIM_TEXT_COLOR;
 
     auto panel = object.AddComponent<GamePlayPanel>(score, best);
-    UIFactory::Animate(*panel);
+    panel->anim = UIFactory::PanelAnimator(panel->Object());
 
     UIFactory::MakeButton(bar, "MoreButton", "...", {-52, -52}, {76, 76}, [panel] { panel->OnClickMore(); },
                           UIFactory::QUIET_BUTTON_COLOR, {1, 1});
@@ -75,7 +75,7 @@ Handle<MorePanel> BuildMorePanel(GameObject& canvas) {
     GameObject& object = *card.Parent();
     UIFactory::MakeText(card, "MoreTitleText", "Paused", 44, {0, 120}, {400, 70})->bold = true;
     auto panel = object.AddComponent<MorePanel>();
-    UIFactory::Animate(*panel);
+    panel->anim = UIFactory::PanelAnimator(panel->Object());
     UIFactory::MakeButton(card, "MoreRestartButton", "Restart", {0, 0}, {280, 80}, [panel] { panel->OnClickRestart(); });
     UIFactory::MakeButton(card, "MoreCloseButton", "Continue", {0, -110}, {280, 80}, [panel] { panel->Exit(); },
                           UIFactory::QUIET_BUTTON_COLOR);
@@ -95,7 +95,7 @@ Handle<GameOverPanel> BuildGameOverPanel(GameObject& canvas) {
         UIFactory::DIM_TEXT_COLOR;
     auto best = UIFactory::MakeText(card, "GameOverBestText", "", 44, {0, -64}, {300, 60});
     auto panel = object.AddComponent<GameOverPanel>(best, score);
-    UIFactory::Animate(*panel);
+    panel->anim = UIFactory::PanelAnimator(panel->Object());
     UIFactory::MakeButton(card, "GameOverRestartButton", "Play again", {0, -180}, {300, 84},
                           [panel] { panel->OnClickRestart(); });
     object.SetActive(false);
@@ -107,7 +107,7 @@ void BuildIdlePanels(GameObject& canvas) {
     GameObject& menu = *menuCard.Parent();
     UIFactory::MakeText(menuCard, "MenuTitleText", "Blocks", 56, {0, 110}, {400, 80})->bold = true;
     auto menuPanel = menu.AddComponent<MenuPanel>();
-    UIFactory::Animate(*menuPanel);
+    menuPanel->anim = UIFactory::PanelAnimator(menuPanel->Object());
     UIFactory::MakeButton(menuCard, "MenuPlayButton", "Play", {0, -60}, {280, 84}, [menuPanel] { menuPanel->Exit(); });
     menu.SetActive(false);
 
@@ -117,7 +117,7 @@ void BuildIdlePanels(GameObject& canvas) {
     words->bold = true;
     auto wishPanel = wish.AddComponent<LevelCompletePanel>(
         words, std::vector<std::string>{"Great!", "Amazing!", "Excellent!", "Superb!", "Well done!"});
-    UIFactory::Animate(*wishPanel);
+    wishPanel->anim = UIFactory::PanelAnimator(wishPanel->Object());
     wish.SetActive(false);
 }
 

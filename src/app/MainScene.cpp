@@ -1,16 +1,16 @@
 #include "app/MainScene.h"
 
 #include "app/GameScreens.h"
-#include "board/BoardConfig.h"
-#include "board/BoardTemplates.h"
-#include "control/GamePlayManager.h"
-#include "control/InputController.h"
-#include "control/LevelManager.h"
+#include "game/board/BoardConfig.h"
+#include "game/board/BoardTemplates.h"
+#include "game/control/GamePlayManager.h"
+#include "game/control/InputController.h"
+#include "game/control/LevelManager.h"
 #include "engine/World.h"
 #include "engine/render/Camera.h"
-#include "shapes/ShapePoolConfig.h"
-#include "shapes/ShapeProvider.h"
-#include "shapes/ShapeTemplates.h"
+#include "game/shapes/ShapePoolConfig.h"
+#include "game/shapes/ShapeProvider.h"
+#include "game/shapes/ShapeTemplates.h"
 
 void MainScene::Build(World& world, const Clips& clips) {
     GameObject& cameraObject = world.CreateObject("Main Camera");

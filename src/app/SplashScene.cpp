@@ -1,26 +1,26 @@
 #include "app/SplashScene.h"
 
-#include "ads/AdsManager.h"
-#include "ads/VideoAdsScript.h"
-#include "control/GameManager.h"
+#include "game/ads/AdsManager.h"
+#include "game/ads/VideoAdsScript.h"
+#include "game/control/GameManager.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/EventSystem.h"
-#include "layout/ScreenShotManager.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
-#include "storage/AudioManager.h"
-#include "ui/ConsentPanel.h"
-#include "ui/DailyRewardPanel.h"
-#include "ui/LoadingPanel.h"
-#include "ui/PopUpPanel.h"
-#include "ui/RatingPopUp.h"
-#include "ui/SharedUIManager.h"
-#include "ui/Splash.h"
-#include "ui/TutorialPanel.h"
-#include "ui/UIFactory.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/EventSystem.h"
+#include "game/layout/ScreenShotManager.h"
+#include "engine/widgets/Image.h"
+#include "engine/widgets/Text.h"
+#include "game/storage/AudioManager.h"
+#include "game/ui/ConsentPanel.h"
+#include "game/ui/DailyRewardPanel.h"
+#include "game/ui/LoadingPanel.h"
+#include "game/ui/PopUpPanel.h"
+#include "game/ui/RatingPopUp.h"
+#include "game/ui/SharedUIManager.h"
+#include "game/ui/Splash.h"
+#include "game/ui/TutorialPanel.h"
+#include "game/common/UIFactory.h"
 
 #include <string>
 #include <vector>
@@ -36,7 +36,7 @@ Handle<LoadingPanel> BuildLoadingPanel(GameObject& holder) {
     title->bold = true;
     UIFactory::MakeText(object, "LoadingText", "Loading...", 30, {0, -40}, {480, 50})->color = UIFactory::DIM_TEXT_COLOR;
     auto panel = object.AddComponent<LoadingPanel>();
-    UIFactory::Animate(*panel);
+    panel->anim = UIFactory::PanelAnimator(panel->Object());
     object.SetActive(false);
     return panel;
 }
@@ -53,7 +53,7 @@ Handle<ConsentPanel> BuildConsentPanel(GameObject& holder) {
     auto policy = UIFactory::MakeButton(card, "PolicyButton", "Privacy policy", {0, -90}, {260, 56}, {},
                                         UIFactory::QUIET_BUTTON_COLOR);
     auto panel = object.AddComponent<ConsentPanel>(policy);
-    UIFactory::Animate(*panel);
+    panel->anim = UIFactory::PanelAnimator(panel->Object());
     policy->onClick.AddListener([panel] { panel->OnClickPrivacy(); });
     UIFactory::MakeButton(card, "NoButton", "No", {-105, -200}, {180, 76}, [panel] { panel->OnClickNo(); },
                           UIFactory::QUIET_BUTTON_COLOR);
@@ -74,7 +74,7 @@ Handle<PopUpPanel> BuildPopUpPanel(GameObject& holder) {
         slots.push_back(UIFactory::MakeButton(card, "PopUpButton" + std::to_string(i), "",
                                               {-140.0f + 140.0f * static_cast<float>(i), -150}, {124, 70}));
     auto panel = object.AddComponent<PopUpPanel>(title, message, slots);
-    UIFactory::Animate(*panel);
+    panel->anim = UIFactory::PanelAnimator(panel->Object());
     object.SetActive(false);
     return panel;
 }
@@ -87,7 +87,7 @@ Handle<RatingPopUp> BuildRatingPopUp(GameObject& holder) {
                         {410, 100})
         ->color = UIFactory::DIM_TEXT_COLOR;
     auto panel = object.AddComponent<RatingPopUp>();
-    UIFactory::Animate(*panel);
+    panel->anim = UIFactory::PanelAnimator(panel->Object());
     UIFactory::MakeButton(card, "LaterButton", "Later", {-105, -120}, {180, 76}, [panel] { panel->OnClickLater(); },
                           UIFactory::QUIET_BUTTON_COLOR);
     UIFactory::MakeButton(card, "RateButton", "Rate", {105, -120}, {180, 76}, [panel] { panel->OnClickRate(); });
@@ -103,7 +103,7 @@ Handle<DailyRewardPanel> BuildDailyRewardPanel(GameObject& holder) {
     auto collect = UIFactory::MakeButton(card, "CollectButton", "Collect", {-105, -140}, {180, 76});
     auto twice = UIFactory::MakeButton(card, "DoubleButton", "Double", {105, -140}, {180, 76});
     auto panel = object.AddComponent<DailyRewardPanel>(collect, twice, coins);
-    UIFactory::Animate(*panel);
+    panel->anim = UIFactory::PanelAnimator(panel->Object());
     object.SetActive(false);
     return panel;
 }
@@ -114,7 +114,7 @@ Handle<Game::TutorialPanel> BuildTutorialPanel(GameObject& holder) {
     UIFactory::MakeText(card, "TutorialText", "Drag the shapes onto the board. Fill a row or a column to clear it.",
                         28, {0, 40}, {410, 160});
     auto panel = object.AddComponent<Game::TutorialPanel>();
-    UIFactory::Animate(*panel);
+    panel->anim = UIFactory::PanelAnimator(panel->Object());
     UIFactory::MakeButton(card, "TutorialCloseButton", "Got it", {0, -120}, {200, 72}, [panel] { panel->Exit(); });
     object.SetActive(false);
     return panel;

@@ -3,9 +3,9 @@
 #include "app/Driver.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
-#include "ui/ShowHidable.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/Text.h"
+#include "game/ui/ShowHidable.h"
 
 namespace {
 

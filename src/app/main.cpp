@@ -12,8 +12,8 @@
 #include "engine/backends/window/WindowBackend.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/UIDrawList.h"
+#include "engine/widgets/Graphic.h"
+#include "engine/widgets/UIDrawList.h"
 
 #include <SDL.h>
 
@@ -29,7 +29,7 @@
 
 namespace {
 Runtime::Options RuntimeOptionsOf(const AppOptions& options) {
-    Runtime::Options runtimeOptions;
+    Runtime::Options runtimeOptions = App::RuntimeOptions();
     runtimeOptions.seed = options.seed;
     runtimeOptions.dataDir = options.dataDir;
     runtimeOptions.fps = options.fps;

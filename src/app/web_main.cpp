@@ -106,7 +106,7 @@ int main() {
     Log::SetSink([](const LogLine& line) {
         (line.level == LogLevel::Info ? std::cout : std::cerr) << line.text << std::endl;
     });
-    Runtime::Options options;
+    Runtime::Options options = App::RuntimeOptions();
     // The store's name in the browser: its values live in localStorage under "blockpuzzle:".
     options.dataDir = "/data";
     Game() = std::make_unique<WebGame>(std::move(options));

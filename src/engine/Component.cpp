@@ -3,7 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "engine/routines/RoutineTask.h"
+#include "engine/coroutines/RoutineTask.h"
 
 bool RoutineHandle::IsRunning() const {
     auto task = _task.lock();

@@ -2,7 +2,7 @@
 
 #include "engine/EngineObject.h"
 #include "engine/Handle.h"
-#include "engine/routines/Routine.h"
+#include "engine/coroutines/Routine.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/Vec3.h"
+#include "base/Vec3.h"
 #include "engine/Component.h"
 #include "engine/EngineObject.h"
 #include "engine/Handle.h"

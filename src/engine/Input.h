@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/Vec2.h"
+#include "base/Vec2.h"
 
 #include <optional>
 #include <set>

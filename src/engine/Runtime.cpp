@@ -21,6 +21,8 @@ Runtime::Runtime(Options options, Backend* backend) {
     Input::Reset();
     AudioSource::ClearPlayed();
     Application::ResetQuit();
+    Application::SetName(options.appName);
+    Application::SetIdentifier(options.identifier);
 
     std::string storePath = ":memory:";
     if (options.persistentStore) {
@@ -31,7 +33,7 @@ Runtime::Runtime(Options options, Backend* backend) {
         std::filesystem::create_directories(dataDir, error);
         if (error)
             Log::Error("[store] cannot create the data folder " + dataDir + ": " + error.message());
-        storePath = dataDir + "/blockpuzzle.db";
+        storePath = dataDir + "/" + options.storeFileName;
     }
     _store = std::make_unique<KeyValueStore>(storePath);
     KeyValueStore::SetCurrent(_store.get());

@@ -2,7 +2,7 @@
 
 #include "engine/Backend.h"
 #include "engine/World.h"
-#include "engine/storage/KeyValueStore.h"
+#include "engine/store/KeyValueStore.h"
 
 #include <cstdint>
 #include <memory>
@@ -20,6 +20,11 @@ public:
         std::string assetDir;  // empty: the assets the build was made with
         int fps = 60;
         bool persistentStore = true;
+        // Who the app is: its short name (which names the default data folder), its package
+        // identifier and its store's file inside the data folder.
+        std::string appName = "app";
+        std::string identifier;
+        std::string storeFileName = "store.db";
     };
 
     Runtime(Options options, Backend* backend);

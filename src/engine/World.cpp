@@ -195,7 +195,7 @@ void World::RegisterComponent(Component& component) {
     // Which indices a concrete type belongs to is worked out once per type, not per component.
     auto [memo, fresh] = _indicesOfType.try_emplace(type);
     if (fresh)
-        for (auto& [type, index] : _typeIndex)
+        for (auto& [indexedType, index] : _typeIndex)
             if (index.matches(&component))
                 memo->second.push_back(&index);
     for (TypeIndex* index : memo->second)
@@ -234,6 +234,21 @@ void World::DeactivateComponent(Component& component) {
 }
 
 void World::BeginBuild() { _buildStack.emplace_back(); }
+
+void World::WithinBuild(const std::function<void()>& configure) {
+    if (Building()) {
+        configure();
+        return;
+    }
+    BeginBuild();
+    try {
+        configure();
+    } catch (...) {
+        EndBuild();
+        throw;
+    }
+    EndBuild();
+}
 
 void World::EndBuild() {
     if (_buildStack.empty())
@@ -393,7 +408,7 @@ void World::FreeDestroyed(bool force) {
     if (_componentsDirty) {
         std::erase_if(_components, [](Component* component) { return !component->IsAlive(); });
         std::erase_if(_startQueue, [](Component* component) { return !component->IsAlive(); });
-        for (auto& [type, index] : _typeIndex)
+        for (auto& [indexedType, index] : _typeIndex)
             std::erase_if(index.members, [](Component* component) { return !component->IsAlive(); });
         CompactWalks();
         _hooklessInWalks = 0;

@@ -3,7 +3,7 @@
 #include "engine/Backend.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
-#include "engine/routines/RoutineScheduler.h"
+#include "engine/coroutines/RoutineScheduler.h"
 
 #include <cstdint>
 #include <functional>
@@ -61,6 +61,10 @@ public:
     void BeginBuild();
     void EndBuild();
     bool Building() const { return !_buildStack.empty(); }
+    // Runs `configure` inside the build already open, so the objects it makes get their hooks
+    // with the rest of that build; otherwise inside a build of its own, whose hooks run when
+    // `configure` returns or throws.
+    void WithinBuild(const std::function<void()>& configure);
 
     void RegisterScene(const std::string& name, std::function<void()> builder);
     bool HasScene(const std::string& name) const;

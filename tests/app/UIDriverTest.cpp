@@ -4,10 +4,10 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Text.h"
-#include "ui/ShowHidable.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/Canvas.h"
+#include "engine/widgets/Text.h"
+#include "game/ui/ShowHidable.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,13 @@
 #include <string>
 
 namespace {
+
+Runtime::Options InMemoryOptions() {
+    Runtime::Options options;
+    options.seed = 1;
+    options.persistentStore = false;
+    return options;
+}
 
 class TestPanel : public ShowHidable {};
 
@@ -61,7 +68,7 @@ protected:
         return LastLine();
     }
 
-    Runtime runtime{Runtime::Options{1, "", "", 60, false}, nullptr};
+    Runtime runtime{InMemoryOptions(), nullptr};
     std::ostringstream out;
     Driver driver{runtime, out};
     Handle<Button> close;

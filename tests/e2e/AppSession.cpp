@@ -102,7 +102,7 @@ std::vector<std::string> ProcessSession::Exchange(const std::string& line) {
 
 InProcessSession::InProcessSession(const std::string& dataDir, int seed) {
     _backend = std::make_unique<HeadlessBackend>();
-    Runtime::Options options;
+    Runtime::Options options = App::RuntimeOptions();
     options.seed = static_cast<uint64_t>(seed);
     options.dataDir = dataDir;
     _runtime = std::make_unique<Runtime>(options, _backend.get());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/Vec2.h"
+#include "base/Vec2.h"
 #include "engine/Component.h"
 
 // An axis-aligned box in the object's local space (size and offset), so the object's position,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/Vec3.h"
+#include "base/Vec3.h"
 #include "engine/Component.h"
 
 // A 3D collider the 2D game never queries; only its enabled flag takes part in the logic.

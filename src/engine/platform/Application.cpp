@@ -9,8 +9,12 @@
 
 namespace {
 std::string& IdentifierStore() {
-    static std::string identifier = Application::DEFAULT_IDENTIFIER;
+    static std::string identifier;
     return identifier;
+}
+std::string& NameStore() {
+    static std::string name = Application::DEFAULT_NAME;
+    return name;
 }
 std::string& DataPathStore() {
     static std::string path;
@@ -32,6 +36,8 @@ bool Application::IsAndroid() {
 
 const std::string& Application::Identifier() { return IdentifierStore(); }
 void Application::SetIdentifier(std::string identifier) { IdentifierStore() = std::move(identifier); }
+const std::string& Application::Name() { return NameStore(); }
+void Application::SetName(std::string name) { NameStore() = std::move(name); }
 
 bool Application::IsOpenableUrl(const std::string& url) {
     const std::string lowered = Lowered(url);
@@ -60,10 +66,10 @@ bool Application::OpenUrl(const std::string& url) {
 
 std::string Application::DefaultDataPath() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        return std::string(xdg) + "/blockpuzzle";
+        return std::string(xdg) + "/" + Name();
     if (const char* home = std::getenv("HOME"); home && *home)
-        return std::string(home) + "/.local/share/blockpuzzle";
-    return "./blockpuzzle-data";
+        return std::string(home) + "/.local/share/" + Name();
+    return "./" + Name() + "-data";
 }
 
 const std::string& Application::PersistentDataPath() {

@@ -6,15 +6,18 @@
 class Application {
 public:
     static bool IsAndroid();
-    // The app's package identifier; a setting of the build.
+    // The app's package identifier, set by the app at start (empty until then).
     static const std::string& Identifier();
     static void SetIdentifier(std::string identifier);
+    // The app's short name, which names its data folder; set by the app at start.
+    static const std::string& Name();
+    static void SetName(std::string name);
     // Opens http and https addresses with the platform's browser; anything else is refused
     // with an error line. Never goes through a shell.
     static bool OpenUrl(const std::string& url);
     static bool IsOpenableUrl(const std::string& url);
-    // The folder that keeps the app's stored data: $XDG_DATA_HOME/blockpuzzle, else
-    // ~/.local/share/blockpuzzle; the runtime may set another (--data-dir).
+    // The folder that keeps the app's stored data: $XDG_DATA_HOME/NAME, else
+    // ~/.local/share/NAME; the runtime may set another (--data-dir).
     static const std::string& PersistentDataPath();
     static void SetPersistentDataPath(std::string path);
     static std::string DefaultDataPath();
@@ -23,5 +26,5 @@ public:
     static bool QuitRequested();
     static void ResetQuit();
 
-    static constexpr const char* DEFAULT_IDENTIFIER = "org.blockpuzzle.game";
+    static constexpr const char* DEFAULT_NAME = "app";
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/Vec3.h"
+#include "base/Vec3.h"
 
 // An axis-aligned box in world space.
 struct Bounds {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/Rgba.h"
-#include "common/Vec3.h"
+#include "base/Rgba.h"
+#include "base/Vec3.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "common/Rgba.h"
-#include "common/Vec2.h"
-#include "common/Vec3.h"
+#include "base/Rgba.h"
+#include "base/Vec2.h"
+#include "base/Vec3.h"
 #include "engine/Component.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/Rgba.h"
-#include "common/Vec2.h"
+#include "base/Rgba.h"
+#include "base/Vec2.h"
 #include "engine/render/ParticleSystem.h"
 
 #include <optional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/storage/KeyValuePersistence.h"
+#include "engine/store/KeyValuePersistence.h"
 
 #include <memory>
 #include <string>

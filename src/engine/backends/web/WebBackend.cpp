@@ -10,7 +10,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
-#include "engine/ui/UIDrawList.h"
+#include "engine/widgets/UIDrawList.h"
 
 #include <emscripten.h>
 

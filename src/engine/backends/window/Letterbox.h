@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/Vec2.h"
+#include "base/Vec2.h"
 
 // Where the logical screen sits inside a window: scaled uniformly to fit the drawable, centred,
 // with bars on the two spare sides. Window points (y down) and drawable pixels (y down) differ

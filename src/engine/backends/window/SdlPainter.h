@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/Rgba.h"
+#include "base/Rgba.h"
 #include "engine/backends/window/Letterbox.h"
 #include "engine/backends/window/SdlDeleter.h"
 

@@ -6,7 +6,7 @@
 #include "engine/backends/window/TextureCache.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
-#include "engine/ui/UIDrawList.h"
+#include "engine/widgets/UIDrawList.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/backends/window/SdlDeleter.h"
-#include "engine/ui/UIDrawItem.h"
+#include "engine/widgets/UIDrawItem.h"
 
 #include <cstddef>
 #include <vector>

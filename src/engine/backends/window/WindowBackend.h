@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/Rgba.h"
+#include "base/Rgba.h"
 #include "engine/Backend.h"
 #include "engine/Screen.h"
 #include "engine/backends/window/Letterbox.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/Rgba.h"
+#include "base/Rgba.h"
 
 #include <cstddef>
 #include <cstdint>

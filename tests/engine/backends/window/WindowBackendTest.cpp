@@ -14,11 +14,11 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/GUI.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
+#include "engine/widgets/Canvas.h"
+#include "engine/widgets/GUI.h"
+#include "engine/widgets/Image.h"
+#include "engine/widgets/RectTransform.h"
+#include "engine/widgets/Text.h"
 
 #include <algorithm>
 #include <chrono>
@@ -196,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 false},
                       StackCase{"HigherOrderAboveInOneLayer", "Default", 3, "Default", 2, true},
                       StackCase{"LaterCreationAboveOnEqualOrder", "Front", 1, "Front", 1, false}),
-    [](const ::testing::TestParamInfo<StackCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<StackCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(WindowBackendTest, SkipsInactiveAndDisabledRenderers) {
     AddSprite("hidden", Vec3{-1, 0, 0}, Rgba{1, 0, 0, 1})->Object().SetActive(false);
@@ -462,7 +462,7 @@ INSTANTIATE_TEST_SUITE_P(
                  0.25f,
                  {50, 50},
                  {-50, 50}}),
-    [](const ::testing::TestParamInfo<FillCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FillCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(WindowUiTest, KeepsTheCornersOfASlicedImageAtTheirSize) {
     // A white frame 2 texture pixels wide around a black centre, sliced at 2 pixels: the frame

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/EngineObject.h"
+#include "engine/coroutines/Routine.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class Component;
+
+// One started routine with every routine nested inside it: what the scheduler keeps. The
+// innermost suspended frame (`leaf`) says what it waits for; resuming it runs one step.
+class RoutineTask {
+public:
+    enum class WaitKind { None, NextFrame, Seconds, EndOfFrame, Condition, WaitObject };
+
+    Component* owner = nullptr;
+    std::shared_ptr<LifeToken> ownerToken;
+    Routine root;
+    coro::coroutine_handle<> leaf;
+    // A frame to resume next within the same step: a nested routine that was just awaited,
+    // or the awaiting routine of one that just ended.
+    coro::coroutine_handle<> handOver;
+
+    WaitKind wait = WaitKind::None;
+    int64_t suspendFrame = 0;
+    double waitStart = 0;
+    float waitSeconds = 0;
+    std::function<bool()> condition;
+    std::shared_ptr<IWaitObject> waitObject;
+
+    // Set while one of this task's steps is executing: a stop requested from inside that step
+    // cannot destroy the frames under its own feet, so it only marks the task and the scheduler
+    // destroys the frames when the step has returned.
+    bool running = false;
+    bool cancelled = false;
+    bool finished = false;
+
+    bool Ended() const { return cancelled || finished; }
+};

@@ -1,0 +1,120 @@
+#include "engine/widgets/UIDrawList.h"
+
+#include "engine/GameObject.h"
+#include "engine/Screen.h"
+#include "engine/World.h"
+#include "engine/widgets/Canvas.h"
+#include "engine/widgets/GUI.h"
+#include "engine/widgets/Graphic.h"
+#include "engine/widgets/Image.h"
+#include "engine/widgets/RectTransform.h"
+#include "engine/widgets/Text.h"
+
+#include <cmath>
+#include <typeinfo>
+#include <unordered_map>
+
+namespace {
+
+// The graphic a component is, if any. Every component of every UI object is asked on each hit
+// test and each drawn frame, and a failing dynamic_cast compares type names up the whole
+// hierarchy; the answer depends only on the concrete type, so it is worked out once per type.
+Graphic* AsGraphic(Component& component) {
+    static std::unordered_map<const std::type_info*, bool> isGraphic;
+    const auto [entry, fresh] = isGraphic.try_emplace(&typeid(component), false);
+    if (fresh)
+        entry->second = dynamic_cast<Graphic*>(&component) != nullptr;
+    return entry->second ? static_cast<Graphic*>(&component) : nullptr;
+}
+
+// Every enabled graphic of an active object, the object first and then its children
+// depth-first: the drawing order, later siblings on top.
+template <class F> void ForEachGraphic(const GameObject& object, F&& visit) {
+    if (!object.IsAlive() || !object.ActiveInHierarchy())
+        return;
+    for (const auto& component : object.Components()) {
+        if (!component->IsAlive() || !component->Enabled())
+            continue;
+        if (Graphic* graphic = AsGraphic(*component))
+            visit(object, *graphic);
+    }
+    for (const auto& child : object.Children())
+        ForEachGraphic(*child, visit);
+}
+
+// Hit tests run on every press: the cheap tests and the point go before the walk up the
+// hierarchy for canvas groups, and nothing of the looks is copied.
+void AppendHitsInObject(const GameObject& root, Vec2 screenPoint, std::vector<Handle<Graphic>>& out) {
+    ForEachGraphic(root, [&](const GameObject&, Graphic& graphic) {
+        if (!graphic.raycastTarget)
+            return;
+        RectTransform* rect = graphic.GetRectTransform();
+        if (rect && rect->ScreenRect().Contains(screenPoint) && graphic.TakesPointerHits())
+            out.push_back(Handle<Graphic>(&graphic));
+    });
+}
+
+void AppendObject(const GameObject& root, float canvasScale, std::vector<UIDrawItem>& out) {
+    ForEachGraphic(root, [&](const GameObject& object, Graphic& graphic) {
+        RectTransform* rect = graphic.GetRectTransform();
+        if (!rect)
+            return;
+        UIDrawItem item;
+        item.color = graphic.color;
+        item.color.a = graphic.EffectiveAlpha();
+        if (item.color.a <= 0)
+            return;
+        item.rect = rect->ScreenRect();
+        const Vec3 scale = object.LossyScale();
+        item.scale = canvasScale * std::fabs(scale.y);
+        item.source = Handle<Graphic>(&graphic);
+        if (auto* image = dynamic_cast<Image*>(&graphic)) {
+            item.kind = UIDrawItem::Kind::Image;
+            item.sprite = image->sprite;
+            item.imageType = image->type;
+            item.fillMethod = image->fillMethod;
+            item.fillOrigin = image->fillOrigin;
+            item.fillAmount = image->fillAmount;
+            item.preserveAspect = image->preserveAspect;
+        } else if (auto* text = dynamic_cast<Text*>(&graphic)) {
+            item.kind = UIDrawItem::Kind::Text;
+            item.text = text->GetText();
+            item.fontSize = static_cast<int>(std::lround(text->fontSize * item.scale));
+            item.bold = text->bold;
+            item.alignment = text->alignment;
+        } else {
+            return;
+        }
+        out.push_back(std::move(item));
+    });
+}
+
+} // namespace
+
+void UIDrawList::AppendCanvas(const Canvas& canvas, std::vector<UIDrawItem>& out) {
+    AppendObject(canvas.Object(), canvas.ScaleFactor(), out);
+}
+
+void UIDrawList::AppendHits(const Canvas& canvas, Vec2 screenPoint, std::vector<Handle<Graphic>>& out) {
+    AppendHitsInObject(canvas.Object(), screenPoint, out);
+}
+
+std::vector<UIDrawItem> UIDrawList::Build(World& world) {
+    (void)world;
+    std::vector<UIDrawItem> items;
+    for (Canvas* canvas : Canvas::RootCanvases())
+        AppendCanvas(*canvas, items);
+    const float screenHeight = static_cast<float>(Screen::Height());
+    for (const GUILabel& label : GUI::Labels()) {
+        UIDrawItem item;
+        item.kind = UIDrawItem::Kind::Label;
+        item.rect = {label.rect.x, screenHeight - label.rect.y - label.rect.height, label.rect.width,
+                     label.rect.height};
+        item.color = label.style.textColor;
+        item.text = label.text;
+        item.fontSize = label.style.fontSize;
+        item.alignment = label.style.alignment;
+        items.push_back(std::move(item));
+    }
+    return items;
+}

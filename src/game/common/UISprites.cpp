@@ -1,0 +1,128 @@
+#include "game/common/UISprites.h"
+
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr Rgba WHITE{1, 1, 1, 1};
+constexpr int DIVIDER_WIDTH = 140;
+constexpr Rgba CLEAR{1, 1, 1, 0};
+
+float Clamp01(float value) { return std::clamp(value, 0.0f, 1.0f); }
+
+// Coverage of the pixel centred at (x, y) by the disc: a one-pixel soft edge.
+float DiscCoverage(float x, float y, float cx, float cy, float radius) {
+    return Clamp01(radius - std::hypot(x - cx, y - cy) + 0.5f);
+}
+
+// Coverage by the thick segment from a to b.
+float SegmentCoverage(float x, float y, float ax, float ay, float bx, float by, float halfWidth) {
+    const float dx = bx - ax, dy = by - ay;
+    const float t = std::clamp(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+    return Clamp01(halfWidth - std::hypot(x - (ax + t * dx), y - (ay + t * dy)) + 0.5f);
+}
+
+std::shared_ptr<Sprite> Finish(std::shared_ptr<Texture> texture, const char* name, float border) {
+    texture->Apply();
+    auto sprite = Sprite::Create(std::move(texture), 100, {0.5f, 0.5f}, name);
+    sprite->border = border;
+    return sprite;
+}
+
+} // namespace
+
+std::shared_ptr<Sprite> UISprites::RoundedRect() {
+    static const std::shared_ptr<Sprite> sprite = [] {
+        const int size = CORNER_RADIUS * 2 + 2;
+        auto texture = std::make_shared<Texture>(size, size, "UIRoundedRect");
+        const float r = static_cast<float>(CORNER_RADIUS);
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+                const float cx = std::clamp(px, r, static_cast<float>(size) - r);
+                const float cy = std::clamp(py, r, static_cast<float>(size) - r);
+                texture->SetPixel(x, y, Rgba{1, 1, 1, DiscCoverage(px, py, cx, cy, r)});
+            }
+        }
+        return Finish(texture, "UIRoundedRect", r);
+    }();
+    return sprite;
+}
+
+std::shared_ptr<Sprite> UISprites::Solid() {
+    static const std::shared_ptr<Sprite> sprite = [] {
+        auto texture = std::make_shared<Texture>(4, 4, "UISolid");
+        texture->Fill(WHITE);
+        return Finish(texture, "UISolid", 0);
+    }();
+    return sprite;
+}
+
+std::shared_ptr<Sprite> UISprites::SoundOn() {
+    static const std::shared_ptr<Sprite> sprite = Speaker(true);
+    return sprite;
+}
+
+std::shared_ptr<Sprite> UISprites::SoundOff() {
+    static const std::shared_ptr<Sprite> sprite = Speaker(false);
+    return sprite;
+}
+
+std::shared_ptr<Sprite> UISprites::Speaker(bool on) {
+    const int size = ICON_SIZE;
+    auto texture = std::make_shared<Texture>(size, size, on ? "UISoundOn" : "UISoundOff");
+    texture->Fill(CLEAR);
+    const float s = static_cast<float>(size);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+            const float u = px / s, v = py / s;
+            float cover = 0;
+            // The box of the speaker and its cone widening to the right.
+            if (u >= 0.14f && u <= 0.30f && v >= 0.38f && v <= 0.62f)
+                cover = 1;
+            const float coneHalf = 0.12f + (u - 0.30f) * 1.1f;
+            if (u > 0.30f && u <= 0.52f && std::fabs(v - 0.5f) <= coneHalf)
+                cover = 1;
+            if (on) {
+                for (float radius : {0.16f, 0.28f}) {
+                    const float ring = std::fabs(std::hypot(u - 0.50f, v - 0.5f) - radius) * s;
+                    if (u > 0.56f)
+                        cover = std::max(cover, Clamp01(2.2f - ring));
+                }
+            } else {
+                cover = std::max(cover, SegmentCoverage(px, py, 0.62f * s, 0.34f * s, 0.88f * s, 0.66f * s, 2.5f));
+                cover = std::max(cover, SegmentCoverage(px, py, 0.62f * s, 0.66f * s, 0.88f * s, 0.34f * s, 2.5f));
+            }
+            texture->SetPixel(x, y, Rgba{1, 1, 1, cover});
+        }
+    }
+    return Finish(texture, on ? "UISoundOn" : "UISoundOff", 0);
+}
+
+std::shared_ptr<Sprite> UISprites::Divider() {
+    static const std::shared_ptr<Sprite> sprite = [] {
+        auto texture = std::make_shared<Texture>(DIVIDER_WIDTH, 1, "UIDivider");
+        texture->Fill(WHITE);
+        return Finish(texture, "UIDivider", 0);
+    }();
+    return sprite;
+}
+
+std::shared_ptr<Sprite> UISprites::Backdrop() {
+    static const std::shared_ptr<Sprite> sprite = [] {
+        constexpr int size = 32;
+        const Rgba bottom{0.05f, 0.06f, 0.10f, 1}, top{0.12f, 0.14f, 0.22f, 1};
+        auto texture = std::make_shared<Texture>(size, size, "UIBackdrop");
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                texture->SetPixel(x, y, Rgba::Lerp(bottom, top, static_cast<float>(y) / (size - 1)));
+        texture->Apply();
+        return Sprite::Create(texture, size, {0.5f, 0.5f}, "UIBackdrop");
+    }();
+    return sprite;
+}

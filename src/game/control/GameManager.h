@@ -1,0 +1,48 @@
+#pragma once
+
+#include "game/common/Singleton.h"
+#include "engine/Component.h"
+#include "engine/Event.h"
+#include "engine/Handle.h"
+
+#include <string>
+
+namespace MyGame {
+
+// The persistent companion of every game: owns the counters that outlive a game, both read
+// from and written to the store on every access, and loads scenes.
+class GameManager : public Singleton<GameManager> {
+public:
+    static inline const char* BEST_SCORE_KEY = "BEST_SCORE";
+    static inline const char* TOTAL_GAME_COUNT_KEY = "TOTAL_GAME_COUNT";
+    static constexpr int TARGET_FRAME_RATE = 60;
+
+    static int BEST_SCORE();
+    // Stores the value and raises TopScoreChanged only when it beats the stored best.
+    static void SetBEST_SCORE(int value);
+    static int TOTAL_GAME_COUNT();
+    static void SetTOTAL_GAME_COUNT(int value);
+
+    static inline const char* GAME_SCENE = "Main";
+    // The component scene loads cover themselves with; it implements LoadingScreen (anything
+    // else counts as none). The shared UI registers its loading panel.
+    static void SetLoadingScreen(Handle<Component> screen);
+    // With showLoading and a registered loading screen, the load is requested once the loading
+    // screen has finished appearing, and the screen then disappears over the new scene (it
+    // survives the load it covers). Without a loading panel the load is requested at once.
+    // With showLoading while the loading panel is still up, its Show rejects the call and no
+    // second load is requested.
+    static void LoadScene(const std::string& sceneName, bool showLoading, float loadingScreenSpeed);
+    static void LoadGame(bool showLoading, float loadingScreenSpeed);
+
+    static inline Event<int> TopScoreChanged;
+
+protected:
+    // Once, when the first GameManager registers as the instance.
+    void OnInit() override;
+
+private:
+    static inline Handle<Component> _loadingScreen;
+};
+
+} // namespace MyGame

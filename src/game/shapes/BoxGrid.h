@@ -1,0 +1,43 @@
+#pragma once
+
+#include "base/Coord.h"
+#include "base/Vec2.h"
+
+#include <vector>
+
+// Square cells of TileSize with Spacing between neighbours; relative positions are measured from
+// the centre of cell (0, 0). Nothing is cached: every conversion reads both fields, so a new
+// Spacing applies to every later call.
+class BoxGrid {
+public:
+    BoxGrid(float tileSize, float spacing);
+
+    float TileSize() const { return _tileSize; }
+    float Spacing() const { return _spacing; }
+    void SetSpacing(float value) { _spacing = value; }
+
+    Vec2 GetRelativePositionForCoordinate(Coord coordinate) const;
+    // The fractional form, for a centre of gravity in cell units.
+    Vec2 GetRelativePositionForCoordinate(Vec2 coordinate) const;
+    // Halves go to the even cell. A zero pitch divides by zero.
+    Coord GetNearestCoordinateForRelativePosition(Vec2 pos) const;
+    // -relCoordinate; baseCoordinate does not take part.
+    Coord InverseCoordinate(Coord baseCoordinate, Coord relCoordinate) const;
+
+    // baseCoordinate + relCoordinate - newBaseCoordinate
+    static Coord RelativeCoordinate(Coord baseCoordinate, Coord relCoordinate,
+                                    Coord newBaseCoordinate);
+    // Above, right, below, left; unbounded.
+    static std::vector<Coord> GetAdjacentCoordinates(Coord vec);
+    // Cells touching the set by an edge and not in it: for each member in order its neighbours
+    // in the order above, first occurrence kept.
+    static std::vector<Coord> GetAdjacentCoordinates(const std::vector<Coord>& coordinates);
+    // Mean of the coordinates in cell units; an empty list gives NaN.
+    static Vec2 GetCenterOfGravityCoordinate(const std::vector<Coord>& coordinates);
+
+private:
+    float Pitch() const { return _tileSize + _spacing; }
+
+    float _tileSize = 0;
+    float _spacing = 0;
+};

@@ -1,0 +1,52 @@
+#include "game/shapes/Piece.h"
+
+#include "game/shapes/PieceSprites.h"
+#include "game/common/Extensions.h"
+#include "engine/Exceptions.h"
+#include "engine/GameObject.h"
+#include "engine/physics/Collider3D.h"
+
+#include <string>
+
+void Piece::SetColor(int value) {
+    _color = value;
+    if (!_sprites)
+        _sprites = PieceSprites::DEFAULT();
+    const int count = static_cast<int>(_sprites->Count());
+    if (count == 0)
+        throw ArgumentOutOfRangeException("PieceSprites holds no sprite");
+    // Every negative index fails, a multiple of the count included.
+    if (value < 0)
+        throw ArgumentOutOfRangeException("Piece colour index " + std::to_string(value) +
+                                          " is negative");
+    const int index = value % count;
+    spRenderer->sprite = (*_sprites)[static_cast<size_t>(index)];
+    UpdateSpriteColorForDecorator();
+}
+
+Rgba Piece::ColorValue() const {
+    return spRenderer->color;
+}
+
+void Piece::SetColorValue(Rgba value) {
+    spRenderer->color = value;
+}
+
+void Piece::SetIsDecorator(bool value) {
+    _isDecorator = value;
+    UpdateSpriteColorForDecorator();
+    for (auto& collider : GetComponents<Collider3D>())
+        collider->SetEnabled(!value);
+}
+
+bool Piece::IsFront() const {
+    return spRenderer->sortingLayerName == "Front";
+}
+
+void Piece::SetIsFront(bool value) {
+    spRenderer->sortingLayerName = value ? "Front" : "Default";
+}
+
+void Piece::UpdateSpriteColorForDecorator() {
+    spRenderer->color = Extensions::WithAlpha(spRenderer->color, _isDecorator ? DECORATOR_ALPHA : 1.0f);
+}

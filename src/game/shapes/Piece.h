@@ -1,0 +1,48 @@
+#pragma once
+
+#include "game/shapes/Tile.h"
+#include "base/Rgba.h"
+#include "engine/render/SpriteRenderer.h"
+
+#include <memory>
+
+class PieceSprites;
+class Shape;
+
+// One square of a shape and, after a drop, one occupied board cell; with IsDecorator it is a
+// translucent preview square of the drop.
+class Piece : public Tile {
+public:
+    Handle<SpriteRenderer> spRenderer;
+
+    int Order() const override { return 2; }
+
+    // The colour index; shows sprite (index mod count) of PieceSprites::DEFAULT, loaded at
+    // the piece's first colouring and kept. A negative index throws
+    // ArgumentOutOfRangeException.
+    int Color() const { return _color; }
+    void SetColor(int value);
+    Rgba ColorValue() const;
+    void SetColorValue(Rgba value);
+    // Decorators draw at alpha 0.6 and take part in no 3D collision.
+    bool IsDecorator() const { return _isDecorator; }
+    void SetIsDecorator(bool value);
+    // On the sorting layer "Front" (dragged) or "Default".
+    bool IsFront() const;
+    void SetIsFront(bool value);
+    // The shape that created the piece; a member named Shape would hide the class.
+    Handle<::Shape> GetShape() const { return _shape; }
+    void SetShape(Handle<::Shape> value) { _shape = std::move(value); }
+
+    static constexpr float DECORATOR_ALPHA = 0.6f;
+
+private:
+    void UpdateSpriteColorForDecorator();
+
+    int _color = 0;
+    bool _isDecorator = false;
+    Handle<::Shape> _shape;
+    // The drag preview recolours pieces every frame; one asset lookup per piece keeps that
+    // cheap.
+    std::shared_ptr<const PieceSprites> _sprites;
+};

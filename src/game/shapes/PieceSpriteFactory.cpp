@@ -1,0 +1,117 @@
+#include "game/shapes/PieceSpriteFactory.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Signed distance from pixel centre (px, py) to a rounded square filling [0, size]^2 with
+// corner radius r: negative inside.
+float RoundedSquareDistance(float px, float py, float size, float inset, float r) {
+    const float half = size * 0.5f - inset;
+    const float qx = std::fabs(px - size * 0.5f) - (half - r);
+    const float qy = std::fabs(py - size * 0.5f) - (half - r);
+    const float ox = std::max(qx, 0.0f);
+    const float oy = std::max(qy, 0.0f);
+    return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
+}
+
+float Coverage(float distance) {
+    return std::clamp(0.5f - distance, 0.0f, 1.0f);
+}
+
+Rgba Shade(Rgba c, float amount) {
+    if (amount >= 0)
+        return {c.r + (1 - c.r) * amount, c.g + (1 - c.g) * amount, c.b + (1 - c.b) * amount, c.a};
+    const float k = 1 + amount;
+    return {c.r * k, c.g * k, c.b * k, c.a};
+}
+
+std::shared_ptr<Sprite> SpriteOf(const std::shared_ptr<Texture>& texture, int pixels) {
+    texture->Apply();
+    return Sprite::Create(texture, static_cast<float>(pixels), {0.5f, 0.5f}, texture->Name());
+}
+
+} // namespace
+
+std::shared_ptr<Sprite> PieceSpriteFactory::CreatePieceSprite(Rgba color, int pixels) {
+    auto texture = std::make_shared<Texture>(pixels, pixels, "piece");
+    const float size = static_cast<float>(pixels);
+    const float inset = size * 0.03f;
+    const float radius = size * 0.16f;
+    const float bevel = size * 0.12f;
+    for (int y = 0; y < pixels; ++y) {
+        for (int x = 0; x < pixels; ++x) {
+            const float px = x + 0.5f;
+            const float py = y + 0.5f;
+            const float d = RoundedSquareDistance(px, py, size, inset, radius);
+            const float alpha = Coverage(d);
+            if (alpha <= 0) {
+                texture->SetPixel(x, y, {0, 0, 0, 0});
+                continue;
+            }
+            Rgba c = color;
+            if (-d < bevel) {
+                // The rim: lit from the top left, shaded towards the bottom right.
+                const float u = (px - size * 0.5f) / size;
+                const float v = (py - size * 0.5f) / size;
+                c = Shade(color, std::clamp((v - u) * 0.9f, -0.45f, 0.45f));
+            } else {
+                // The face: a soft vertical gradient with a gloss near the top.
+                const float v = py / size;
+                c = Shade(color, (v - 0.5f) * 0.18f);
+                if (v > 0.72f)
+                    c = Shade(c, 0.12f);
+            }
+            c.a = color.a * alpha;
+            texture->SetPixel(x, y, c);
+        }
+    }
+    return SpriteOf(texture, pixels);
+}
+
+std::shared_ptr<Sprite> PieceSpriteFactory::CreateEmptyCellSprite(int pixels) {
+    auto texture = std::make_shared<Texture>(pixels, pixels, "cell");
+    const float size = static_cast<float>(pixels);
+    for (int y = 0; y < pixels; ++y) {
+        for (int x = 0; x < pixels; ++x) {
+            const float d = RoundedSquareDistance(x + 0.5f, y + 0.5f, size, size * 0.03f, size * 0.14f);
+            Rgba c = EMPTY_CELL_COLOR;
+            if (-d < size * 0.06f)
+                c = Shade(c, -0.25f);
+            c.a = Coverage(d);
+            texture->SetPixel(x, y, c);
+        }
+    }
+    return SpriteOf(texture, pixels);
+}
+
+std::shared_ptr<Sprite> PieceSpriteFactory::CreateHighlightSprite(int pixels) {
+    auto texture = std::make_shared<Texture>(pixels, pixels, "highlight");
+    const float size = static_cast<float>(pixels);
+    for (int y = 0; y < pixels; ++y) {
+        for (int x = 0; x < pixels; ++x) {
+            const float d = RoundedSquareDistance(x + 0.5f, y + 0.5f, size, size * 0.02f, size * 0.16f);
+            const float ring = std::max(Coverage(d) - Coverage(d + size * 0.1f), 0.0f);
+            Rgba c = HIGHLIGHT_COLOR;
+            c.a = std::max(ring, Coverage(d) * 0.25f) * HIGHLIGHT_COLOR.a;
+            texture->SetPixel(x, y, c);
+        }
+    }
+    return SpriteOf(texture, pixels);
+}
+
+std::shared_ptr<Texture> PieceSpriteFactory::CreateParticleTexture(Rgba color, int pixels) {
+    auto texture = std::make_shared<Texture>(pixels, pixels, "shard");
+    const float size = static_cast<float>(pixels);
+    for (int y = 0; y < pixels; ++y) {
+        for (int x = 0; x < pixels; ++x) {
+            const float d = RoundedSquareDistance(x + 0.5f, y + 0.5f, size, 0, size * 0.3f);
+            Rgba c = Shade(color, (y + 0.5f) / size > 0.6f ? 0.2f : 0.0f);
+            c.a = color.a * Coverage(d);
+            texture->SetPixel(x, y, c);
+        }
+    }
+    texture->Apply();
+    return texture;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "base/Rgba.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+
+#include <memory>
+
+// The procedural pictures of the board: every sprite is one world unit wide, so a tile's
+// scale alone sets its drawn size.
+class PieceSpriteFactory {
+public:
+    // A bright rounded block with a light bevel on top and a shade below.
+    static std::shared_ptr<Sprite> CreatePieceSprite(Rgba color, int pixels = PIXELS);
+    // A dark rounded square.
+    static std::shared_ptr<Sprite> CreateEmptyCellSprite(int pixels = PIXELS);
+    // A light rounded frame drawn over a cell.
+    static std::shared_ptr<Sprite> CreateHighlightSprite(int pixels = PIXELS);
+    // A small rounded shard in the colour, for break bursts.
+    static std::shared_ptr<Texture> CreateParticleTexture(Rgba color, int pixels = 16);
+
+    static constexpr int PIXELS = 64;
+    static constexpr Rgba EMPTY_CELL_COLOR{0.16f, 0.18f, 0.25f, 1};
+    static constexpr Rgba HIGHLIGHT_COLOR{1, 1, 1, 0.55f};
+};

@@ -1,0 +1,22 @@
+#include "game/shapes/PieceSprites.h"
+
+#include "game/shapes/Colors.h"
+#include "game/shapes/PieceSpriteFactory.h"
+#include "engine/assets/AssetException.h"
+#include "engine/assets/Assets.h"
+
+PieceSprites::PieceSprites(std::vector<Rgba> colors) : _sourceColors(std::move(colors)) {
+    for (const Rgba& color : _sourceColors)
+        _sprites.push_back(PieceSpriteFactory::CreatePieceSprite(color));
+}
+
+std::shared_ptr<const PieceSprites> PieceSprites::DEFAULT() {
+    return Assets::Load<PieceSprites>(DEFAULT_NAME);
+}
+
+PieceSprites PieceSprites::FromJson(const nlohmann::json& json, const std::string& file) {
+    auto colors = Colors::ReadColorList(json, "colors", file);
+    if (colors.empty())
+        throw AssetException(file + ": field 'colors': the game needs at least one piece colour");
+    return PieceSprites(std::move(colors));
+}

@@ -1,0 +1,154 @@
+#include "game/shapes/ShapeProvider.h"
+
+#include "game/common/VectorExtensions.h"
+#include "engine/Random.h"
+#include "engine/assets/AssetException.h"
+#include "engine/assets/AssetField.h"
+#include "engine/assets/Assets.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace {
+
+constexpr float PI = 3.14159265358979323846f;
+
+std::map<std::string, std::shared_ptr<ShapeProvider>>& LoadedTables() {
+    static std::map<std::string, std::shared_ptr<ShapeProvider>> tables;
+    return tables;
+}
+
+std::vector<ShapeAndProbability> ReadEntries(const nlohmann::json& list, const char* field,
+                                             const std::string& file) {
+    if (!list.is_array())
+        throw AssetException(file + ": field '" + field + "': expected a list of shapes");
+    std::vector<ShapeAndProbability> entries;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const auto& entry = list[i];
+        std::string where = file + ": field '" + field + "' entry " + std::to_string(i);
+        if (entry.is_object() && entry.contains("name") && entry["name"].is_string())
+            where += " (" + entry["name"].get<std::string>() + ")";
+        ShapeAndProbability record;
+        record.probability = AssetField::Get<float>(entry, "probability", where);
+        if (record.probability < 0)
+            throw AssetException(where + ": the probability must not be negative");
+        const auto cells = AssetField::Get<nlohmann::json>(entry, "cells", where);
+        if (!cells.is_array() || cells.empty())
+            throw AssetException(where + ": field 'cells': expected a non-empty list of [x, y]");
+        for (const auto& cell : cells) {
+            if (!cell.is_array() || cell.size() != 2 || !cell[0].is_number_integer() ||
+                !cell[1].is_number_integer())
+                throw AssetException(where + ": field 'cells': expected [x, y] integer pairs");
+            record.shape.push_back({cell[0].get<int32_t>(), cell[1].get<int32_t>()});
+        }
+        // The board snaps and tests for game over with the first cell as the anchor on a
+        // board cell, so an entry must start at its own origin.
+        if (record.shape.front() != Coord{0, 0})
+            throw AssetException(where + ": the first cell must be [0, 0], the anchor");
+        entries.push_back(std::move(record));
+    }
+    return entries;
+}
+
+} // namespace
+
+std::shared_ptr<ShapeProvider> ShapeProvider::Load(const std::string& name, int boardRows) {
+    auto& tables = LoadedTables();
+    auto it = tables.find(name);
+    if (it == tables.end()) {
+        auto authored = Assets::LoadFresh<ShapeProvider>(name);
+        it = tables.emplace(name, std::make_shared<ShapeProvider>(*authored)).first;
+    }
+    it->second->ValidateForBoard(boardRows, Assets::FilePath(name));
+    return it->second;
+}
+
+void ShapeProvider::ClearLoaded() {
+    LoadedTables().clear();
+}
+
+ShapeProvider ShapeProvider::FromJson(const nlohmann::json& json, const std::string& file) {
+    ShapeProvider provider(ReadEntries(AssetField::Get<nlohmann::json>(json, "shapes", file), "shapes", file));
+    if (provider._initialShapeAndProbabilities.empty())
+        throw AssetException(file + ": field 'shapes': the table needs at least one shape");
+    if (json.contains("shapeAndProbabilities")) {
+        provider._shapeAndProbabilities =
+            ReadEntries(json["shapeAndProbabilities"], "shapeAndProbabilities", file);
+        provider._totalProbability = AssetField::Get<float>(json, "totalProbability", file);
+    }
+    return provider;
+}
+
+void ShapeProvider::ValidateForBoard(int boardRows, const std::string& file) const {
+    if (_initialShapeAndProbabilities.empty() && _shapeAndProbabilities.empty())
+        throw AssetException(file + ": the shape table is empty");
+    auto check = [&](const std::vector<ShapeAndProbability>& entries, const char* field) {
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const auto& cells = entries[i].shape;
+            auto [minX, maxX] = std::minmax_element(cells.begin(), cells.end(),
+                                                    [](Coord a, Coord b) { return a.x < b.x; });
+            auto [minY, maxY] = std::minmax_element(cells.begin(), cells.end(),
+                                                    [](Coord a, Coord b) { return a.y < b.y; });
+            // Turns swap the two spans, so both must fit the board's side.
+            const int spanX = maxX->x - minX->x + 1;
+            const int spanY = maxY->y - minY->y + 1;
+            if (spanX > boardRows || spanY > boardRows)
+                throw AssetException(file + ": field '" + field + "' entry " + std::to_string(i) +
+                                     ": a " + std::to_string(spanX) + " x " +
+                                     std::to_string(spanY) + " shape cannot fit an empty " +
+                                     std::to_string(boardRows) + " x " +
+                                     std::to_string(boardRows) + " board");
+        }
+    };
+    check(_initialShapeAndProbabilities, "shapes");
+    check(_shapeAndProbabilities, "shapeAndProbabilities");
+}
+
+void ShapeProvider::Init() {
+    if (Initialized())
+        return;
+    for (const auto& entry : _initialShapeAndProbabilities) {
+        _shapeAndProbabilities.push_back(entry);
+        _shapeAndProbabilities.push_back(GetRotatedShape(entry, 90));
+        _shapeAndProbabilities.push_back(GetRotatedShape(entry, 180));
+        _shapeAndProbabilities.push_back(GetRotatedShape(entry, 270));
+    }
+    _totalProbability = 0;
+    for (const auto& entry : _shapeAndProbabilities)
+        _totalProbability += entry.probability;
+}
+
+ShapeAndProbability ShapeProvider::GetRotatedShape(const ShapeAndProbability& s, float angle) {
+    ShapeAndProbability turned;
+    turned.probability = s.probability;
+    turned.shape.reserve(s.shape.size());
+    for (Coord c : s.shape) {
+        const Vec2 v = GetRotatedVector({static_cast<float>(c.x), static_cast<float>(c.y)}, angle);
+        turned.shape.push_back(VectorExtensions::RoundToInt(v));
+    }
+    return turned;
+}
+
+Vec2 ShapeProvider::GetRotatedVector(Vec2 vec, float angle) {
+    const float radians = angle * PI / 180.0f;
+    const float cosine = std::cos(radians);
+    const float sine = std::sin(radians);
+    return {vec.x * cosine - vec.y * sine, vec.x * sine + vec.y * cosine};
+}
+
+const std::vector<Coord>& ShapeProvider::GetRandomShape() {
+    static const std::vector<Coord> none;
+    if (!Initialized())
+        Init();
+    if (_shapeAndProbabilities.empty())
+        return none;
+    const float r = Random::Range(0.0f, _totalProbability);
+    float sum = 0;
+    for (const auto& entry : _shapeAndProbabilities) {
+        sum += entry.probability;
+        if (r <= sum)
+            return entry.shape;
+    }
+    return _shapeAndProbabilities.back().shape;
+}

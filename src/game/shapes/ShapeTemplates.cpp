@@ -1,0 +1,54 @@
+#include "game/shapes/ShapeTemplates.h"
+
+#include "engine/physics/Collider3D.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/Exceptions.h"
+#include "engine/World.h"
+#include "engine/physics/BoxCollider2D.h"
+
+Template<Piece> ShapeTemplates::PieceTemplate() {
+    return Template<Piece>("Piece", [](GameObject& root) {
+        auto renderer = root.AddComponent<SpriteRenderer>();
+        renderer->sortingOrder = PIECE_SORTING_ORDER;
+        root.AddComponent<Collider3D>();
+        auto piece = root.AddComponent<Piece>();
+        piece->spRenderer = renderer;
+    });
+}
+
+Template<Shape> ShapeTemplates::ShapeTemplate(Template<Piece> pieceTemplate) {
+    return Template<Shape>("Shape", [pieceTemplate](GameObject& root) {
+        root.AddComponent<BoxCollider2D>();
+        auto shape = root.AddComponent<Shape>();
+        shape->_pieceTemplate = pieceTemplate;
+    });
+}
+
+Template<Shape> ShapeTemplates::ShapeTemplate() {
+    return ShapeTemplate(PieceTemplate());
+}
+
+Template<TileHolder> ShapeTemplates::TileHolderTemplate(float shapeScale) {
+    return Template<TileHolder>("TileHolder", [shapeScale](GameObject& root) {
+        auto holder = root.AddComponent<TileHolder>();
+        holder->_shapeScale = shapeScale;
+    });
+}
+
+Handle<ShapePool> ShapeTemplates::BuildShapePool(GameObject* parent, const ShapePoolConfig& config) {
+    if (config.holderCount < 1)
+        throw InvalidOperationException("The tray needs at least one slot, the scene sets " +
+                                        std::to_string(config.holderCount));
+    Handle<ShapePool> pool;
+    World::Current().WithinBuild([&] {
+        GameObject& object = World::Current().CreateObject("ShapePool", parent);
+        object.SetPosition(config.position);
+        pool = object.AddComponent<ShapePool>();
+        pool->_tileHolderTemplate = TileHolderTemplate(config.shapeScale);
+        pool->_width = config.width;
+        pool->_padding = config.padding;
+        pool->_space = config.space;
+        pool->_holderCount = config.holderCount;
+    });
+    return pool;
+}
