@@ -31,7 +31,8 @@ void BM_EmptyFrameWithComponents(benchmark::State& state) {
     for (auto _ : state)
         world.RunFrame(1.0f / 60);
     state.counters["ns_per_component"] = benchmark::Counter(
-        static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        static_cast<double>(count),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_EmptyFrameWithComponents)->Arg(1000);
 
@@ -48,7 +49,8 @@ void BM_StartAndFinishRoutines(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(finished);
     state.counters["ns_per_routine"] = benchmark::Counter(
-        static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        static_cast<double>(count),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_StartAndFinishRoutines)->Arg(1000);
 } // namespace

@@ -1,15 +1,15 @@
 #include "app/App.h"
-#include "game/board/Board.h"
-#include "game/board/BoardConfig.h"
-#include "game/board/BoardTemplates.h"
-#include "game/control/GamePlayManager.h"
-#include "game/control/LevelManager.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/World.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
+#include "game/board/Board.h"
+#include "game/board/BoardConfig.h"
+#include "game/board/BoardTemplates.h"
+#include "game/control/GamePlayManager.h"
+#include "game/control/LevelManager.h"
 #include "game/shapes/Shape.h"
 #include "game/shapes/ShapePool.h"
 #include "game/shapes/ShapeTemplates.h"
@@ -63,7 +63,9 @@ void BM_BoardOnDragShapeFivePiecesOverHalfFullBoard(benchmark::State& state) {
         benchmark::DoNotOptimize(scene.board->MatchCoordinateForDragShape());
     }
 }
-BENCHMARK(BM_BoardOnDragShapeFivePiecesOverHalfFullBoard)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_BoardOnDragShapeFivePiecesOverHalfFullBoard)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_GameOverTestThreeShapesOnCheckerboard(benchmark::State& state) {
     BoardScene scene;
@@ -114,7 +116,8 @@ public:
     }
 
 private:
-    static std::optional<std::pair<Handle<Shape>, Coord>> FirstFit(const GamePlayManager& controller) {
+    static std::optional<std::pair<Handle<Shape>, Coord>>
+    FirstFit(const GamePlayManager& controller) {
         const Board& board = *controller.GetBoard();
         for (const Handle<Shape>& shape : controller.Pool()->Shapes())
             for (const Handle<BoardTile>& tile : board.BoardTiles())
@@ -164,9 +167,11 @@ void BM_WholeHeadlessGameFirstFit(benchmark::State& state) {
     int64_t frames = 0;
     for (auto _ : state)
         frames += game.Play(seed++);
-    state.counters["games/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["games/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["components"] = static_cast<double>(game.lastComponentCount);
-    state.counters["frames/game"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+    state.counters["frames/game"] =
+        static_cast<double>(frames) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_WholeHeadlessGameFirstFit)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -5,14 +5,14 @@
 #include "app/MainScene.h"
 #include "app/SplashScene.h"
 #include "app/UIDriver.h"
-#include "game/board/Board.h"
-#include "game/control/GameManager.h"
-#include "game/control/GamePlayManager.h"
-#include "game/control/LevelManager.h"
 #include "engine/Input.h"
 #include "engine/World.h"
 #include "engine/render/Camera.h"
 #include "engine/widgets/EventSystem.h"
+#include "game/board/Board.h"
+#include "game/control/GameManager.h"
+#include "game/control/GamePlayManager.h"
+#include "game/control/LevelManager.h"
 #include "game/shapes/Shape.h"
 #include "game/shapes/ShapePool.h"
 #include "game/shapes/TileHolder.h"
@@ -34,9 +34,13 @@ double Rounded(double value, int digits) {
     return std::round(value * scale) / scale;
 }
 
-Json Point(Vec2 point, int digits) { return Json::array({Rounded(point.x, digits), Rounded(point.y, digits)}); }
+Json Point(Vec2 point, int digits) {
+    return Json::array({Rounded(point.x, digits), Rounded(point.y, digits)});
+}
 
-Handle<Game::LevelManager> Level() { return Game::LevelManager::Instance(); }
+Handle<Game::LevelManager> Level() {
+    return Game::LevelManager::Instance();
+}
 
 Handle<GamePlayManager> Controller() {
     Handle<Game::LevelManager> level = Level();
@@ -59,7 +63,8 @@ Vec2 ToScreen(float x, float y) {
 Vec2 CellCenter(const Board& board, Coord cell) {
     const Vec3 origin = board.Item(Coord{0, 0})->Object().Position();
     const float pitch = board.TileSize() + board.Spacing();
-    return Vec2{origin.x + pitch * static_cast<float>(cell.x), origin.y + pitch * static_cast<float>(cell.y)};
+    return Vec2{origin.x + pitch * static_cast<float>(cell.x),
+                origin.y + pitch * static_cast<float>(cell.y)};
 }
 
 bool ParsePoint(const std::vector<std::string>& args, size_t first, float& x, float& y) {
@@ -68,16 +73,17 @@ bool ParsePoint(const std::vector<std::string>& args, size_t first, float& x, fl
 
 // Adds a pointer command that moves the pointer to a world point and runs one frame.
 void AddPointerCommand(Driver& driver, const std::string& name, void (*write)(Vec2)) {
-    driver.AddCommand(name, [&driver, name, write](const std::vector<std::string>& args, std::string& error) {
-        float x = 0, y = 0;
-        if (args.size() != 2 || !ParsePoint(args, 0, x, y)) {
-            error = name + " takes a world point X Y";
-            return false;
-        }
-        write(ToScreen(x, y));
-        driver.GetRuntime().Step();
-        return true;
-    });
+    driver.AddCommand(
+        name, [&driver, name, write](const std::vector<std::string>& args, std::string& error) {
+            float x = 0, y = 0;
+            if (args.size() != 2 || !ParsePoint(args, 0, x, y)) {
+                error = name + " takes a world point X Y";
+                return false;
+            }
+            write(ToScreen(x, y));
+            driver.GetRuntime().Step();
+            return true;
+        });
 }
 
 bool Place(Driver& driver, int slot, Coord cell) {
@@ -86,7 +92,8 @@ bool Place(Driver& driver, int slot, Coord cell) {
     if (!controller || !board)
         return false;
     const auto& holders = controller->Pool()->Holders();
-    if (slot < 0 || static_cast<size_t>(slot) >= holders.size() || !holders[slot] || !holders[slot]->GetShape())
+    if (slot < 0 || static_cast<size_t>(slot) >= holders.size() || !holders[slot] ||
+        !holders[slot]->GetShape())
         return false;
     Runtime& runtime = driver.GetRuntime();
     const Handle<TileHolder> holder = holders[slot];
@@ -123,13 +130,16 @@ bool Place(Driver& driver, int slot, Coord cell) {
     runtime.Step();
     driver.RunUntil(
         [&] {
-            return !controller || (!controller->Placing() && (!holder || !holder->HasRunningRoutines()));
+            return !controller ||
+                   (!controller->Placing() && (!holder || !holder->HasRunningRoutines()));
         },
         PLACE_MAX_SECONDS);
     return !shape || !holder || holder->GetShape() != shape;
 }
 
-bool AnythingAnimating(World& world) { return world.Routines().RunningCount() > 0; }
+bool AnythingAnimating(World& world) {
+    return world.Routines().RunningCount() > 0;
+}
 
 // True when a press on any tray shape would pick it up now: a game is being played, the drag
 // controller takes input and holds or places nothing, the tray animates nothing, and no UI
@@ -199,7 +209,8 @@ Json Tray() {
         Json cells = Json::array();
         for (const Handle<Piece>& piece : shape->Pieces())
             if (piece)
-                cells.push_back(Json::array({piece->LocalCoordinate().x, piece->LocalCoordinate().y}));
+                cells.push_back(
+                    Json::array({piece->LocalCoordinate().x, piece->LocalCoordinate().y}));
         const Vec3 origin = shape->Object().Position();
         tray.push_back(Json{{"slot", slot},
                             {"color", shape->Color()},
@@ -213,7 +224,8 @@ Json Tray() {
 } // namespace
 
 void App::RegisterScenes(World& world) {
-    MainScene::Clips clips{ClipFactory::Drop(), ClipFactory::Line(), ClipFactory::Return(), ClipFactory::GameOver()};
+    MainScene::Clips clips{ClipFactory::Drop(), ClipFactory::Line(), ClipFactory::Return(),
+                           ClipFactory::GameOver()};
     world.RegisterScene(MainScene::NAME, [&world, clips] { MainScene::Build(world, clips); });
     world.RegisterScene(SplashScene::NAME, [] { SplashScene::Build(); });
 }
@@ -227,7 +239,9 @@ Runtime::Options App::RuntimeOptions() {
 }
 
 // The first scene makes the components that live for the whole run.
-void App::Boot(World& world) { world.LoadSceneNow(FIRST_SCENE); }
+void App::Boot(World& world) {
+    world.LoadSceneNow(FIRST_SCENE);
+}
 
 void App::ExtendDriver(Driver& driver) {
     UIDriver::Extend(driver);
@@ -245,17 +259,19 @@ void App::ExtendDriver(Driver& driver) {
         driver.Print(Json{{"placed", Place(driver, slot, Coord{x, y})}});
         return true;
     });
-    driver.AddCommand("settle", [&driver](const std::vector<std::string>& args, std::string& error) {
-        if (!args.empty()) {
-            error = "settle takes no arguments";
-            return false;
-        }
-        World& world = driver.GetRuntime().GetWorld();
-        driver.RunUntil([&world] { return !AnythingAnimating(world); }, SETTLE_MAX_SECONDS);
-        return true;
-    });
+    driver.AddCommand(
+        "settle", [&driver](const std::vector<std::string>& args, std::string& error) {
+            if (!args.empty()) {
+                error = "settle takes no arguments";
+                return false;
+            }
+            World& world = driver.GetRuntime().GetWorld();
+            driver.RunUntil([&world] { return !AnythingAnimating(world); }, SETTLE_MAX_SECONDS);
+            return true;
+        });
     driver.AddCommand("key", [&driver](const std::vector<std::string>& args, std::string& error) {
-        if (args.size() != 1 || args[0].size() != 1 || !std::isalpha(static_cast<unsigned char>(args[0][0]))) {
+        if (args.size() != 1 || args[0].size() != 1 ||
+            !std::isalpha(static_cast<unsigned char>(args[0][0]))) {
             error = "key takes one letter";
             return false;
         }
@@ -270,7 +286,8 @@ void App::ExtendDriver(Driver& driver) {
     driver.AddStateField("best", [] { return Json(MyGame::GameManager::BEST_SCORE()); });
     driver.AddStateField("state", [] {
         Handle<Game::LevelManager> level = Level();
-        return Json(Game::LevelManager::StateName(level ? level->CurrentState() : Game::LevelManager::State::None));
+        return Json(Game::LevelManager::StateName(level ? level->CurrentState()
+                                                        : Game::LevelManager::State::None));
     });
     driver.AddStateField("over", [] {
         Handle<GamePlayManager> controller = Controller();

@@ -14,7 +14,8 @@ const char* AppOptions::Usage() {
     return "usage: blockpuzzle [--headless] [--seed N] [--data-dir DIR] [--fps N] [--script FILE]";
 }
 
-std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args, std::string& error) {
+std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args,
+                                            std::string& error) {
     AppOptions options;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];

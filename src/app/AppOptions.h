@@ -15,6 +15,7 @@ struct AppOptions {
     bool help = false;
 
     // Fills `error` and returns nothing on a bad option.
-    static std::optional<AppOptions> Parse(const std::vector<std::string>& args, std::string& error);
+    static std::optional<AppOptions> Parse(const std::vector<std::string>& args,
+                                           std::string& error);
     static const char* Usage();
 };

@@ -11,16 +11,24 @@ constexpr float PI = 3.14159265358979f;
 constexpr float ATTACK_SECONDS = 0.005f;
 } // namespace
 
-std::shared_ptr<AudioClip> ClipFactory::Drop() { return Tone("drop", 520, 380, 0.09f, 0.6f); }
+std::shared_ptr<AudioClip> ClipFactory::Drop() {
+    return Tone("drop", 520, 380, 0.09f, 0.6f);
+}
 
-std::shared_ptr<AudioClip> ClipFactory::Line() { return Tone("line", 660, 1320, 0.18f, 0.5f); }
+std::shared_ptr<AudioClip> ClipFactory::Line() {
+    return Tone("line", 660, 1320, 0.18f, 0.5f);
+}
 
-std::shared_ptr<AudioClip> ClipFactory::Return() { return Tone("return", 300, 220, 0.08f, 0.4f); }
+std::shared_ptr<AudioClip> ClipFactory::Return() {
+    return Tone("return", 300, 220, 0.08f, 0.4f);
+}
 
-std::shared_ptr<AudioClip> ClipFactory::GameOver() { return Tone("over", 440, 110, 0.7f, 0.6f); }
+std::shared_ptr<AudioClip> ClipFactory::GameOver() {
+    return Tone("over", 440, 110, 0.7f, 0.6f);
+}
 
-std::shared_ptr<AudioClip> ClipFactory::Tone(const std::string& name, float startHz, float endHz, float seconds,
-                                             float gain) {
+std::shared_ptr<AudioClip> ClipFactory::Tone(const std::string& name, float startHz, float endHz,
+                                             float seconds, float gain) {
     const int count = static_cast<int>(seconds * SAMPLE_RATE);
     std::vector<int16_t> samples(static_cast<size_t>(count));
     double phase = 0;

@@ -16,6 +16,6 @@ public:
     static std::shared_ptr<AudioClip> GameOver();
 
     // A sine sweep from startHz to endHz with a short attack and an exponential decay.
-    static std::shared_ptr<AudioClip> Tone(const std::string& name, float startHz, float endHz, float seconds,
-                                           float gain);
+    static std::shared_ptr<AudioClip> Tone(const std::string& name, float startHz, float endHz,
+                                           float seconds, float gain);
 };

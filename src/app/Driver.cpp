@@ -6,11 +6,11 @@
 
 #include <algorithm>
 #include <charconv>
-#include <iterator>
-#include <string_view>
 #include <cmath>
+#include <iterator>
 #include <locale>
 #include <sstream>
+#include <string_view>
 
 namespace {
 double Rounded(double value, double digits) {
@@ -24,7 +24,9 @@ Driver::Driver(Runtime& runtime, std::ostream& out) : _runtime(runtime), _out(ou
     AddEngineFields();
 }
 
-void Driver::AddCommand(const std::string& name, Command command) { _commands[name] = std::move(command); }
+void Driver::AddCommand(const std::string& name, Command command) {
+    _commands[name] = std::move(command);
+}
 
 void Driver::AddStateField(const std::string& name, StateField field) {
     for (auto& entry : _fields) {
@@ -62,9 +64,13 @@ bool Driver::ParseInt(const std::string& text, int& out) {
     return result.ec == std::errc() && result.ptr == end && !text.empty();
 }
 
-void Driver::Print(const Json& json) { _out << json.dump() << std::endl; }
+void Driver::Print(const Json& json) {
+    _out << json.dump() << std::endl;
+}
 
-void Driver::PrintError(const std::string& message) { Print(Json{{"error", message}}); }
+void Driver::PrintError(const std::string& message) {
+    Print(Json{{"error", message}});
+}
 
 void Driver::Run(std::istream& in) {
     std::string line;
@@ -120,7 +126,8 @@ Driver::Json Driver::State() const {
                std::end(DOCUMENTED_FIELDS);
     };
     const auto* afterTexts = std::find(std::begin(DOCUMENTED_FIELDS), std::end(DOCUMENTED_FIELDS),
-                                       std::string_view("texts")) + 1;
+                                       std::string_view("texts")) +
+                             1;
     for (const auto* name = std::begin(DOCUMENTED_FIELDS); name != afterTexts; ++name)
         add(*name);
     for (const auto& [name, field] : _fields)
@@ -163,7 +170,8 @@ void Driver::AddEngineCommands() {
 void Driver::AddEngineFields() {
     AddStateField("scene", [this] { return Json(_runtime.GetWorld().ActiveSceneName()); });
     AddStateField("frame", [this] { return Json(_runtime.GetWorld().FrameCount()); });
-    AddStateField("time", [this] { return Json(Rounded(_runtime.GetWorld().TimeSinceStart(), 3)); });
+    AddStateField("time",
+                  [this] { return Json(Rounded(_runtime.GetWorld().TimeSinceStart(), 3)); });
     AddStateField("store", [this] {
         Json store = Json::object();
         for (const auto& [key, value] : _runtime.Store().Entries()) {

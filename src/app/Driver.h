@@ -42,7 +42,7 @@ public:
 
     static std::vector<std::string> Split(const std::string& line);
     static constexpr const char* DOCUMENTED_FIELDS[] = {
-        "scene", "frame", "time",    "score",   "best",  "state", "over",  "board", "geometry",
+        "scene", "frame",    "time",   "score",   "best",  "state", "over",  "board", "geometry",
         "tray",  "dragging", "panels", "buttons", "texts", "sound", "store", "log"};
     static bool ParseFloat(const std::string& text, float& out);
     static bool ParseInt(const std::string& text, int& out);

@@ -1,6 +1,5 @@
 #include "app/GameScreens.h"
 
-#include "game/common/Constants.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/render/SpriteRenderer.h"
@@ -8,6 +7,9 @@
 #include "engine/widgets/Image.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/Text.h"
+#include "game/common/Constants.h"
+#include "game/common/UIFactory.h"
+#include "game/common/UISprites.h"
 #include "game/layout/AutoCameraSizer.h"
 #include "game/layout/SnapToNearestGrid.h"
 #include "game/layout/SpriteRenderReSizer.h"
@@ -18,9 +20,7 @@
 #include "game/ui/LevelCompletePanel.h"
 #include "game/ui/MenuPanel.h"
 #include "game/ui/MorePanel.h"
-#include "game/common/UIFactory.h"
 #include "game/ui/UIManager.h"
-#include "game/common/UISprites.h"
 
 #include <vector>
 
@@ -32,8 +32,10 @@ constexpr float TOP_BAR_HEIGHT = 150;
 constexpr float BACKDROP_WORLD_SIZE = 40;
 
 Handle<GamePlayPanel> BuildGamePlayPanel(GameObject& canvas) {
-    GameObject& object = UIFactory::MakePanelObject(canvas, "GamePlayPanel", {0, 0}, UIFactory::CLEAR);
-    GameObject& bar = UIFactory::MakeRect(object, "TopBar", {0, 0}, {0, TOP_BAR_HEIGHT}, UIFactory::TOP);
+    GameObject& object =
+        UIFactory::MakePanelObject(canvas, "GamePlayPanel", {0, 0}, UIFactory::CLEAR);
+    GameObject& bar =
+        UIFactory::MakeRect(object, "TopBar", {0, 0}, {0, TOP_BAR_HEIGHT}, UIFactory::TOP);
     auto barRect = bar.GetComponent<RectTransform>();
     barRect->anchorMin = {0, 1};
     barRect->anchorMax = {1, 1};
@@ -45,20 +47,22 @@ Handle<GamePlayPanel> BuildGamePlayPanel(GameObject& canvas) {
     score->bold = true;
     auto best = UIFactory::MakeText(bar, "BestText", "0", 30, {0, -40}, {240, 44}, UIFactory::TOP);
     best->color = UIFactory::DIM_TEXT_COLOR;
-    UIFactory::MakeText(bar, "BestLabelText", "BEST", 20, {0, -14}, {240, 28}, UIFactory::TOP)->color =
-        UIFactory::DIM_TEXT_COLOR;
+    UIFactory::MakeText(bar, "BestLabelText", "BEST", 20, {0, -14}, {240, 28}, UIFactory::TOP)
+        ->color = UIFactory::DIM_TEXT_COLOR;
 
     auto panel = object.AddComponent<GamePlayPanel>(score, best);
     panel->anim = UIFactory::PanelAnimator(panel->Object());
 
-    UIFactory::MakeButton(bar, "MoreButton", "...", {-52, -52}, {76, 76}, [panel] { panel->OnClickMore(); },
-                          UIFactory::QUIET_BUTTON_COLOR, {1, 1});
-    auto sound = UIFactory::MakeButton(bar, "SoundButton", "", {52, -52}, {64, 64}, {}, UIFactory::TEXT_COLOR, {0, 1});
+    UIFactory::MakeButton(bar, "MoreButton", "...", {-52, -52}, {76, 76},
+                          [panel] { panel->OnClickMore(); }, UIFactory::QUIET_BUTTON_COLOR, {1, 1});
+    auto sound = UIFactory::MakeButton(bar, "SoundButton", "", {52, -52}, {64, 64}, {},
+                                       UIFactory::TEXT_COLOR, {0, 1});
     // The switch shows its state as the button's own picture.
     auto soundImage = sound->TargetImage();
     soundImage->sprite = UISprites::SoundOn();
     soundImage->type = Image::Type::Simple;
-    sound->Object().AddComponent<SoundButton>(std::array{UISprites::SoundOn(), UISprites::SoundOff()});
+    sound->Object().AddComponent<SoundButton>(
+        std::array{UISprites::SoundOn(), UISprites::SoundOff()});
 
     // Up from the first frame whether or not UIManager sees GameStarted, and reported as shown.
     object.SetActive(false);
@@ -76,9 +80,11 @@ Handle<MorePanel> BuildMorePanel(GameObject& canvas) {
     UIFactory::MakeText(card, "MoreTitleText", "Paused", 44, {0, 120}, {400, 70})->bold = true;
     auto panel = object.AddComponent<MorePanel>();
     panel->anim = UIFactory::PanelAnimator(panel->Object());
-    UIFactory::MakeButton(card, "MoreRestartButton", "Restart", {0, 0}, {280, 80}, [panel] { panel->OnClickRestart(); });
-    UIFactory::MakeButton(card, "MoreCloseButton", "Continue", {0, -110}, {280, 80}, [panel] { panel->Exit(); },
-                          UIFactory::QUIET_BUTTON_COLOR);
+    UIFactory::MakeButton(card, "MoreRestartButton", "Restart", {0, 0}, {280, 80},
+                          [panel] { panel->OnClickRestart(); });
+    UIFactory::MakeButton(
+        card, "MoreCloseButton", "Continue", {0, -110}, {280, 80}, [panel] { panel->Exit(); },
+        UIFactory::QUIET_BUTTON_COLOR);
     object.SetActive(false);
     return panel;
 }
@@ -86,7 +92,8 @@ Handle<MorePanel> BuildMorePanel(GameObject& canvas) {
 Handle<GameOverPanel> BuildGameOverPanel(GameObject& canvas) {
     GameObject& card = UIFactory::MakeDialogObject(canvas, "GameOverPanel", {440, 520});
     GameObject& object = *card.Parent();
-    UIFactory::MakeText(card, "GameOverTitleText", "Game over", 46, {0, 200}, {400, 70})->bold = true;
+    UIFactory::MakeText(card, "GameOverTitleText", "Game over", 46, {0, 200}, {400, 70})->bold =
+        true;
     UIFactory::MakeText(card, "GameOverScoreLabelText", "SCORE", 22, {0, 130}, {300, 34})->color =
         UIFactory::DIM_TEXT_COLOR;
     auto score = UIFactory::MakeText(card, "GameOverScoreText", "", 96, {0, 60}, {360, 110});
@@ -108,7 +115,8 @@ void BuildIdlePanels(GameObject& canvas) {
     UIFactory::MakeText(menuCard, "MenuTitleText", "Blocks", 56, {0, 110}, {400, 80})->bold = true;
     auto menuPanel = menu.AddComponent<MenuPanel>();
     menuPanel->anim = UIFactory::PanelAnimator(menuPanel->Object());
-    UIFactory::MakeButton(menuCard, "MenuPlayButton", "Play", {0, -60}, {280, 84}, [menuPanel] { menuPanel->Exit(); });
+    UIFactory::MakeButton(menuCard, "MenuPlayButton", "Play", {0, -60}, {280, 84},
+                          [menuPanel] { menuPanel->Exit(); });
     menu.SetActive(false);
 
     GameObject& wishCard = UIFactory::MakeDialogObject(canvas, "LevelCompletePanel", {440, 240});
@@ -116,7 +124,8 @@ void BuildIdlePanels(GameObject& canvas) {
     auto words = UIFactory::MakeText(wishCard, "WishText", "", 52, {0, 0}, {400, 120});
     words->bold = true;
     auto wishPanel = wish.AddComponent<LevelCompletePanel>(
-        words, std::vector<std::string>{"Great!", "Amazing!", "Excellent!", "Superb!", "Well done!"});
+        words,
+        std::vector<std::string>{"Great!", "Amazing!", "Excellent!", "Superb!", "Well done!"});
     wishPanel->anim = UIFactory::PanelAnimator(wishPanel->Object());
     wish.SetActive(false);
 }
@@ -135,7 +144,8 @@ void BuildBackdrop() {
 
 void GameScreens::Build(GameObject* camera) {
     if (camera && !camera->GetComponent<AutoCameraSizer>())
-        camera->AddComponent<AutoCameraSizer>(std::vector<AspectAndWidth>{{4.0f / 3.0f, 12.0f}, {16.0f / 9.0f, 9.0f}, {13.0f / 6.0f, 9.0f}});
+        camera->AddComponent<AutoCameraSizer>(std::vector<AspectAndWidth>{
+            {4.0f / 3.0f, 12.0f}, {16.0f / 9.0f, 9.0f}, {13.0f / 6.0f, 9.0f}});
     BuildBackdrop();
 
     GameObject& canvas = UIFactory::MakeCanvas("Canvas", 0);

@@ -1,13 +1,13 @@
 #include "app/MainScene.h"
 
 #include "app/GameScreens.h"
+#include "engine/World.h"
+#include "engine/render/Camera.h"
 #include "game/board/BoardConfig.h"
 #include "game/board/BoardTemplates.h"
 #include "game/control/GamePlayManager.h"
 #include "game/control/InputController.h"
 #include "game/control/LevelManager.h"
-#include "engine/World.h"
-#include "engine/render/Camera.h"
 #include "game/shapes/ShapePoolConfig.h"
 #include "game/shapes/ShapeProvider.h"
 #include "game/shapes/ShapeTemplates.h"
@@ -43,9 +43,11 @@ void MainScene::Build(World& world, const Clips& clips) {
     control.returnShapeClip = clips.returnShape;
     control.overClip = clips.gameOver;
     GameObject& controlObject = world.CreateObject("GamePlayManager");
-    Handle<GamePlayManager> gamePlayManager = controlObject.AddComponent<GamePlayManager>(std::move(control));
+    Handle<GamePlayManager> gamePlayManager =
+        controlObject.AddComponent<GamePlayManager>(std::move(control));
 
-    world.CreateObject("LevelManager").AddComponent<Game::LevelManager>(boardComponent, gamePlayManager);
+    world.CreateObject("LevelManager")
+        .AddComponent<Game::LevelManager>(boardComponent, gamePlayManager);
     GameScreens::Build(&cameraObject);
     // Nothing of the game listens to it; scenes that want pointer events on tiles subscribe.
     InputController::AddToScene(world);

@@ -1,16 +1,17 @@
 #include "app/SplashScene.h"
 
-#include "game/ads/AdsManager.h"
-#include "game/ads/VideoAdsScript.h"
-#include "game/control/GameManager.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/render/Camera.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/EventSystem.h"
-#include "game/layout/ScreenShotManager.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/Text.h"
+#include "game/ads/AdsManager.h"
+#include "game/ads/VideoAdsScript.h"
+#include "game/common/UIFactory.h"
+#include "game/control/GameManager.h"
+#include "game/layout/ScreenShotManager.h"
 #include "game/storage/AudioManager.h"
 #include "game/ui/ConsentPanel.h"
 #include "game/ui/DailyRewardPanel.h"
@@ -20,7 +21,6 @@
 #include "game/ui/SharedUIManager.h"
 #include "game/ui/Splash.h"
 #include "game/ui/TutorialPanel.h"
-#include "game/common/UIFactory.h"
 
 #include <string>
 #include <vector>
@@ -30,11 +30,13 @@ namespace {
 constexpr int SHARED_UI_SORTING_ORDER = 100;
 
 Handle<LoadingPanel> BuildLoadingPanel(GameObject& holder) {
-    GameObject& object = UIFactory::MakePanelObject(holder, "LoadingPanel", {0, 0}, UIFactory::CLEAR);
+    GameObject& object =
+        UIFactory::MakePanelObject(holder, "LoadingPanel", {0, 0}, UIFactory::CLEAR);
     object.AddComponent<Image>(nullptr, Rgba{0.07f, 0.08f, 0.12f, 1});
     auto title = UIFactory::MakeText(object, "LoadingTitleText", "Blocks", 72, {0, 60}, {480, 110});
     title->bold = true;
-    UIFactory::MakeText(object, "LoadingText", "Loading...", 30, {0, -40}, {480, 50})->color = UIFactory::DIM_TEXT_COLOR;
+    UIFactory::MakeText(object, "LoadingText", "Loading...", 30, {0, -40}, {480, 50})->color =
+        UIFactory::DIM_TEXT_COLOR;
     auto panel = object.AddComponent<LoadingPanel>();
     panel->anim = UIFactory::PanelAnimator(panel->Object());
     object.SetActive(false);
@@ -44,20 +46,24 @@ Handle<LoadingPanel> BuildLoadingPanel(GameObject& holder) {
 Handle<ConsentPanel> BuildConsentPanel(GameObject& holder) {
     GameObject& card = UIFactory::MakeDialogObject(holder, "ConsentPanel", {470, 560});
     GameObject& object = *card.Parent();
-    UIFactory::MakeText(card, "ConsentTitleText", "Ads that fit you?", 38, {0, 210}, {420, 60})->bold = true;
-    UIFactory::MakeText(card, "ConsentMessageText",
-                        "We show ads to keep the game free. May our ad partner use data from this device to "
-                        "show ads that suit you? You can read how we handle data in our privacy policy.",
-                        24, {0, 60}, {410, 220})
+    UIFactory::MakeText(card, "ConsentTitleText", "Ads that fit you?", 38, {0, 210}, {420, 60})
+        ->bold = true;
+    UIFactory::MakeText(
+        card, "ConsentMessageText",
+        "We show ads to keep the game free. May our ad partner use data from this device to "
+        "show ads that suit you? You can read how we handle data in our privacy policy.",
+        24, {0, 60}, {410, 220})
         ->color = UIFactory::DIM_TEXT_COLOR;
-    auto policy = UIFactory::MakeButton(card, "PolicyButton", "Privacy policy", {0, -90}, {260, 56}, {},
-                                        UIFactory::QUIET_BUTTON_COLOR);
+    auto policy = UIFactory::MakeButton(card, "PolicyButton", "Privacy policy", {0, -90}, {260, 56},
+                                        {}, UIFactory::QUIET_BUTTON_COLOR);
     auto panel = object.AddComponent<ConsentPanel>(policy);
     panel->anim = UIFactory::PanelAnimator(panel->Object());
     policy->onClick.AddListener([panel] { panel->OnClickPrivacy(); });
-    UIFactory::MakeButton(card, "NoButton", "No", {-105, -200}, {180, 76}, [panel] { panel->OnClickNo(); },
-                          UIFactory::QUIET_BUTTON_COLOR);
-    UIFactory::MakeButton(card, "YesButton", "Yes", {105, -200}, {180, 76}, [panel] { panel->OnClickYes(); });
+    UIFactory::MakeButton(
+        card, "NoButton", "No", {-105, -200}, {180, 76}, [panel] { panel->OnClickNo(); },
+        UIFactory::QUIET_BUTTON_COLOR);
+    UIFactory::MakeButton(card, "YesButton", "Yes", {105, -200}, {180, 76},
+                          [panel] { panel->OnClickYes(); });
     object.SetActive(false);
     return panel;
 }
@@ -72,7 +78,8 @@ Handle<PopUpPanel> BuildPopUpPanel(GameObject& holder) {
     std::vector<Handle<Button>> slots;
     for (int i = 0; i < 3; ++i)
         slots.push_back(UIFactory::MakeButton(card, "PopUpButton" + std::to_string(i), "",
-                                              {-140.0f + 140.0f * static_cast<float>(i), -150}, {124, 70}));
+                                              {-140.0f + 140.0f * static_cast<float>(i), -150},
+                                              {124, 70}));
     auto panel = object.AddComponent<PopUpPanel>(title, message, slots);
     panel->anim = UIFactory::PanelAnimator(panel->Object());
     object.SetActive(false);
@@ -82,15 +89,18 @@ Handle<PopUpPanel> BuildPopUpPanel(GameObject& holder) {
 Handle<RatingPopUp> BuildRatingPopUp(GameObject& holder) {
     GameObject& card = UIFactory::MakeDialogObject(holder, "RatingPopUp", {470, 400});
     GameObject& object = *card.Parent();
-    UIFactory::MakeText(card, "RatingTitleText", "Enjoying the game?", 38, {0, 130}, {420, 60})->bold = true;
-    UIFactory::MakeText(card, "RatingMessageText", "A rating helps a lot. It takes a moment.", 26, {0, 40},
-                        {410, 100})
+    UIFactory::MakeText(card, "RatingTitleText", "Enjoying the game?", 38, {0, 130}, {420, 60})
+        ->bold = true;
+    UIFactory::MakeText(card, "RatingMessageText", "A rating helps a lot. It takes a moment.", 26,
+                        {0, 40}, {410, 100})
         ->color = UIFactory::DIM_TEXT_COLOR;
     auto panel = object.AddComponent<RatingPopUp>();
     panel->anim = UIFactory::PanelAnimator(panel->Object());
-    UIFactory::MakeButton(card, "LaterButton", "Later", {-105, -120}, {180, 76}, [panel] { panel->OnClickLater(); },
-                          UIFactory::QUIET_BUTTON_COLOR);
-    UIFactory::MakeButton(card, "RateButton", "Rate", {105, -120}, {180, 76}, [panel] { panel->OnClickRate(); });
+    UIFactory::MakeButton(
+        card, "LaterButton", "Later", {-105, -120}, {180, 76}, [panel] { panel->OnClickLater(); },
+        UIFactory::QUIET_BUTTON_COLOR);
+    UIFactory::MakeButton(card, "RateButton", "Rate", {105, -120}, {180, 76},
+                          [panel] { panel->OnClickRate(); });
     object.SetActive(false);
     return panel;
 }
@@ -98,7 +108,8 @@ Handle<RatingPopUp> BuildRatingPopUp(GameObject& holder) {
 Handle<DailyRewardPanel> BuildDailyRewardPanel(GameObject& holder) {
     GameObject& card = UIFactory::MakeDialogObject(holder, "DailyRewardPanel", {470, 420});
     GameObject& object = *card.Parent();
-    UIFactory::MakeText(card, "DailyRewardTitleText", "Daily reward", 38, {0, 150}, {420, 60})->bold = true;
+    UIFactory::MakeText(card, "DailyRewardTitleText", "Daily reward", 38, {0, 150}, {420, 60})
+        ->bold = true;
     auto coins = UIFactory::MakeText(card, "DailyRewardCoinsText", "0", 64, {0, 40}, {300, 90});
     auto collect = UIFactory::MakeButton(card, "CollectButton", "Collect", {-105, -140}, {180, 76});
     auto twice = UIFactory::MakeButton(card, "DoubleButton", "Double", {105, -140}, {180, 76});
@@ -111,17 +122,21 @@ Handle<DailyRewardPanel> BuildDailyRewardPanel(GameObject& holder) {
 Handle<Game::TutorialPanel> BuildTutorialPanel(GameObject& holder) {
     GameObject& card = UIFactory::MakeDialogObject(holder, "TutorialPanel", {470, 360});
     GameObject& object = *card.Parent();
-    UIFactory::MakeText(card, "TutorialText", "Drag the shapes onto the board. Fill a row or a column to clear it.",
-                        28, {0, 40}, {410, 160});
+    UIFactory::MakeText(card, "TutorialText",
+                        "Drag the shapes onto the board. Fill a row or a column to clear it.", 28,
+                        {0, 40}, {410, 160});
     auto panel = object.AddComponent<Game::TutorialPanel>();
     panel->anim = UIFactory::PanelAnimator(panel->Object());
-    UIFactory::MakeButton(card, "TutorialCloseButton", "Got it", {0, -120}, {200, 72}, [panel] { panel->Exit(); });
+    UIFactory::MakeButton(card, "TutorialCloseButton", "Got it", {0, -120}, {200, 72},
+                          [panel] { panel->Exit(); });
     object.SetActive(false);
     return panel;
 }
 
 // Each persistent component alone on its root: a duplicate destroys its whole object.
-template <class T> void AddPersistent(const char* name) { World::Current().CreateObject(name).AddComponent<T>(); }
+template <class T> void AddPersistent(const char* name) {
+    World::Current().CreateObject(name).AddComponent<T>();
+}
 
 } // namespace
 
@@ -131,7 +146,8 @@ void SplashScene::Build() {
 
     GameObject& splashCanvas = UIFactory::MakeCanvas("SplashCanvas", 0);
     splashCanvas.AddComponent<Image>(nullptr, Rgba{0.08f, 0.09f, 0.13f, 1})->raycastTarget = false;
-    auto title = UIFactory::MakeText(splashCanvas, "SplashTitleText", "Blocks", 84, {0, 80}, {480, 120});
+    auto title =
+        UIFactory::MakeText(splashCanvas, "SplashTitleText", "Blocks", 84, {0, 80}, {480, 120});
     title->bold = true;
     world.CreateObject("Splash").AddComponent<Splash>();
 

@@ -37,7 +37,8 @@ void UIDriver::Extend(Driver& driver) {
 
     driver.AddStateField("panels", [&driver] {
         Driver::Json panels = Driver::Json::object();
-        for (ShowHidable* panel : driver.GetRuntime().GetWorld().ComponentsOfType<ShowHidable>(false))
+        for (ShowHidable* panel :
+             driver.GetRuntime().GetWorld().ComponentsOfType<ShowHidable>(false))
             panels[panel->Object().Name()] = ShowStateName(panel->CurrentShowState());
         return panels;
     });

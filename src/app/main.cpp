@@ -225,7 +225,8 @@ int RunWindow(const AppOptions& options) {
     // Without a display SDL falls back to a driver that shows nothing; a player would face a
     // game running unseen, so say so unless that driver was asked for.
     const char* chosen = SDL_GetCurrentVideoDriver();
-    const bool invisible = chosen && (std::string(chosen) == "offscreen" || std::string(chosen) == "dummy");
+    const bool invisible =
+        chosen && (std::string(chosen) == "offscreen" || std::string(chosen) == "dummy");
     if (!scripted && invisible && !std::getenv("SDL_VIDEODRIVER")) {
         std::cerr << "blockpuzzle: no display to open a window on (run it in a desktop session, "
                      "or with --headless)\n";

@@ -1,10 +1,10 @@
 #include "app/App.h"
 #include "app/Driver.h"
 #include "app/UIDriver.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/World.h"
-#include "engine/GameObject.h"
 #include "engine/backends/web/WebBackend.h"
 #include "engine/render/Camera.h"
 
@@ -27,7 +27,8 @@ constexpr double EARLY_FRAME_FRACTION = 0.8;
 // Everything the page keeps for the whole visit. The main loop never returns to main, so it
 // lives in a static.
 struct WebGame {
-    explicit WebGame(Runtime::Options options) : runtime(std::move(options), &backend), driver(runtime, out) {}
+    explicit WebGame(Runtime::Options options)
+        : runtime(std::move(options), &backend), driver(runtime, out) {}
 
     WebBackend backend;
     Runtime runtime;
@@ -48,26 +49,29 @@ std::unique_ptr<WebGame>& Game() {
 void ExtendDriverForThePage(WebGame& game) {
     Driver& driver = game.driver;
     WebBackend& backend = game.backend;
-    driver.AddCommand("csspoint", [&driver, &backend](const std::vector<std::string>& args, std::string& error) {
-        float x = 0, y = 0;
-        if (args.size() != 2 || !Driver::ParseFloat(args[0], x) || !Driver::ParseFloat(args[1], y)) {
-            error = "csspoint takes a world point X Y";
-            return false;
-        }
-        Handle<Camera> camera = Camera::Main();
-        if (!camera) {
-            error = "no camera to look through";
-            return false;
-        }
-        const Vec3 screen = camera->WorldToScreenPoint(Vec3{x, y, 0});
-        const Vec2 css = backend.LogicalToCss(Vec2{screen.x, screen.y});
-        driver.Print(Driver::Json{{"css", Driver::Json::array({css.x, css.y})}});
-        return true;
-    });
+    driver.AddCommand(
+        "csspoint", [&driver, &backend](const std::vector<std::string>& args, std::string& error) {
+            float x = 0, y = 0;
+            if (args.size() != 2 || !Driver::ParseFloat(args[0], x) ||
+                !Driver::ParseFloat(args[1], y)) {
+                error = "csspoint takes a world point X Y";
+                return false;
+            }
+            Handle<Camera> camera = Camera::Main();
+            if (!camera) {
+                error = "no camera to look through";
+                return false;
+            }
+            const Vec3 screen = camera->WorldToScreenPoint(Vec3{x, y, 0});
+            const Vec2 css = backend.LogicalToCss(Vec2{screen.x, screen.y});
+            driver.Print(Driver::Json{{"css", Driver::Json::array({css.x, css.y})}});
+            return true;
+        });
     driver.AddStateField("canvas", [&backend] {
         const float ratio = backend.PixelRatio();
         return Driver::Json{
-            {"css", Driver::Json::array({backend.CanvasWidth() / ratio, backend.CanvasHeight() / ratio})},
+            {"css",
+             Driver::Json::array({backend.CanvasWidth() / ratio, backend.CanvasHeight() / ratio})},
             {"pixels", Driver::Json::array({backend.CanvasWidth(), backend.CanvasHeight()})},
             {"scale", backend.Scale()},
             {"frames", backend.PresentedFrames()}};
@@ -83,9 +87,10 @@ void Frame() {
     const double periodMs = 1000.0 / targetRate;
     if (game.lastFrameMs >= 0 && now - game.lastFrameMs < periodMs * EARLY_FRAME_FRACTION)
         return;
-    const float deltaTime =
-        game.lastFrameMs < 0 ? static_cast<float>(periodMs / 1000.0)
-                             : std::clamp(static_cast<float>((now - game.lastFrameMs) / 1000.0), 0.0f, MAX_FRAME_TIME);
+    const float deltaTime = game.lastFrameMs < 0
+                                ? static_cast<float>(periodMs / 1000.0)
+                                : std::clamp(static_cast<float>((now - game.lastFrameMs) / 1000.0),
+                                             0.0f, MAX_FRAME_TIME);
     game.lastFrameMs = now;
     world.RunFrame(deltaTime);
 }

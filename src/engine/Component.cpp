@@ -12,7 +12,9 @@ bool RoutineHandle::IsRunning() const {
 
 Component::~Component() = default;
 
-const std::string& Component::Name() const { return _gameObject->Name(); }
+const std::string& Component::Name() const {
+    return _gameObject->Name();
+}
 
 void Component::SetEnabled(bool value) {
     if (_enabled == value)
@@ -45,7 +47,9 @@ void Component::StopRoutine(const RoutineHandle& routine) {
         _gameObject->GetWorld().Routines().Stop(task);
 }
 
-void Component::StopAllRoutines() { _gameObject->GetWorld().Routines().StopAll(*this); }
+void Component::StopAllRoutines() {
+    _gameObject->GetWorld().Routines().StopAll(*this);
+}
 
 bool Component::HasRunningRoutines() const {
     return _gameObject->GetWorld().Routines().IsRunning(*this);

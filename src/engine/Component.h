@@ -41,7 +41,8 @@ public:
     template <class T> Handle<T> GetComponentInChildren(bool includeInactive = false) const;
     template <class T> Handle<T> GetComponentInParent() const;
     template <class T> std::vector<Handle<T>> GetComponents() const;
-    template <class T> std::vector<Handle<T>> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<Handle<T>> GetComponentsInChildren(bool includeInactive = false) const;
 
     // Runs the routine's first step inside this call. A component whose object is inactive
     // cannot run routines: the call logs an error and returns a handle that is not running.

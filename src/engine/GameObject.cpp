@@ -15,7 +15,9 @@ Vec3 Rotate(Vec3 point, float degrees) {
     const float s = static_cast<float>(std::sin(radians));
     return Vec3{point.x * c - point.y * s, point.x * s + point.y * c, point.z};
 }
-float SafeDivide(float value, float by) { return by == 0 ? 0 : value / by; }
+float SafeDivide(float value, float by) {
+    return by == 0 ? 0 : value / by;
+}
 
 struct ActivationScratch {
     std::deque<std::vector<Handle<Component>>> components;
@@ -185,13 +187,15 @@ Vec3 GameObject::TransformPoint(Vec3 localPoint) const {
     Vec3 point{localPoint.x * _localScale.x, localPoint.y * _localScale.y,
                localPoint.z * _localScale.z};
     point = Rotate(point, _localRotation);
-    point = Vec3{point.x + _localPosition.x, point.y + _localPosition.y, point.z + _localPosition.z};
+    point =
+        Vec3{point.x + _localPosition.x, point.y + _localPosition.y, point.z + _localPosition.z};
     return _parent ? _parent->TransformPoint(point) : point;
 }
 
 Vec3 GameObject::InverseTransformPoint(Vec3 worldPoint) const {
     Vec3 point = _parent ? _parent->InverseTransformPoint(worldPoint) : worldPoint;
-    point = Vec3{point.x - _localPosition.x, point.y - _localPosition.y, point.z - _localPosition.z};
+    point =
+        Vec3{point.x - _localPosition.x, point.y - _localPosition.y, point.z - _localPosition.z};
     point = Rotate(point, -_localRotation);
     return Vec3{SafeDivide(point.x, _localScale.x), SafeDivide(point.y, _localScale.y),
                 SafeDivide(point.z, _localScale.z)};

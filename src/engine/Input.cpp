@@ -17,12 +17,24 @@ InputState& State() {
 }
 } // namespace
 
-bool Input::GetMouseButtonDown(int button) { return button == 0 && State().down; }
-bool Input::GetMouseButtonUp(int button) { return button == 0 && State().up; }
-bool Input::GetMouseButton(int button) { return button == 0 && State().held; }
-Vec2 Input::MousePosition() { return State().position; }
-int Input::TouchCount() { return State().touch ? 1 : 0; }
-std::optional<int> Input::FirstTouchId() { return State().touch; }
+bool Input::GetMouseButtonDown(int button) {
+    return button == 0 && State().down;
+}
+bool Input::GetMouseButtonUp(int button) {
+    return button == 0 && State().up;
+}
+bool Input::GetMouseButton(int button) {
+    return button == 0 && State().held;
+}
+Vec2 Input::MousePosition() {
+    return State().position;
+}
+int Input::TouchCount() {
+    return State().touch ? 1 : 0;
+}
+std::optional<int> Input::FirstTouchId() {
+    return State().touch;
+}
 bool Input::GetKeyDown(char key) {
     return State().keys.count(static_cast<char>(std::tolower(static_cast<unsigned char>(key)))) > 0;
 }
@@ -35,7 +47,9 @@ void Input::PressPointer(Vec2 screenPosition) {
     state.held = true;
 }
 
-void Input::MovePointer(Vec2 screenPosition) { State().position = screenPosition; }
+void Input::MovePointer(Vec2 screenPosition) {
+    State().position = screenPosition;
+}
 
 void Input::ReleasePointer(Vec2 screenPosition) {
     auto& state = State();
@@ -45,13 +59,17 @@ void Input::ReleasePointer(Vec2 screenPosition) {
     state.held = false;
 }
 
-void Input::SetTouch(std::optional<int> fingerId) { State().touch = fingerId; }
+void Input::SetTouch(std::optional<int> fingerId) {
+    State().touch = fingerId;
+}
 
 void Input::PressKey(char key) {
     State().keys.insert(static_cast<char>(std::tolower(static_cast<unsigned char>(key))));
 }
 
-void Input::CancelPointer() { ReleasePointer(State().position); }
+void Input::CancelPointer() {
+    ReleasePointer(State().position);
+}
 
 void Input::EndFrame() {
     auto& state = State();
@@ -60,4 +78,6 @@ void Input::EndFrame() {
     state.keys.clear();
 }
 
-void Input::Reset() { State() = InputState{}; }
+void Input::Reset() {
+    State() = InputState{};
+}

@@ -15,9 +15,15 @@ Log::Sink& CurrentSink() {
 constexpr size_t MAX_BUFFERED_LINES = 10000;
 } // namespace
 
-void Log::Info(const std::string& text) { Write(LogLevel::Info, text); }
-void Log::Warning(const std::string& text) { Write(LogLevel::Warning, text); }
-void Log::Error(const std::string& text) { Write(LogLevel::Error, text); }
+void Log::Info(const std::string& text) {
+    Write(LogLevel::Info, text);
+}
+void Log::Warning(const std::string& text) {
+    Write(LogLevel::Warning, text);
+}
+void Log::Error(const std::string& text) {
+    Write(LogLevel::Error, text);
+}
 
 std::vector<LogLine> Log::Take() {
     std::vector<LogLine> out;
@@ -25,9 +31,13 @@ std::vector<LogLine> Log::Take() {
     return out;
 }
 
-const std::vector<LogLine>& Log::Lines() { return Buffer(); }
+const std::vector<LogLine>& Log::Lines() {
+    return Buffer();
+}
 
-void Log::Clear() { Buffer().clear(); }
+void Log::Clear() {
+    Buffer().clear();
+}
 
 bool Log::Contains(const std::string& text) {
     const auto& lines = Buffer();
@@ -35,7 +45,9 @@ bool Log::Contains(const std::string& text) {
                        [&](const LogLine& line) { return line.text == text; });
 }
 
-void Log::SetSink(Sink sink) { CurrentSink() = std::move(sink); }
+void Log::SetSink(Sink sink) {
+    CurrentSink() = std::move(sink);
+}
 
 void Log::Write(LogLevel level, const std::string& text) {
     auto& lines = Buffer();

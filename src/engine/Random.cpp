@@ -9,7 +9,9 @@ std::mt19937& Generator() {
 }
 } // namespace
 
-uint32_t Random::Next() { return static_cast<uint32_t>(Generator()()); }
+uint32_t Random::Next() {
+    return static_cast<uint32_t>(Generator()());
+}
 
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive)

@@ -16,8 +16,8 @@ class Runtime {
 public:
     struct Options {
         std::optional<uint64_t> seed;
-        std::string dataDir;   // empty: the user's data folder
-        std::string assetDir;  // empty: the assets the build was made with
+        std::string dataDir;  // empty: the user's data folder
+        std::string assetDir; // empty: the assets the build was made with
         int fps = 60;
         bool persistentStore = true;
         // Who the app is: its short name (which names the default data folder), its package

@@ -6,6 +6,10 @@ void SceneManager::Register(const std::string& name, std::function<void()> build
     World::Current().RegisterScene(name, std::move(builder));
 }
 
-void SceneManager::LoadScene(const std::string& name) { World::Current().LoadScene(name); }
+void SceneManager::LoadScene(const std::string& name) {
+    World::Current().LoadScene(name);
+}
 
-const std::string& SceneManager::ActiveSceneName() { return World::Current().ActiveSceneName(); }
+const std::string& SceneManager::ActiveSceneName() {
+    return World::Current().ActiveSceneName();
+}

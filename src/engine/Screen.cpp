@@ -5,9 +5,15 @@ int width = Screen::DEFAULT_WIDTH;
 int height = Screen::DEFAULT_HEIGHT;
 } // namespace
 
-int Screen::Width() { return width; }
-int Screen::Height() { return height; }
-float Screen::Dpi() { return 160.0f; }
+int Screen::Width() {
+    return width;
+}
+int Screen::Height() {
+    return height;
+}
+float Screen::Dpi() {
+    return 160.0f;
+}
 
 void Screen::SetSize(int newWidth, int newHeight) {
     width = newWidth > 0 ? newWidth : DEFAULT_WIDTH;

@@ -45,7 +45,8 @@ private:
         try {
             root = &world.CreateObject(_recipe->name, parent);
             if (position)
-                root->SetLocalPosition(parent ? parent->InverseTransformPoint(*position) : *position);
+                root->SetLocalPosition(parent ? parent->InverseTransformPoint(*position)
+                                              : *position);
             _recipe->recipe(*root);
             if (position)
                 root->SetPosition(*position);

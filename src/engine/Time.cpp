@@ -5,10 +5,18 @@
 #include <chrono>
 #include <ctime>
 
-float Time::DeltaTime() { return World::Current().DeltaTime(); }
-float Time::UnscaledDeltaTime() { return World::Current().UnscaledDeltaTime(); }
-float Time::FixedDeltaTime() { return FIXED_STEP; }
-float Time::TimeSinceStart() { return static_cast<float>(World::Current().TimeSinceStart()); }
+float Time::DeltaTime() {
+    return World::Current().DeltaTime();
+}
+float Time::UnscaledDeltaTime() {
+    return World::Current().UnscaledDeltaTime();
+}
+float Time::FixedDeltaTime() {
+    return FIXED_STEP;
+}
+float Time::TimeSinceStart() {
+    return static_cast<float>(World::Current().TimeSinceStart());
+}
 double Time::TimeAsDouble() {
     World* world = World::CurrentOrNull();
     return world ? world->TimeSinceStart() : 0.0;
@@ -17,9 +25,15 @@ int64_t Time::FrameCount() {
     World* world = World::CurrentOrNull();
     return world ? world->FrameCount() : 0;
 }
-float Time::TimeScale() { return World::Current().TimeScale(); }
-void Time::SetTimeScale(float scale) { World::Current().SetTimeScale(scale); }
-int Time::TargetFrameRate() { return World::Current().TargetFrameRate(); }
+float Time::TimeScale() {
+    return World::Current().TimeScale();
+}
+void Time::SetTimeScale(float scale) {
+    World::Current().SetTimeScale(scale);
+}
+int Time::TargetFrameRate() {
+    return World::Current().TargetFrameRate();
+}
 void Time::SetTargetFrameRate(int framesPerSecond) {
     World::Current().SetTargetFrameRate(framesPerSecond);
 }

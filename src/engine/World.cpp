@@ -46,7 +46,9 @@ World& World::Current() {
     return *current;
 }
 
-World* World::CurrentOrNull() { return current; }
+World* World::CurrentOrNull() {
+    return current;
+}
 
 void World::SetBackend(Backend* backend) {
     if (backend) {
@@ -73,7 +75,8 @@ void World::RunFrame(float deltaTime) {
 
     _fixedAccumulator += _deltaTime;
     int fixedSteps = 0;
-    while (_fixedAccumulator + 1e-9 >= FIXED_STEP_LENGTH && fixedSteps < MAX_FIXED_STEPS_PER_FRAME) {
+    while (_fixedAccumulator + 1e-9 >= FIXED_STEP_LENGTH &&
+           fixedSteps < MAX_FIXED_STEPS_PER_FRAME) {
         _fixedAccumulator -= FIXED_STEP_LENGTH;
         ++fixedSteps;
         _inFixedStep = true;
@@ -233,7 +236,9 @@ void World::DeactivateComponent(Component& component) {
     }
 }
 
-void World::BeginBuild() { _buildStack.emplace_back(); }
+void World::BeginBuild() {
+    _buildStack.emplace_back();
+}
 
 void World::WithinBuild(const std::function<void()>& configure) {
     if (Building()) {
@@ -409,7 +414,8 @@ void World::FreeDestroyed(bool force) {
         std::erase_if(_components, [](Component* component) { return !component->IsAlive(); });
         std::erase_if(_startQueue, [](Component* component) { return !component->IsAlive(); });
         for (auto& [indexedType, index] : _typeIndex)
-            std::erase_if(index.members, [](Component* component) { return !component->IsAlive(); });
+            std::erase_if(index.members,
+                          [](Component* component) { return !component->IsAlive(); });
         CompactWalks();
         _hooklessInWalks = 0;
         _componentsDirty = false;
@@ -426,7 +432,9 @@ void World::RegisterScene(const std::string& name, std::function<void()> builder
     _scenes[name] = std::move(builder);
 }
 
-bool World::HasScene(const std::string& name) const { return _scenes.count(name) > 0; }
+bool World::HasScene(const std::string& name) const {
+    return _scenes.count(name) > 0;
+}
 
 void World::LoadScene(const std::string& name) {
     if (!HasScene(name)) {

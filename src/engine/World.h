@@ -13,8 +13,8 @@
 #include <optional>
 #include <string>
 #include <typeindex>
-#include <unordered_map>
 #include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 // Everything that lives in one run of the app: the scene objects, the routines, game time,

@@ -87,7 +87,8 @@ TEST_F(UIDriverTest, ClickCallsTheNamedButtonThenRunsOneFrame) {
 
 TEST_F(UIDriverTest, ClickOnAnUnknownInactiveOrNonInteractableButtonIsAnErrorLine) {
     close->interactable = false;
-    for (const char* line : {"click Nothing", "click GameOverRestartButton", "click MoreCloseButton", "click"}) {
+    for (const char* line :
+         {"click Nothing", "click GameOverRestartButton", "click MoreCloseButton", "click"}) {
         SCOPED_TRACE(line);
         const int64_t before = runtime.GetWorld().FrameCount();
         driver.Execute(line);

@@ -14,11 +14,14 @@ constexpr int SEED = 11;
 
 // Reads of a state that may lack a field (an app without the screens) answer null or
 // "absent" instead of asserting.
-json Field(const json& state, const char* key) { return state.is_object() && state.contains(key) ? state[key] : json(); }
+json Field(const json& state, const char* key) {
+    return state.is_object() && state.contains(key) ? state[key] : json();
+}
 
 std::string PanelState(const json& state, const char* panel) {
     const json panels = Field(state, "panels");
-    return panels.is_object() && panels.contains(panel) ? panels[panel].get<std::string>() : "absent";
+    return panels.is_object() && panels.contains(panel) ? panels[panel].get<std::string>()
+                                                        : "absent";
 }
 
 bool HasButton(const json& state, const std::string& name) {
@@ -44,11 +47,15 @@ template <class Done> std::vector<json> StepUntil(AppSession& app, Done done, in
 // Answers the consent question of a first run and waits until the game scene is up; false
 // when the app never got there.
 bool StartFirstRun(AppSession& app) {
-    if (!HasButton(StepUntil(app, [](const json& s) { return HasButton(s, "YesButton"); }, 120).back(), "YesButton"))
+    if (!HasButton(StepUntil(
+                       app, [](const json& s) { return HasButton(s, "YesButton"); }, 120)
+                       .back(),
+                   "YesButton"))
         return false;
     app.Send("click YesButton");
-    auto seen = StepUntil(
-        app, [](const json& s) { return Field(s, "scene") == "Main" && PanelState(s, "LoadingPanel") == "Hide"; });
+    auto seen = StepUntil(app, [](const json& s) {
+        return Field(s, "scene") == "Main" && PanelState(s, "LoadingPanel") == "Hide";
+    });
     return PanelState(seen.back(), "LoadingPanel") == "Hide";
 }
 
@@ -60,7 +67,8 @@ TEST(AppFlow, FirstRunAsksForConsentThenOpensTheGameBehindTheLoadingScreen) {
     EXPECT_NE(PanelState(first, "ConsentPanel"), "Hide");
     EXPECT_FALSE(first["store"].contains("ConsentActive"));
 
-    StepUntil(app, [](const json& s) { return HasButton(s, "YesButton"); }, 120);
+    StepUntil(
+        app, [](const json& s) { return HasButton(s, "YesButton"); }, 120);
     auto answered = app.Send("click YesButton").state;
     EXPECT_EQ(answered["store"]["ConsentActive"], 1);
 
@@ -68,12 +76,14 @@ TEST(AppFlow, FirstRunAsksForConsentThenOpensTheGameBehindTheLoadingScreen) {
     ASSERT_EQ(seen.back()["scene"], "Main");
     bool coveredBeforeLoad = false;
     for (const auto& state : seen)
-        coveredBeforeLoad = coveredBeforeLoad || (Field(state, "scene") == "Splash" && PanelState(state, "LoadingPanel") != "Hide");
+        coveredBeforeLoad = coveredBeforeLoad || (Field(state, "scene") == "Splash" &&
+                                                  PanelState(state, "LoadingPanel") != "Hide");
     EXPECT_TRUE(coveredBeforeLoad);
     EXPECT_EQ(PanelState(seen.back(), "LoadingPanel"), "HideAnimation");
     EXPECT_NE(PanelState(seen.back(), "GamePlayPanel"), "Hide");
 
-    auto settled = StepUntil(app, [](const json& s) { return PanelState(s, "LoadingPanel") == "Hide"; });
+    auto settled =
+        StepUntil(app, [](const json& s) { return PanelState(s, "LoadingPanel") == "Hide"; });
     EXPECT_EQ(settled.back()["scene"], "Main");
     EXPECT_EQ(PanelState(settled.back(), "ConsentPanel"), "Hide");
 }
@@ -85,7 +95,8 @@ TEST(AppFlow, ASecondRunWithTheSameDataGoesStraightToTheGame) {
         ASSERT_TRUE(StartFirstRun(app));
     }
     ProcessSession again(data.Path(), SEED);
-    auto seen = StepUntil(again, [](const json& s) { return Field(s, "scene") == "Main"; }, 120);
+    auto seen = StepUntil(
+        again, [](const json& s) { return Field(s, "scene") == "Main"; }, 120);
     ASSERT_EQ(seen.back()["scene"], "Main");
     for (const auto& state : seen)
         EXPECT_EQ(PanelState(state, "ConsentPanel"), "Hide") << Field(state, "frame");
@@ -104,13 +115,15 @@ TEST(AppFlow, GameOverShowsItsPanelAfterTheDelayAndRestartKeepsTheBest) {
     const int best = over["best"].get<int>();
     ASSERT_GT(score, 0);
 
-    auto seen = StepUntil(app, [](const json& s) { return PanelState(s, "GameOverPanel") != "Hide"; }, 200);
+    auto seen = StepUntil(
+        app, [](const json& s) { return PanelState(s, "GameOverPanel") != "Hide"; }, 200);
     ASSERT_EQ(PanelState(seen.back(), "GameOverPanel"), "ShowAnimation");
     const double shownAfter = seen.back()["time"].get<double>() - overTime;
     EXPECT_GE(shownAfter, 1.2 - 1e-3);
     EXPECT_LE(shownAfter, 1.2 + 2.0 / 60 + 1e-3);
 
-    auto appearing = StepUntil(app, [](const json& s) { return PanelState(s, "GameOverPanel") == "Show"; }, 120);
+    auto appearing = StepUntil(
+        app, [](const json& s) { return PanelState(s, "GameOverPanel") == "Show"; }, 120);
     for (size_t i = 0; i + 1 < appearing.size(); ++i)
         EXPECT_NE(appearing[i]["texts"].value("GameOverScoreText", ""), std::to_string(score));
     auto shown = appearing.back();
@@ -140,7 +153,8 @@ TEST(AppFlow, RestartFromTheMorePanelReloadsTheGameBehindTheLoadingScreen) {
     EXPECT_NE(PanelState(clicked, "LoadingPanel"), "Hide");
     EXPECT_GT(clicked["score"].get<int>(), 0);
 
-    auto seen = StepUntil(app, [](const json& s) { return Field(s, "score") == 0; }, 120);
+    auto seen = StepUntil(
+        app, [](const json& s) { return Field(s, "score") == 0; }, 120);
     ASSERT_EQ(seen.back()["score"], 0);
     EXPECT_EQ(seen.back()["scene"], "Main");
     EXPECT_EQ(PanelState(seen.back(), "LoadingPanel"), "HideAnimation");
@@ -160,7 +174,8 @@ TEST(AppFlow, SoundSwitchedOffStaysOffAndNoClipPlaysAcrossARestart) {
         EXPECT_TRUE(AudioSource::Played().empty());
     }
     InProcessSession again(data.Path(), SEED);
-    StepUntil(again, [](const json& s) { return Field(s, "scene") == "Main"; }, 120);
+    StepUntil(
+        again, [](const json& s) { return Field(s, "scene") == "Main"; }, 120);
     EXPECT_EQ(again.State()["store"]["IsSoundEnable"], 0);
     Bot::PlayUntilOver(again);
     EXPECT_TRUE(AudioSource::Played().empty());

@@ -47,8 +47,8 @@ ProcessSession::ProcessSession(const std::string& dataDir, int seed) {
         ::close(in[1]);
         ::close(out[0]);
         const std::string seedText = std::to_string(seed);
-        ::execl(BP_BINARY, BP_BINARY, "--headless", "--data-dir", dataDir.c_str(), "--seed", seedText.c_str(),
-                static_cast<char*>(nullptr));
+        ::execl(BP_BINARY, BP_BINARY, "--headless", "--data-dir", dataDir.c_str(), "--seed",
+                seedText.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ::close(in[0]);
@@ -151,7 +151,8 @@ std::optional<std::string> Bot::FirstFit(const nlohmann::json& state) {
     const int size = static_cast<int>(board.size());
     auto empty = [&](int x, int y) {
         return x >= 0 && y >= 0 && x < size && y < size &&
-               board[static_cast<size_t>(size - 1 - y)].get<std::string>()[static_cast<size_t>(x)] == '.';
+               board[static_cast<size_t>(size - 1 - y)]
+                       .get<std::string>()[static_cast<size_t>(x)] == '.';
     };
     for (const auto& slot : tray) {
         if (slot.is_null())
@@ -162,7 +163,8 @@ std::optional<std::string> Bot::FirstFit(const nlohmann::json& state) {
                 for (const auto& cell : slot["cells"])
                     fits = fits && empty(x + cell[0].get<int>(), y + cell[1].get<int>());
                 if (fits)
-                    return std::to_string(slot["slot"].get<int>()) + " " + std::to_string(x) + " " + std::to_string(y);
+                    return std::to_string(slot["slot"].get<int>()) + " " + std::to_string(x) + " " +
+                           std::to_string(y);
             }
         }
     }

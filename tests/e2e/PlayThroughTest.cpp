@@ -36,7 +36,8 @@ template <class Done> json StepUntil(AppSession& app, Done done) {
 
 // Until a game runs in the scene "Main" and a press on a tray shape would pick it up.
 json OpenGame(AppSession& app) {
-    return StepUntil(app, [](const json& state) { return state["scene"] == "Main" && state["ready"] == true; });
+    return StepUntil(
+        app, [](const json& state) { return state["scene"] == "Main" && state["ready"] == true; });
 }
 
 struct Move {
@@ -91,7 +92,9 @@ Outcome Predict(const json& state, Move move) {
         out.rows.push_back(row.get<std::string>());
     const json& shape = state["tray"][static_cast<size_t>(move.slot)];
     const char color = static_cast<char>('0' + shape["color"].get<int>());
-    auto cell = [&](int x, int y) -> char& { return out.rows[static_cast<size_t>(ROWS - 1 - y)][static_cast<size_t>(x)]; };
+    auto cell = [&](int x, int y) -> char& {
+        return out.rows[static_cast<size_t>(ROWS - 1 - y)][static_cast<size_t>(x)];
+    };
     for (const auto& c : shape["cells"]) {
         cell(move.x + c[0].get<int>(), move.y + c[1].get<int>()) = color;
         ++out.pieces;
@@ -119,12 +122,14 @@ Outcome Predict(const json& state, Move move) {
 }
 
 std::string PlaceCommand(Move move) {
-    return "place " + std::to_string(move.slot) + " " + std::to_string(move.x) + " " + std::to_string(move.y);
+    return "place " + std::to_string(move.slot) + " " + std::to_string(move.x) + " " +
+           std::to_string(move.y);
 }
 
 // The world point that moves a lifted shape from `origin` onto cell (x, y), the pointer being
 // at `pointer`.
-std::pair<float, float> DropPoint(const json& state, float pointerX, float pointerY, const json& origin, int x, int y) {
+std::pair<float, float> DropPoint(const json& state, float pointerX, float pointerY,
+                                  const json& origin, int x, int y) {
     const auto& geometry = state["geometry"];
     const float pitch = geometry["pitch"].get<float>();
     const float cellX = geometry["origin"][0].get<float>() + pitch * static_cast<float>(x);
@@ -151,8 +156,10 @@ json PlayToGameOver(AppSession& app, int& moves) {
         const auto reply = app.Send(PlaceCommand(*move));
         EXPECT_EQ(reply.output, (std::vector<json>{json{{"placed", true}}})) << PlaceCommand(*move);
         state = reply.state;
-        EXPECT_EQ(state["board"], json(expected.rows)) << "move " << moves << ": " << PlaceCommand(*move);
-        EXPECT_EQ(state["score"].get<int>(), score + expected.pieces + 8 * expected.lines) << "move " << moves;
+        EXPECT_EQ(state["board"], json(expected.rows))
+            << "move " << moves << ": " << PlaceCommand(*move);
+        EXPECT_EQ(state["score"].get<int>(), score + expected.pieces + 8 * expected.lines)
+            << "move " << moves;
         EXPECT_FALSE(state["dragging"].get<bool>());
         ++moves;
     }
@@ -196,7 +203,8 @@ TEST(PlayThrough, ADropWhereTheShapeDoesNotFitFliesBackAndChangesNothing) {
     const int other = first->slot == 0 ? 1 : 0;
     // The shape's first cell is its origin, so an origin on a taken cell never fits; nor
     // does one off the board.
-    for (const Move move : {Move{other, first->x, first->y}, Move{other, 20, 20}, Move{other, -3, 0}}) {
+    for (const Move move :
+         {Move{other, first->x, first->y}, Move{other, 20, 20}, Move{other, -3, 0}}) {
         SCOPED_TRACE(PlaceCommand(move));
         const auto reply = app.Send(PlaceCommand(move));
         EXPECT_EQ(reply.output, (std::vector<json>{json{{"placed", false}}}));
@@ -231,7 +239,8 @@ TEST(PlayThrough, APressDuringAPlacementPicksUpWhenItEndsAndDropsNormally) {
     const float grabY = state["tray"][0]["center"][1].get<float>();
     app.Send(PointCommand("press", grabX, grabY));
     const json lifted = app.Send("frames 10").state;
-    const auto [dropX, dropY] = DropPoint(lifted, grabX, grabY, lifted["tray"][0]["origin"], first->x, first->y);
+    const auto [dropX, dropY] =
+        DropPoint(lifted, grabX, grabY, lifted["tray"][0]["origin"], first->x, first->y);
     app.Send(PointCommand("move", dropX, dropY));
     app.Send(PointCommand("release", dropX, dropY));
 
@@ -246,13 +255,14 @@ TEST(PlayThrough, APressDuringAPlacementPicksUpWhenItEndsAndDropsNormally) {
     ASSERT_TRUE(second);
     const Outcome afterSecond = Predict(picked, *second);
     const json lifting = app.Send("frames 10").state;
-    const auto [x2, y2] = DropPoint(lifting, nextX, nextY, lifting["tray"][1]["origin"], second->x, second->y);
+    const auto [x2, y2] =
+        DropPoint(lifting, nextX, nextY, lifting["tray"][1]["origin"], second->x, second->y);
     app.Send(PointCommand("move", x2, y2));
     app.Send(PointCommand("release", x2, y2));
     const json done = app.Send("settle").state;
     EXPECT_EQ(done["board"], json(afterSecond.rows));
-    EXPECT_EQ(done["score"].get<int>(), afterFirst.pieces + 8 * afterFirst.lines + afterSecond.pieces +
-                                           8 * afterSecond.lines);
+    EXPECT_EQ(done["score"].get<int>(), afterFirst.pieces + 8 * afterFirst.lines +
+                                            afterSecond.pieces + 8 * afterSecond.lines);
     EXPECT_FALSE(done["dragging"].get<bool>());
     for (const auto& line : done["log"])
         EXPECT_NE(line, "Overlap Shape");
@@ -263,13 +273,12 @@ TEST(PlayThrough, APressDuringAPlacementPicksUpWhenItEndsAndDropsNormally) {
 TEST(PlayThrough, APressDuringTheLoadingScreensFadePicksTheShapeUp) {
     DataDir data;
     ProcessSession app(data.Path(), 17);
-    const json fading = StepUntil(app, [](const json& state) {
-        return state["scene"] == "Main" && state["ready"] == true;
-    });
+    const json fading = StepUntil(
+        app, [](const json& state) { return state["scene"] == "Main" && state["ready"] == true; });
     ASSERT_EQ(fading["panels"].value("LoadingPanel", ""), "HideAnimation") << fading.dump();
-    const json pressed =
-        app.Send(PointCommand("press", fading["tray"][0]["center"][0].get<float>(), fading["tray"][0]["center"][1].get<float>()))
-            .state;
+    const json pressed = app.Send(PointCommand("press", fading["tray"][0]["center"][0].get<float>(),
+                                               fading["tray"][0]["center"][1].get<float>()))
+                             .state;
     EXPECT_EQ(pressed["panels"].value("LoadingPanel", ""), "HideAnimation");
     EXPECT_TRUE(pressed["dragging"].get<bool>()) << pressed.dump();
 }
@@ -287,8 +296,8 @@ TEST(PlayThrough, ASeededScriptGivesTheSameStateEveryTime) {
     }
     auto run = [&script] {
         DataDir data;
-        const std::string command = std::string(BP_BINARY) + " --headless --seed 21 --data-dir " + data.Path() +
-                                    " --script " + script;
+        const std::string command = std::string(BP_BINARY) + " --headless --seed 21 --data-dir " +
+                                    data.Path() + " --script " + script;
         std::string output;
         FILE* pipe = ::popen(command.c_str(), "r");
         if (!pipe)

@@ -21,7 +21,8 @@ using Journal = std::shared_ptr<std::vector<std::string>>;
 // Writes "<tag>.<hook>" into a shared journal for every hook the engine calls.
 class Recorder : public Component {
 public:
-    Recorder(Journal journal, std::string tag) : _journal(std::move(journal)), _tag(std::move(tag)) {}
+    Recorder(Journal journal, std::string tag)
+        : _journal(std::move(journal)), _tag(std::move(tag)) {}
 
     std::function<void()> onUpdate;
     std::function<void()> onGui;

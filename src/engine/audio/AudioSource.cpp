@@ -12,7 +12,8 @@ std::vector<AudioSource::PlayedClip>& Records() {
 constexpr size_t MAX_RECORDS = 4096;
 } // namespace
 
-void AudioSource::PlayClipAtPoint(const std::shared_ptr<AudioClip>& clip, Vec3 position, float volume) {
+void AudioSource::PlayClipAtPoint(const std::shared_ptr<AudioClip>& clip, Vec3 position,
+                                  float volume) {
     if (!clip)
         return;
     auto& records = Records();
@@ -23,6 +24,10 @@ void AudioSource::PlayClipAtPoint(const std::shared_ptr<AudioClip>& clip, Vec3 p
         world->GetBackend().PlayClip(clip, position, volume);
 }
 
-const std::vector<AudioSource::PlayedClip>& AudioSource::Played() { return Records(); }
+const std::vector<AudioSource::PlayedClip>& AudioSource::Played() {
+    return Records();
+}
 
-void AudioSource::ClearPlayed() { Records().clear(); }
+void AudioSource::ClearPlayed() {
+    Records().clear();
+}

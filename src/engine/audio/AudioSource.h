@@ -19,7 +19,8 @@ public:
         int64_t frame = 0;
     };
 
-    static void PlayClipAtPoint(const std::shared_ptr<AudioClip>& clip, Vec3 position, float volume = 1);
+    static void PlayClipAtPoint(const std::shared_ptr<AudioClip>& clip, Vec3 position,
+                                float volume = 1);
     static const std::vector<PlayedClip>& Played();
     static void ClearPlayed();
 };

@@ -94,14 +94,18 @@ void WaitSeconds::await_suspend(Routine::HandleType self) const noexcept {
         self.promise().task->waitSeconds = seconds;
 }
 
-bool WaitUntil::await_ready() const { return condition && condition(); }
+bool WaitUntil::await_ready() const {
+    return condition && condition();
+}
 
 void WaitUntil::await_suspend(Routine::HandleType self) const noexcept {
     if (Suspend(self, RoutineTask::WaitKind::Condition))
         self.promise().task->condition = condition;
 }
 
-bool WaitFor::await_ready() const { return !waitObject || !waitObject->KeepWaiting(); }
+bool WaitFor::await_ready() const {
+    return !waitObject || !waitObject->KeepWaiting();
+}
 
 void WaitFor::await_suspend(Routine::HandleType self) const noexcept {
     if (Suspend(self, RoutineTask::WaitKind::WaitObject))

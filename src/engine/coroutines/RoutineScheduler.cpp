@@ -94,9 +94,8 @@ size_t RoutineScheduler::RunningCount() const {
 }
 
 bool RoutineScheduler::IsRunning(const Component& owner) const {
-    return std::any_of(_tasks.begin(), _tasks.end(), [&](const auto& task) {
-        return task->owner == &owner && !task->Ended();
-    });
+    return std::any_of(_tasks.begin(), _tasks.end(),
+                       [&](const auto& task) { return task->owner == &owner && !task->Ended(); });
 }
 
 void RoutineScheduler::Resume(const std::shared_ptr<RoutineTask>& task) {

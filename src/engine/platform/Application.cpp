@@ -34,10 +34,18 @@ bool Application::IsAndroid() {
     return world && world->GetBackend().IsAndroid();
 }
 
-const std::string& Application::Identifier() { return IdentifierStore(); }
-void Application::SetIdentifier(std::string identifier) { IdentifierStore() = std::move(identifier); }
-const std::string& Application::Name() { return NameStore(); }
-void Application::SetName(std::string name) { NameStore() = std::move(name); }
+const std::string& Application::Identifier() {
+    return IdentifierStore();
+}
+void Application::SetIdentifier(std::string identifier) {
+    IdentifierStore() = std::move(identifier);
+}
+const std::string& Application::Name() {
+    return NameStore();
+}
+void Application::SetName(std::string name) {
+    NameStore() = std::move(name);
+}
 
 bool Application::IsOpenableUrl(const std::string& url) {
     const std::string lowered = Lowered(url);
@@ -48,7 +56,8 @@ bool Application::IsOpenableUrl(const std::string& url) {
     if (hostStart >= url.size())
         return false;
     // Control characters and spaces have no place in an address handed to the system.
-    return std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7F; });
+    return std::none_of(url.begin(), url.end(),
+                        [](unsigned char c) { return c <= 0x20 || c == 0x7F; });
 }
 
 bool Application::OpenUrl(const std::string& url) {
@@ -78,8 +87,16 @@ const std::string& Application::PersistentDataPath() {
     return DataPathStore();
 }
 
-void Application::SetPersistentDataPath(std::string path) { DataPathStore() = std::move(path); }
+void Application::SetPersistentDataPath(std::string path) {
+    DataPathStore() = std::move(path);
+}
 
-void Application::Quit() { quitRequested = true; }
-bool Application::QuitRequested() { return quitRequested; }
-void Application::ResetQuit() { quitRequested = false; }
+void Application::Quit() {
+    quitRequested = true;
+}
+bool Application::QuitRequested() {
+    return quitRequested;
+}
+void Application::ResetQuit() {
+    quitRequested = false;
+}

@@ -41,7 +41,8 @@ void Gradient::SetKeys(std::vector<ColorKey> colorKeys, std::vector<AlphaKey> al
 }
 
 Rgba Gradient::Evaluate(float t) const {
-    Rgba color = Sample(_colorKeys, t, Rgba{1, 1, 1, 1}, [](const ColorKey& key) { return key.color; });
+    Rgba color =
+        Sample(_colorKeys, t, Rgba{1, 1, 1, 1}, [](const ColorKey& key) { return key.color; });
     color.a = Sample(_alphaKeys, t, 1.0f, [](const AlphaKey& key) { return key.alpha; });
     return color;
 }

@@ -53,5 +53,6 @@ void ParticleSystem::Update() {
         particle.position.y += particle.velocity.y * dt;
         particle.rotation += particle.angularVelocity * dt;
     }
-    std::erase_if(_particles, [](const Particle& particle) { return particle.age >= particle.lifetime; });
+    std::erase_if(_particles,
+                  [](const Particle& particle) { return particle.age >= particle.lifetime; });
 }

@@ -16,12 +16,12 @@ void WorldDrawList::Build(World& world, std::vector<Item>& items) {
         return;
     for (const SpriteRenderer* renderer : world.ComponentsOfType<SpriteRenderer>())
         if (renderer->sprite)
-            items.push_back({SpriteRenderer::SortingLayerRank(renderer->sortingLayerName), renderer->sortingOrder,
-                             renderer, nullptr});
+            items.push_back({SpriteRenderer::SortingLayerRank(renderer->sortingLayerName),
+                             renderer->sortingOrder, renderer, nullptr});
     for (const ParticleSystem* system : world.ComponentsOfType<ParticleSystem>())
         if (!system->Particles().empty())
-            items.push_back({SpriteRenderer::SortingLayerRank(system->sortingLayerName), system->sortingOrder,
-                             nullptr, system});
+            items.push_back({SpriteRenderer::SortingLayerRank(system->sortingLayerName),
+                             system->sortingOrder, nullptr, system});
     // Both lists come in creation order, which the stable sort keeps inside a layer and order.
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         if (a.layer != b.layer)
@@ -31,7 +31,7 @@ void WorldDrawList::Build(World& world, std::vector<Item>& items) {
 }
 
 std::optional<WorldDrawList::SpritePlace> WorldDrawList::Place(const SpriteRenderer& renderer,
-                                                              const Camera& camera) {
+                                                               const Camera& camera) {
     if (!renderer.sprite || !renderer.sprite->texture || renderer.color.a <= 0)
         return std::nullopt;
     const Sprite& sprite = *renderer.sprite;
@@ -56,7 +56,8 @@ std::optional<WorldDrawList::SpritePlace> WorldDrawList::Place(const SpriteRende
     place.bottom = place.anchor.y - pivotY * place.height;
     place.rotation = object.Rotation();
     place.sourceX = std::round(sprite.rectX);
-    place.sourceY = std::round(static_cast<float>(sprite.texture->Height()) - sprite.rectY - sprite.rectHeight);
+    place.sourceY =
+        std::round(static_cast<float>(sprite.texture->Height()) - sprite.rectY - sprite.rectHeight);
     place.sourceWidth = std::round(sprite.rectWidth);
     place.sourceHeight = std::round(sprite.rectHeight);
     const bool stretched = renderer.drawSize.x > 0 && renderer.drawSize.y > 0;
@@ -67,8 +68,10 @@ std::optional<WorldDrawList::SpritePlace> WorldDrawList::Place(const SpriteRende
     return place;
 }
 
-WorldDrawList::ParticlePlace WorldDrawList::Place(const ParticleSystem::Particle& particle, const Camera& camera) {
-    const float life = particle.lifetime > 0 ? std::clamp(particle.age / particle.lifetime, 0.0f, 1.0f) : 1.0f;
+WorldDrawList::ParticlePlace WorldDrawList::Place(const ParticleSystem::Particle& particle,
+                                                  const Camera& camera) {
+    const float life =
+        particle.lifetime > 0 ? std::clamp(particle.age / particle.lifetime, 0.0f, 1.0f) : 1.0f;
     ParticlePlace place;
     place.side = particle.size * camera.PixelsPerUnit() * (1 - (1 - PARTICLE_END_SIZE) * life);
     place.color = particle.color;

@@ -8,7 +8,9 @@ KeyValueStore*& CurrentStore() {
     return store;
 }
 
-bool IsInMemoryPath(const std::string& path) { return path.empty() || path == ":memory:"; }
+bool IsInMemoryPath(const std::string& path) {
+    return path.empty() || path == ":memory:";
+}
 } // namespace
 
 KeyValueStore::KeyValueStore(std::string filePath) : _filePath(std::move(filePath)) {
@@ -44,9 +46,12 @@ int KeyValueStore::GetInt(const std::string& key, int defaultValue) const {
     return value != nullptr ? *value : defaultValue;
 }
 
-void KeyValueStore::SetInt(const std::string& key, int value) { Write(key, Value(value)); }
+void KeyValueStore::SetInt(const std::string& key, int value) {
+    Write(key, Value(value));
+}
 
-std::string KeyValueStore::GetString(const std::string& key, const std::string& defaultValue) const {
+std::string KeyValueStore::GetString(const std::string& key,
+                                     const std::string& defaultValue) const {
     auto it = _values.find(key);
     if (it == _values.end())
         return defaultValue;
@@ -54,9 +59,13 @@ std::string KeyValueStore::GetString(const std::string& key, const std::string& 
     return value != nullptr ? *value : defaultValue;
 }
 
-void KeyValueStore::SetString(const std::string& key, const std::string& value) { Write(key, Value(value)); }
+void KeyValueStore::SetString(const std::string& key, const std::string& value) {
+    Write(key, Value(value));
+}
 
-bool KeyValueStore::HasKey(const std::string& key) const { return _values.count(key) != 0; }
+bool KeyValueStore::HasKey(const std::string& key) const {
+    return _values.count(key) != 0;
+}
 
 void KeyValueStore::DeleteKey(const std::string& key) {
     // The storage may hold an entry for a key that reads as absent (edited by hand): delete it
@@ -93,7 +102,9 @@ KeyValueStore& KeyValueStore::Current() {
     return fallback;
 }
 
-void KeyValueStore::SetCurrent(KeyValueStore* store) { CurrentStore() = store; }
+void KeyValueStore::SetCurrent(KeyValueStore* store) {
+    CurrentStore() = store;
+}
 
 void KeyValueStore::Write(const std::string& key, const Value& value) {
     auto it = _values.find(key);

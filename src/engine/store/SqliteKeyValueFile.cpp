@@ -83,11 +83,16 @@ std::unique_ptr<SqliteKeyValueFile> SqliteKeyValueFile::Open(const std::string& 
     return file;
 }
 
-SqliteKeyValueFile::SqliteKeyValueFile(OpenKey, std::string filePath) : _filePath(std::move(filePath)) {}
+SqliteKeyValueFile::SqliteKeyValueFile(OpenKey, std::string filePath)
+    : _filePath(std::move(filePath)) {}
 
-SqliteKeyValueFile::~SqliteKeyValueFile() { CloseConnection(); }
+SqliteKeyValueFile::~SqliteKeyValueFile() {
+    CloseConnection();
+}
 
-KeyValuePersistence::Entries SqliteKeyValueFile::Load() { return std::exchange(_loaded, {}); }
+KeyValuePersistence::Entries SqliteKeyValueFile::Load() {
+    return std::exchange(_loaded, {});
+}
 
 std::string SqliteKeyValueFile::Put(const std::string& key, const Value& value) {
     sqlite3_stmt* statement = _upsert.get();
@@ -100,7 +105,8 @@ std::string SqliteKeyValueFile::Put(const std::string& key, const Value& value) 
         const auto& text = std::get<std::string>(value);
         sqlite3_bind_int64(statement, 2, STRING_TYPE);
         sqlite3_bind_null(statement, 3);
-        sqlite3_bind_text(statement, 4, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(statement, 4, text.data(), static_cast<int>(text.size()),
+                          SQLITE_TRANSIENT);
     }
     return Run(statement);
 }
@@ -110,7 +116,9 @@ std::string SqliteKeyValueFile::Remove(const std::string& key) {
     return Run(_delete.get());
 }
 
-std::string SqliteKeyValueFile::RemoveAll() { return Run(_deleteAll.get()); }
+std::string SqliteKeyValueFile::RemoveAll() {
+    return Run(_deleteAll.get());
+}
 
 void SqliteKeyValueFile::OpenOrRecreate() {
     std::error_code ec;

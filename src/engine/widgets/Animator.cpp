@@ -19,11 +19,14 @@ void Animator::AddState(AnimatorState state) {
     _states.push_back(std::move(state));
 }
 
-bool Animator::HasState(int stateNameHash) const { return Find(stateNameHash) != nullptr; }
+bool Animator::HasState(int stateNameHash) const {
+    return Find(stateNameHash) != nullptr;
+}
 
 void Animator::Play(std::string_view stateName, float normalizedTime) {
     if (!HasState(stateName)) {
-        Log::Warning("[ui] Animator on " + Object().Name() + " has no state " + std::string(stateName));
+        Log::Warning("[ui] Animator on " + Object().Name() + " has no state " +
+                     std::string(stateName));
         return;
     }
     Play(StringToHash(stateName), normalizedTime);
@@ -85,7 +88,9 @@ void Animator::OnEnable() {
         Play(defaultState, 0);
 }
 
-void Animator::OnDisable() { RestorePose(); }
+void Animator::OnDisable() {
+    RestorePose();
+}
 
 void Animator::Update() {
     if (_current < 0)

@@ -23,6 +23,10 @@ AnimatorState AnimatorState::FadeScale(std::string name, float fromAlpha, float 
     return state;
 }
 
-AnimatorState AnimatorState::PanelShow() { return FadeScale("Show", 0, 1, 0.9f, 1, PANEL_CLIP_LENGTH); }
+AnimatorState AnimatorState::PanelShow() {
+    return FadeScale("Show", 0, 1, 0.9f, 1, PANEL_CLIP_LENGTH);
+}
 
-AnimatorState AnimatorState::PanelHide() { return FadeScale("Hide", 1, 0, 1, 0.9f, PANEL_CLIP_LENGTH); }
+AnimatorState AnimatorState::PanelHide() {
+    return FadeScale("Hide", 1, 0, 1, 0.9f, PANEL_CLIP_LENGTH);
+}

@@ -15,4 +15,6 @@ bool Button::Click() {
     return true;
 }
 
-Handle<Image> Button::TargetImage() const { return GetComponent<Image>(); }
+Handle<Image> Button::TargetImage() const {
+    return GetComponent<Image>();
+}

@@ -21,7 +21,8 @@ float Canvas::ScaleFactor() const {
 
 Vec2 Canvas::Size() const {
     const float scale = ScaleFactor();
-    return {static_cast<float>(Screen::Width()) / scale, static_cast<float>(Screen::Height()) / scale};
+    return {static_cast<float>(Screen::Width()) / scale,
+            static_cast<float>(Screen::Height()) / scale};
 }
 
 Rect Canvas::PixelRect() const {
@@ -44,8 +45,9 @@ std::vector<Canvas*> Canvas::RootCanvases() {
     for (Canvas* canvas : world->ComponentsOfType<Canvas>())
         if (canvas->IsRootCanvas())
             roots.push_back(canvas);
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
     return roots;
 }
 

@@ -10,7 +10,9 @@
 
 #include <algorithm>
 
-bool EventSystem::IsPointerOverGameObject() { return !RaycastAll(Input::MousePosition()).empty(); }
+bool EventSystem::IsPointerOverGameObject() {
+    return !RaycastAll(Input::MousePosition()).empty();
+}
 
 bool EventSystem::IsPointerOverGameObject(std::optional<int> pointerId) {
     (void)pointerId;
@@ -53,4 +55,6 @@ void EventSystem::Update() {
     }
 }
 
-void EventSystem::OnDisable() { _pressed.Reset(); }
+void EventSystem::OnDisable() {
+    _pressed.Reset();
+}

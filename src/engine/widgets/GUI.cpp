@@ -24,4 +24,6 @@ std::vector<GUILabel> GUI::Labels() {
     return labels;
 }
 
-void GUI::Clear() { labels.clear(); }
+void GUI::Clear() {
+    labels.clear();
+}

@@ -4,9 +4,13 @@
 #include "engine/widgets/CanvasGroup.h"
 #include "engine/widgets/RectTransform.h"
 
-RectTransform* Graphic::GetRectTransform() const { return GetComponent<RectTransform>().Get(); }
+RectTransform* Graphic::GetRectTransform() const {
+    return GetComponent<RectTransform>().Get();
+}
 
-float Graphic::EffectiveAlpha() const { return color.a * CanvasGroup::EffectiveAlpha(Object()); }
+float Graphic::EffectiveAlpha() const {
+    return color.a * CanvasGroup::EffectiveAlpha(Object());
+}
 
 bool Graphic::TakesPointerHits() const {
     return raycastTarget && IsActiveAndEnabled() && CanvasGroup::BlocksRaycasts(Object());

@@ -14,7 +14,9 @@ struct Frame {
     Vec2 scale;
 };
 
-Vec2 Mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
+Vec2 Mul(Vec2 a, Vec2 b) {
+    return {a.x * b.x, a.y * b.y};
+}
 
 } // namespace
 
@@ -44,7 +46,9 @@ RectTransform* RectTransform::ParentRect() const {
     return _parentRect.Get();
 }
 
-Canvas* RectTransform::GetCanvas() const { return GetComponentInParent<Canvas>().Get(); }
+Canvas* RectTransform::GetCanvas() const {
+    return GetComponentInParent<Canvas>().Get();
+}
 
 static Vec2 SizeOf(const RectTransform& rect);
 
@@ -72,7 +76,8 @@ static Frame FrameOf(const RectTransform& rect) {
         if (canvas->IsRootCanvas()) {
             const float factor = canvas->ScaleFactor();
             const Vec2 size = canvas->Size();
-            return {Vec2{size.x * rect.pivot.x, size.y * rect.pivot.y} * factor, Vec2{factor, factor}};
+            return {Vec2{size.x * rect.pivot.x, size.y * rect.pivot.y} * factor,
+                    Vec2{factor, factor}};
         }
     }
     Frame parentFrame{{0, 0}, {1, 1}};
@@ -87,8 +92,10 @@ static Frame FrameOf(const RectTransform& rect) {
     const Vec2 parentMin = -Mul(parentPivot, parentSize);
     const Vec2 anchorLow = parentMin + Mul(parentSize, rect.anchorMin);
     const Vec2 anchorHigh = parentMin + Mul(parentSize, rect.anchorMax);
-    const Vec2 pivotInParent = anchorLow + Mul(anchorHigh - anchorLow, rect.pivot) + rect.anchoredPosition;
-    return {parentFrame.origin + Mul(pivotInParent, parentFrame.scale), Mul(parentFrame.scale, ownScale)};
+    const Vec2 pivotInParent =
+        anchorLow + Mul(anchorHigh - anchorLow, rect.pivot) + rect.anchoredPosition;
+    return {parentFrame.origin + Mul(pivotInParent, parentFrame.scale),
+            Mul(parentFrame.scale, ownScale)};
 }
 
 Rect RectTransform::GetRect() const {
@@ -108,8 +115,8 @@ std::array<Vec3, 4> RectTransform::GetWorldCorners() const {
         const Vec2 p = frame.origin + Mul(Vec2{x, y}, frame.scale);
         return Vec3{p.x, p.y, 0};
     };
-    return {at(rect.XMin(), rect.YMin()), at(rect.XMin(), rect.YMax()), at(rect.XMax(), rect.YMax()),
-            at(rect.XMax(), rect.YMin())};
+    return {at(rect.XMin(), rect.YMin()), at(rect.XMin(), rect.YMax()),
+            at(rect.XMax(), rect.YMax()), at(rect.XMax(), rect.YMin())};
 }
 
 Rect RectTransform::ScreenRect() const {

@@ -44,7 +44,8 @@ template <class F> void ForEachGraphic(const GameObject& object, F&& visit) {
 
 // Hit tests run on every press: the cheap tests and the point go before the walk up the
 // hierarchy for canvas groups, and nothing of the looks is copied.
-void AppendHitsInObject(const GameObject& root, Vec2 screenPoint, std::vector<Handle<Graphic>>& out) {
+void AppendHitsInObject(const GameObject& root, Vec2 screenPoint,
+                        std::vector<Handle<Graphic>>& out) {
     ForEachGraphic(root, [&](const GameObject&, Graphic& graphic) {
         if (!graphic.raycastTarget)
             return;
@@ -95,7 +96,8 @@ void UIDrawList::AppendCanvas(const Canvas& canvas, std::vector<UIDrawItem>& out
     AppendObject(canvas.Object(), canvas.ScaleFactor(), out);
 }
 
-void UIDrawList::AppendHits(const Canvas& canvas, Vec2 screenPoint, std::vector<Handle<Graphic>>& out) {
+void UIDrawList::AppendHits(const Canvas& canvas, Vec2 screenPoint,
+                            std::vector<Handle<Graphic>>& out) {
     AppendHitsInObject(canvas.Object(), screenPoint, out);
 }
 
@@ -108,8 +110,8 @@ std::vector<UIDrawItem> UIDrawList::Build(World& world) {
     for (const GUILabel& label : GUI::Labels()) {
         UIDrawItem item;
         item.kind = UIDrawItem::Kind::Label;
-        item.rect = {label.rect.x, screenHeight - label.rect.y - label.rect.height, label.rect.width,
-                     label.rect.height};
+        item.rect = {label.rect.x, screenHeight - label.rect.y - label.rect.height,
+                     label.rect.width, label.rect.height};
         item.color = label.style.textColor;
         item.text = label.text;
         item.fontSize = label.style.fontSize;

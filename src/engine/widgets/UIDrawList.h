@@ -23,5 +23,6 @@ public:
     static void AppendCanvas(const Canvas& canvas, std::vector<UIDrawItem>& out);
     // Hit tests: the graphics of one canvas that take pointer hits and whose screen rectangle
     // holds the point, transparent ones included, in drawing order.
-    static void AppendHits(const Canvas& canvas, Vec2 screenPoint, std::vector<Handle<Graphic>>& out);
+    static void AppendHits(const Canvas& canvas, Vec2 screenPoint,
+                           std::vector<Handle<Graphic>>& out);
 };

@@ -1,8 +1,8 @@
 #include "game/ads/AdsManager.h"
 
+#include "engine/Random.h"
 #include "game/ads/VideoAdService.h"
 #include "game/ads/VideoAdsScript.h"
-#include "engine/Random.h"
 #include "game/storage/GameSettings.h"
 #include "game/storage/PrefManager.h"
 
@@ -24,15 +24,25 @@ int AdsManager::AdsPassLeftCount() {
     return PrefManager::GetInt(ADS_PASS_LEFT_COUNT_KEY, 0);
 }
 
-void AdsManager::SetAdsPassLeftCount(int value) { PrefManager::SetInt(ADS_PASS_LEFT_COUNT_KEY, value); }
+void AdsManager::SetAdsPassLeftCount(int value) {
+    PrefManager::SetInt(ADS_PASS_LEFT_COUNT_KEY, value);
+}
 
-bool AdsManager::HaveSetupConsent() { return PrefManager::HasKey(CONSENT_ACTIVE_KEY); }
+bool AdsManager::HaveSetupConsent() {
+    return PrefManager::HasKey(CONSENT_ACTIVE_KEY);
+}
 
-bool AdsManager::ConsentActive() { return PrefManager::GetBool(CONSENT_ACTIVE_KEY, false); }
+bool AdsManager::ConsentActive() {
+    return PrefManager::GetBool(CONSENT_ACTIVE_KEY, false);
+}
 
-void AdsManager::SetConsentActive(bool value) { PrefManager::SetBool(CONSENT_ACTIVE_KEY, value); }
+void AdsManager::SetConsentActive(bool value) {
+    PrefManager::SetBool(CONSENT_ACTIVE_KEY, value);
+}
 
-std::string AdsManager::ServiceRewardedPlacementID() { return VideoAdsScript::REWARDED_PLACEMENT; }
+std::string AdsManager::ServiceRewardedPlacementID() {
+    return VideoAdsScript::REWARDED_PLACEMENT;
+}
 
 void AdsManager::ShowOrPassAdsIfCan() {
     if (AdsPassLeftCount() > 0)
@@ -41,7 +51,9 @@ void AdsManager::ShowOrPassAdsIfCan() {
         ShowAdsIfPassedIfCan();
 }
 
-void AdsManager::PassAdsIfCan() { SetAdsPassLeftCount(std::max(AdsPassLeftCount() - 1, 0)); }
+void AdsManager::PassAdsIfCan() {
+    SetAdsPassLeftCount(std::max(AdsPassLeftCount() - 1, 0));
+}
 
 void AdsManager::ShowAdsIfPassedIfCan() {
     if (AdsPassLeftCount() > 0)
@@ -51,13 +63,16 @@ void AdsManager::ShowAdsIfPassedIfCan() {
 }
 
 void AdsManager::SetForNextAds() {
-    const Coord bounds = GameSettings::Default()->GetAdsSettings().minAndMaxGameOversBetweenInterstitialAds;
+    const Coord bounds =
+        GameSettings::Default()->GetAdsSettings().minAndMaxGameOversBetweenInterstitialAds;
     SetAdsPassLeftCount(Random::Range(bounds.x, bounds.y + 1));
 }
 
 void AdsManager::ShowInterstitial() {}
 
-bool AdsManager::IsInterstitialAvailable() { return false; }
+bool AdsManager::IsInterstitialAvailable() {
+    return false;
+}
 
 void AdsManager::ShowVideoAds(bool rewarded, Completed completed) {
     const bool ready = rewarded ? IsServiceRewardedAdsAvailable() : IsServiceDefaultAdsAvailable();
@@ -74,14 +89,18 @@ void AdsManager::ShowServiceVideoAds(bool rewarded, Completed completed) {
             completed(false);
         return;
     }
-    const std::string placement = rewarded ? ServiceRewardedPlacementID() : IVideoAdService::DEFAULT_PLACEMENT;
-    VideoAdService::Current().Show(placement, [completed = std::move(completed)](ShowResult result) {
-        if (completed)
-            completed(result != ShowResult::Failed);
-    });
+    const std::string placement =
+        rewarded ? ServiceRewardedPlacementID() : IVideoAdService::DEFAULT_PLACEMENT;
+    VideoAdService::Current().Show(placement,
+                                   [completed = std::move(completed)](ShowResult result) {
+                                       if (completed)
+                                           completed(result != ShowResult::Failed);
+                                   });
 }
 
-bool AdsManager::IsVideoAvailable(bool) { return IsServiceRewardedAdsAvailable(); }
+bool AdsManager::IsVideoAvailable(bool) {
+    return IsServiceRewardedAdsAvailable();
+}
 
 bool AdsManager::IsServiceDefaultAdsAvailable() {
     return VideoAdService::Current().IsReady(IVideoAdService::DEFAULT_PLACEMENT);

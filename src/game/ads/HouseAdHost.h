@@ -1,9 +1,9 @@
 #pragma once
 
-#include "game/ads/BannerPosition.h"
-#include "game/ads/ShowResult.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "game/ads/BannerPosition.h"
+#include "game/ads/ShowResult.h"
 
 #include <functional>
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/Handle.h"
 #include "game/ads/HouseAdHost.h"
 #include "game/ads/IVideoAdService.h"
-#include "engine/Handle.h"
 
 #include <map>
 #include <memory>

@@ -8,4 +8,6 @@ IVideoAdService& VideoAdService::Current() {
     return *_current;
 }
 
-void VideoAdService::Use(std::shared_ptr<IVideoAdService> service) { _current = std::move(service); }
+void VideoAdService::Use(std::shared_ptr<IVideoAdService> service) {
+    _current = std::move(service);
+}

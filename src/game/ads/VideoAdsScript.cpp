@@ -2,7 +2,9 @@
 
 #include "game/ads/VideoAdService.h"
 
-void VideoAdsScript::Awake() { RequestServiceAd(); }
+void VideoAdsScript::Awake() {
+    RequestServiceAd();
+}
 
 void VideoAdsScript::Start() {
     _instance = Handle<VideoAdsScript>(this);
@@ -12,11 +14,17 @@ void VideoAdsScript::Start() {
     ShowBanerAD();
 }
 
-void VideoAdsScript::RequestServiceAd() { VideoAdService::Current().Initialize(serviceAdsId, false); }
+void VideoAdsScript::RequestServiceAd() {
+    VideoAdService::Current().Initialize(serviceAdsId, false);
+}
 
-void VideoAdsScript::LoadVideoAD() { VideoAdService::Current().Load(REWARDED_PLACEMENT); }
+void VideoAdsScript::LoadVideoAD() {
+    VideoAdService::Current().Load(REWARDED_PLACEMENT);
+}
 
-void VideoAdsScript::LoadInterstitialAd() { VideoAdService::Current().Load(INTERSTITIAL_PLACEMENT); }
+void VideoAdsScript::LoadInterstitialAd() {
+    VideoAdService::Current().Load(INTERSTITIAL_PLACEMENT);
+}
 
 void VideoAdsScript::LoadBanerAD() {
     IVideoAdService& service = VideoAdService::Current();
@@ -42,7 +50,9 @@ void VideoAdsScript::ShowServiceRewardedAd() {
 
 void VideoAdsScript::HandleRewardedVideoRegion(ShowResult) {}
 
-bool VideoAdsScript::IsServiceAdsAvailable() const { return VideoAdService::Current().IsReady(REWARDED_PLACEMENT); }
+bool VideoAdsScript::IsServiceAdsAvailable() const {
+    return VideoAdService::Current().IsReady(REWARDED_PLACEMENT);
+}
 
 void VideoAdsScript::ShowTracked(const std::string& placement, bool handleRewarded) {
     ++_showsInFlight;

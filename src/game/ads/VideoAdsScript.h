@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/ads/ShowResult.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "game/ads/ShowResult.h"
 
 #include <string>
 

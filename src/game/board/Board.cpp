@@ -14,7 +14,9 @@
 
 namespace {
 
-constexpr uint64_t Bit(int index) { return uint64_t{1} << (index & 63); }
+constexpr uint64_t Bit(int index) {
+    return uint64_t{1} << (index & 63);
+}
 
 // Shifts towards bit 0 for a positive amount, away from it for a negative one; |amount| < 64.
 constexpr uint64_t ShiftDown(uint64_t word, int amount) {
@@ -93,7 +95,8 @@ void Board::GenerateTiles() {
 }
 
 BoardTile* Board::TileAt(int x, int y) const {
-    return _boardTiles[static_cast<size_t>(x) * static_cast<size_t>(_rows) + static_cast<size_t>(y)].Get();
+    return _boardTiles[static_cast<size_t>(x) * static_cast<size_t>(_rows) + static_cast<size_t>(y)]
+        .Get();
 }
 
 Handle<BoardTile> Board::Item(Coord coordinate) const {
@@ -114,7 +117,8 @@ bool Board::IsOccupied(Coord c) const {
 void Board::OnTileContentChanged(Coord c, bool occupied) {
     if (c.x < 0 || c.y < 0 || c.x >= _rows || c.y >= _rows || _rowBits.empty())
         return;
-    uint64_t& row = _rowBits[static_cast<size_t>(c.y) * _wordsPerLine + static_cast<size_t>(c.x / 64)];
+    uint64_t& row =
+        _rowBits[static_cast<size_t>(c.y) * _wordsPerLine + static_cast<size_t>(c.x / 64)];
     uint64_t& column =
         _columnBits[static_cast<size_t>(c.x) * _wordsPerLine + static_cast<size_t>(c.y / 64)];
     ++_contentVersion;
@@ -324,11 +328,13 @@ void Board::CalculateMatchLinesForDraggingShape() {
     _newTargetCells.clear();
     for (const auto& piece : *_draggingShape) {
         const Coord target = match + piece->LocalCoordinate();
-        if (std::find(_newTargetCells.begin(), _newTargetCells.end(), target) == _newTargetCells.end())
+        if (std::find(_newTargetCells.begin(), _newTargetCells.end(), target) ==
+            _newTargetCells.end())
             _newTargetCells.push_back(target);
     }
     // The lines depend only on the target cells and the occupied cells.
-    if (_linesKeyValid && _linesContentVersion == _contentVersion && _newTargetCells == _targetCells)
+    if (_linesKeyValid && _linesContentVersion == _contentVersion &&
+        _newTargetCells == _targetCells)
         return;
     _targetCells.swap(_newTargetCells);
     _linesKeyValid = true;
@@ -359,8 +365,8 @@ void Board::CalculateMatchLinesForDraggingShape() {
         return count;
     };
     for (int x : _columnKeys) {
-        const int targets = static_cast<int>(std::count_if(
-            _targetCells.begin(), _targetCells.end(), [x](Coord c) { return c.x == x; }));
+        const int targets = static_cast<int>(std::count_if(_targetCells.begin(), _targetCells.end(),
+                                                           [x](Coord c) { return c.x == x; }));
         if (occupiedCount(_columnBits, x) + targets != _rows)
             continue;
         Line& line = nextLine();
@@ -368,8 +374,8 @@ void Board::CalculateMatchLinesForDraggingShape() {
             line.push_back({x, y});
     }
     for (int y : _rowKeys) {
-        const int targets = static_cast<int>(std::count_if(
-            _targetCells.begin(), _targetCells.end(), [y](Coord c) { return c.y == y; }));
+        const int targets = static_cast<int>(std::count_if(_targetCells.begin(), _targetCells.end(),
+                                                           [y](Coord c) { return c.y == y; }));
         if (occupiedCount(_rowBits, y) + targets != _rows)
             continue;
         Line& line = nextLine();

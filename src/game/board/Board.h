@@ -1,11 +1,6 @@
 #pragma once
 
-#include "game/board/BoardTile.h"
-#include "game/shapes/BoxGrid.h"
-#include "game/board/DiamondBreakEffect.h"
-#include "game/shapes/Piece.h"
 #include "base/Coord.h"
-#include "game/common/IInitializable.h"
 #include "base/Vec2.h"
 #include "base/Vec3.h"
 #include "engine/Component.h"
@@ -14,6 +9,11 @@
 #include "engine/Template.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/coroutines/Routine.h"
+#include "game/board/BoardTile.h"
+#include "game/board/DiamondBreakEffect.h"
+#include "game/common/IInitializable.h"
+#include "game/shapes/BoxGrid.h"
+#include "game/shapes/Piece.h"
 #include "game/storage/AudioManager.h"
 
 #include <cstdint>
@@ -99,7 +99,9 @@ public:
     void AddDecoratePieces(int count);
     void ClearDecorativePieceEffect();
 
-    std::optional<Coord> MatchCoordinateForDragShape() const { return _matchCoordinateForDragShape; }
+    std::optional<Coord> MatchCoordinateForDragShape() const {
+        return _matchCoordinateForDragShape;
+    }
     // Columns (top to bottom) first, then rows (left to right).
     std::span<const Line> MatchLines() const { return {_matchLines.data(), _matchLineCount}; }
     // Pieces recoloured by the preview with the colour index each had before.

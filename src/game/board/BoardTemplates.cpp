@@ -1,12 +1,12 @@
 #include "game/board/BoardTemplates.h"
 #include "game/shapes/ShapeTemplates.h"
 
-#include "game/shapes/PieceSprites.h"
-#include "game/shapes/PieceSpriteFactory.h"
 #include "engine/Exceptions.h"
 #include "engine/World.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/shapes/PieceSpriteFactory.h"
+#include "game/shapes/PieceSprites.h"
 
 #include <algorithm>
 #include <string>
@@ -47,8 +47,8 @@ Template<BoardTile> BoardTemplates::BoardTileTemplate() {
     });
 }
 
-Template<DiamondBreakEffect> BoardTemplates::BreakEffectTemplate(
-    std::vector<std::shared_ptr<Texture>> colorParticles) {
+Template<DiamondBreakEffect>
+BoardTemplates::BreakEffectTemplate(std::vector<std::shared_ptr<Texture>> colorParticles) {
     return Template<DiamondBreakEffect>(
         "DiamondBreakEffect", [colorParticles = std::move(colorParticles)](GameObject& root) {
             auto particle = root.AddComponent<ParticleSystem>();
@@ -67,7 +67,8 @@ std::vector<std::shared_ptr<Texture>> BoardTemplates::DefaultBreakTextures() {
         auto known = std::find_if(painted.begin(), painted.end(),
                                   [&](const auto& entry) { return entry.first == color; });
         if (known == painted.end())
-            known = painted.insert(painted.end(), {color, PieceSpriteFactory::CreateParticleTexture(color)});
+            known = painted.insert(painted.end(),
+                                   {color, PieceSpriteFactory::CreateParticleTexture(color)});
         textures.push_back(known->second);
     }
     return textures;
@@ -77,10 +78,10 @@ Handle<Board> BoardTemplates::BuildBoard(GameObject* parent, const BoardConfig& 
     auto textures = config.breakTextures.empty() ? DefaultBreakTextures() : config.breakTextures;
     const size_t colours = PieceSprites::DEFAULT()->Count();
     if (textures.size() < colours)
-        throw InvalidOperationException(
-            "The board's break effect has " + std::to_string(textures.size()) +
-            " particle textures for " + std::to_string(colours) +
-            " piece colours; every colour needs one");
+        throw InvalidOperationException("The board's break effect has " +
+                                        std::to_string(textures.size()) +
+                                        " particle textures for " + std::to_string(colours) +
+                                        " piece colours; every colour needs one");
     Handle<Board> board;
     World::Current().WithinBuild([&] {
         GameObject& object = World::Current().CreateObject("Board", parent);
@@ -98,4 +99,3 @@ Handle<Board> BoardTemplates::BuildBoard(GameObject* parent, const BoardConfig& 
     });
     return board;
 }
-

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
+#include "engine/Template.h"
+#include "engine/render/Texture.h"
 #include "game/board/Board.h"
 #include "game/board/BoardConfig.h"
 #include "game/board/BoardTile.h"
 #include "game/board/DiamondBreakEffect.h"
 #include "game/shapes/Piece.h"
-#include "engine/GameObject.h"
-#include "engine/Handle.h"
-#include "engine/Template.h"
-#include "engine/render/Texture.h"
 
 #include <functional>
 #include <memory>
@@ -20,8 +20,8 @@ public:
     // A dark rounded cell with an inactive highlight child.
     static Template<BoardTile> BoardTileTemplate();
     // One particle texture per colour index.
-    static Template<DiamondBreakEffect> BreakEffectTemplate(
-        std::vector<std::shared_ptr<Texture>> colorParticles);
+    static Template<DiamondBreakEffect>
+    BreakEffectTemplate(std::vector<std::shared_ptr<Texture>> colorParticles);
     // One texture per PieceSprites colour, in colour order.
     static std::vector<std::shared_ptr<Texture>> DefaultBreakTextures();
 

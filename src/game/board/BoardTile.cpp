@@ -1,9 +1,9 @@
 #include "game/board/BoardTile.h"
 
-#include "game/board/Board.h"
 #include "engine/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/widgets/GUI.h"
+#include "game/board/Board.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "game/shapes/Tile.h"
 #include "base/Rgba.h"
 #include "engine/GameObject.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/shapes/Tile.h"
 
 #include <optional>
 #include <string>

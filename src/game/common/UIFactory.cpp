@@ -18,7 +18,8 @@ GameObject& UIFactory::MakeCanvas(const std::string& name, int sortingOrder, Gam
     return object;
 }
 
-GameObject& UIFactory::MakeRect(GameObject& parent, const std::string& name, Vec2 position, Vec2 size, Vec2 anchor) {
+GameObject& UIFactory::MakeRect(GameObject& parent, const std::string& name, Vec2 position,
+                                Vec2 size, Vec2 anchor) {
     GameObject& object = World::Current().CreateObject(name, &parent);
     auto rect = object.AddComponent<RectTransform>();
     if (size.x == 0 && size.y == 0) {
@@ -33,7 +34,8 @@ GameObject& UIFactory::MakeRect(GameObject& parent, const std::string& name, Vec
     return object;
 }
 
-GameObject& UIFactory::MakePanelObject(GameObject& parent, const std::string& name, Vec2 size, Rgba color) {
+GameObject& UIFactory::MakePanelObject(GameObject& parent, const std::string& name, Vec2 size,
+                                       Rgba color) {
     GameObject& object = MakeRect(parent, name, {0, 0}, size);
     object.AddComponent<CanvasGroup>();
     if (color.a > 0) {
@@ -43,7 +45,8 @@ GameObject& UIFactory::MakePanelObject(GameObject& parent, const std::string& na
     return object;
 }
 
-GameObject& UIFactory::MakeDialogObject(GameObject& parent, const std::string& name, Vec2 cardSize) {
+GameObject& UIFactory::MakeDialogObject(GameObject& parent, const std::string& name,
+                                        Vec2 cardSize) {
     GameObject& panel = MakePanelObject(parent, name, {0, 0}, CLEAR);
     panel.AddComponent<Image>(UISprites::Solid(), SCRIM_COLOR);
     GameObject& card = MakeRect(panel, name + "Card", {0, 0}, cardSize);
@@ -62,29 +65,32 @@ Handle<Animator> UIFactory::PanelAnimator(GameObject& panel) {
     return animator;
 }
 
-Handle<Text> UIFactory::MakeText(GameObject& parent, const std::string& name, const std::string& text, int fontSize,
-                                 Vec2 position, Vec2 size, Vec2 anchor) {
+Handle<Text> UIFactory::MakeText(GameObject& parent, const std::string& name,
+                                 const std::string& text, int fontSize, Vec2 position, Vec2 size,
+                                 Vec2 anchor) {
     GameObject& object = MakeRect(parent, name, position, size, anchor);
     auto label = object.AddComponent<Text>(text, fontSize);
     label->color = TEXT_COLOR;
     return label;
 }
 
-Handle<Button> UIFactory::MakeButton(GameObject& parent, const std::string& name, const std::string& label,
-                                     Vec2 position, Vec2 size, std::function<void()> onClick, Rgba color, Vec2 anchor) {
+Handle<Button> UIFactory::MakeButton(GameObject& parent, const std::string& name,
+                                     const std::string& label, Vec2 position, Vec2 size,
+                                     std::function<void()> onClick, Rgba color, Vec2 anchor) {
     GameObject& object = MakeRect(parent, name, position, size, anchor);
     auto image = object.AddComponent<Image>(UISprites::RoundedRect(), color);
     image->type = Image::Type::Sliced;
     auto button = object.AddComponent<Button>();
     if (onClick)
         button->onClick.AddListener(std::move(onClick));
-    auto text = MakeText(object, name + "Label", label, static_cast<int>(size.y * 0.42f), {0, 0}, {0, 0});
+    auto text =
+        MakeText(object, name + "Label", label, static_cast<int>(size.y * 0.42f), {0, 0}, {0, 0});
     text->bold = true;
     return button;
 }
 
-Handle<Image> UIFactory::MakeImage(GameObject& parent, const std::string& name, Vec2 position, Vec2 size, Rgba color,
-                                   Vec2 anchor) {
+Handle<Image> UIFactory::MakeImage(GameObject& parent, const std::string& name, Vec2 position,
+                                   Vec2 size, Rgba color, Vec2 anchor) {
     GameObject& object = MakeRect(parent, name, position, size, anchor);
     auto image = object.AddComponent<Image>(UISprites::Solid(), color);
     image->raycastTarget = false;

@@ -31,25 +31,29 @@ public:
     static constexpr float PANEL_CLIP_SECONDS = AnimatorState::PANEL_CLIP_LENGTH;
 
     // A root canvas (or one under parent) covering the screen.
-    static GameObject& MakeCanvas(const std::string& name, int sortingOrder, GameObject* parent = nullptr);
+    static GameObject& MakeCanvas(const std::string& name, int sortingOrder,
+                                  GameObject* parent = nullptr);
     // A rectangle anchored at `anchor` of its parent; a zero size stretches it over the parent.
-    static GameObject& MakeRect(GameObject& parent, const std::string& name, Vec2 position, Vec2 size,
-                                Vec2 anchor = CENTRE);
+    static GameObject& MakeRect(GameObject& parent, const std::string& name, Vec2 position,
+                                Vec2 size, Vec2 anchor = CENTRE);
     // A panel object with a fade group and, unless colour is clear, a rounded background that
     // takes pointer hits. A zero size covers the parent.
-    static GameObject& MakePanelObject(GameObject& parent, const std::string& name, Vec2 size, Rgba color);
+    static GameObject& MakePanelObject(GameObject& parent, const std::string& name, Vec2 size,
+                                       Rgba color);
     // A full-screen panel object whose dimmed backdrop takes every pointer hit, with a rounded
     // card of `cardSize` in its middle; answers the card, which holds the dialog's contents.
     static GameObject& MakeDialogObject(GameObject& parent, const std::string& name, Vec2 cardSize);
     // The panel object's animator with the "Show" and "Hide" clips, added when it has none;
     // a panel plays its transitions on it once it is the panel's `anim`.
     static Handle<Animator> PanelAnimator(GameObject& panel);
-    static Handle<Text> MakeText(GameObject& parent, const std::string& name, const std::string& text, int fontSize,
-                                 Vec2 position, Vec2 size, Vec2 anchor = CENTRE);
+    static Handle<Text> MakeText(GameObject& parent, const std::string& name,
+                                 const std::string& text, int fontSize, Vec2 position, Vec2 size,
+                                 Vec2 anchor = CENTRE);
     // A rounded button with a label child named name + "Label".
-    static Handle<Button> MakeButton(GameObject& parent, const std::string& name, const std::string& label,
-                                     Vec2 position, Vec2 size, std::function<void()> onClick = {},
-                                     Rgba color = BUTTON_COLOR, Vec2 anchor = CENTRE);
-    static Handle<Image> MakeImage(GameObject& parent, const std::string& name, Vec2 position, Vec2 size,
-                                   Rgba color, Vec2 anchor = CENTRE);
+    static Handle<Button> MakeButton(GameObject& parent, const std::string& name,
+                                     const std::string& label, Vec2 position, Vec2 size,
+                                     std::function<void()> onClick = {}, Rgba color = BUTTON_COLOR,
+                                     Vec2 anchor = CENTRE);
+    static Handle<Image> MakeImage(GameObject& parent, const std::string& name, Vec2 position,
+                                   Vec2 size, Rgba color, Vec2 anchor = CENTRE);
 };

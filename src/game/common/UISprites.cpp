@@ -12,7 +12,9 @@ constexpr Rgba WHITE{1, 1, 1, 1};
 constexpr int DIVIDER_WIDTH = 140;
 constexpr Rgba CLEAR{1, 1, 1, 0};
 
-float Clamp01(float value) { return std::clamp(value, 0.0f, 1.0f); }
+float Clamp01(float value) {
+    return std::clamp(value, 0.0f, 1.0f);
+}
 
 // Coverage of the pixel centred at (x, y) by the disc: a one-pixel soft edge.
 float DiscCoverage(float x, float y, float cx, float cy, float radius) {
@@ -95,8 +97,10 @@ std::shared_ptr<Sprite> UISprites::Speaker(bool on) {
                         cover = std::max(cover, Clamp01(2.2f - ring));
                 }
             } else {
-                cover = std::max(cover, SegmentCoverage(px, py, 0.62f * s, 0.34f * s, 0.88f * s, 0.66f * s, 2.5f));
-                cover = std::max(cover, SegmentCoverage(px, py, 0.62f * s, 0.66f * s, 0.88f * s, 0.34f * s, 2.5f));
+                cover = std::max(cover, SegmentCoverage(px, py, 0.62f * s, 0.34f * s, 0.88f * s,
+                                                        0.66f * s, 2.5f));
+                cover = std::max(cover, SegmentCoverage(px, py, 0.62f * s, 0.66f * s, 0.88f * s,
+                                                        0.34f * s, 2.5f));
             }
             texture->SetPixel(x, y, Rgba{1, 1, 1, cover});
         }
@@ -120,7 +124,8 @@ std::shared_ptr<Sprite> UISprites::Backdrop() {
         auto texture = std::make_shared<Texture>(size, size, "UIBackdrop");
         for (int y = 0; y < size; ++y)
             for (int x = 0; x < size; ++x)
-                texture->SetPixel(x, y, Rgba::Lerp(bottom, top, static_cast<float>(y) / (size - 1)));
+                texture->SetPixel(x, y,
+                                  Rgba::Lerp(bottom, top, static_cast<float>(y) / (size - 1)));
         texture->Apply();
         return Sprite::Create(texture, size, {0.5f, 0.5f}, "UIBackdrop");
     }();

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "game/common/Singleton.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Handle.h"
+#include "game/common/Singleton.h"
 
 #include <string>
 

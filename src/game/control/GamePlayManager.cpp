@@ -1,7 +1,5 @@
 #include "game/control/GamePlayManager.h"
 
-#include "game/board/Board.h"
-#include "game/shapes/PieceSprites.h"
 #include "engine/Exceptions.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -11,7 +9,9 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
 #include "engine/widgets/EventSystem.h"
+#include "game/board/Board.h"
 #include "game/routines/SimpleRoutine.h"
+#include "game/shapes/PieceSprites.h"
 #include "game/shapes/Shape.h"
 #include "game/shapes/ShapePool.h"
 #include "game/shapes/ShapeProvider.h"
@@ -21,12 +21,10 @@
 #include <algorithm>
 
 GamePlayManager::GamePlayManager(Setup setup)
-    : _pool(std::move(setup.pool)),
-      _board(std::move(setup.board)),
+    : _pool(std::move(setup.pool)), _board(std::move(setup.board)),
       _shapeTemplate(std::move(setup.shapeTemplate)),
       _shapeProvider(std::move(setup.shapeProvider)),
-      _returnShapeClip(std::move(setup.returnShapeClip)),
-      _overClip(std::move(setup.overClip)) {}
+      _returnShapeClip(std::move(setup.returnShapeClip)), _overClip(std::move(setup.overClip)) {}
 
 void GamePlayManager::SetActive(bool value) {
     if (!value && Dragging())
@@ -49,7 +47,8 @@ bool GamePlayManager::Placing() const {
 
 void GamePlayManager::Awake() {
     if (!_board || !_pool || !_shapeTemplate || !_shapeProvider)
-        throw InvalidOperationException("GamePlayManager needs a board, a tray, a shape template and a shape table");
+        throw InvalidOperationException(
+            "GamePlayManager needs a board, a tray, a shape template and a shape table");
     if (_pool->Holders().empty())
         throw InvalidOperationException("GamePlayManager needs a tray with at least one slot");
     // The refill builds shapes with the board's cell size, which exists only once the grid is.
@@ -59,8 +58,10 @@ void GamePlayManager::Awake() {
 
 void GamePlayManager::AddRandomShapes() {
     const auto& holders = _pool->Holders();
-    const auto empty = std::count_if(holders.begin(), holders.end(),
-                                     [](const Handle<TileHolder>& holder) { return holder && !holder->GetShape(); });
+    const auto empty =
+        std::count_if(holders.begin(), holders.end(), [](const Handle<TileHolder>& holder) {
+            return holder && !holder->GetShape();
+        });
     for (long i = 0; i < empty; ++i) {
         Handle<Shape> shape = _shapeTemplate.Instantiate();
         const float tileSize = _board->TileSize();
@@ -77,7 +78,9 @@ int GamePlayManager::GetRandomShapeColor() const {
     return Random::Range(0, static_cast<int>(sprites->Count()));
 }
 
-const std::vector<Coord>& GamePlayManager::GetRandomShapeCoordinates() const { return _shapeProvider->GetRandomShape(); }
+const std::vector<Coord>& GamePlayManager::GetRandomShapeCoordinates() const {
+    return _shapeProvider->GetRandomShape();
+}
 
 void GamePlayManager::Update() {
     if (!_active || _isOver)
@@ -186,7 +189,8 @@ void GamePlayManager::OverTheGame() {
     GameOver.Raise();
 }
 
-void GamePlayManager::PlaySoundClipIfCan(const std::shared_ptr<AudioClip>& clip, float volume) const {
+void GamePlayManager::PlaySoundClipIfCan(const std::shared_ptr<AudioClip>& clip,
+                                         float volume) const {
     AudioManager::PlayEffect(clip, volume);
 }
 

@@ -1,6 +1,5 @@
 #include "game/control/InputController.h"
 
-#include "game/shapes/Tile.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/World.h"
@@ -8,6 +7,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
 #include "engine/widgets/EventSystem.h"
+#include "game/shapes/Tile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +17,9 @@ Handle<InputController> InputController::AddToScene(World& world) {
     return world.CreateObject("InputController").AddComponent<InputController>();
 }
 
-Handle<Camera> InputController::GetCamera() { return Camera::Main(); }
+Handle<Camera> InputController::GetCamera() {
+    return Camera::Main();
+}
 
 Vec2 InputController::GetMouseWorldPoint() const {
     Handle<Camera> camera = GetCamera();

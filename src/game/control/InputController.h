@@ -1,9 +1,9 @@
 #pragma once
 
-#include "game/common/Singleton.h"
 #include "base/Vec2.h"
 #include "engine/Event.h"
 #include "engine/Handle.h"
+#include "game/common/Singleton.h"
 
 class Camera;
 class World;

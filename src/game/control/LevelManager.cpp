@@ -1,9 +1,9 @@
 #include "game/control/LevelManager.h"
 
+#include "engine/Exceptions.h"
 #include "game/board/Board.h"
 #include "game/control/GameManager.h"
 #include "game/control/GamePlayManager.h"
-#include "engine/Exceptions.h"
 
 #include <algorithm>
 

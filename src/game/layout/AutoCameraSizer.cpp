@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <sstream>
 
-void AutoCameraSizer::Awake() { Init(); }
+void AutoCameraSizer::Awake() {
+    Init();
+}
 
 void AutoCameraSizer::Init() {
     if (_initialized)
@@ -24,7 +26,8 @@ void AutoCameraSizer::Init() {
 }
 
 float AutoCameraSizer::GetWidthForCurrentAspectRatio() const {
-    return GetWidthForAspectRatio(static_cast<float>(Screen::Height()) / static_cast<float>(Screen::Width()));
+    return GetWidthForAspectRatio(static_cast<float>(Screen::Height()) /
+                                  static_cast<float>(Screen::Width()));
 }
 
 float AutoCameraSizer::GetWidthForAspectRatio(float ratio) const {

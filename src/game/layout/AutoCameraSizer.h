@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/common/IInilizable.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "game/common/IInilizable.h"
 
 #include <vector>
 

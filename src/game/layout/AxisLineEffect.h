@@ -5,8 +5,8 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Template.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/coroutines/Routine.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/layout/Line.h"
 
 #include <functional>

@@ -20,7 +20,9 @@ void CameraFollower::FixedUpdate() {
         Approach({target.x, Position().y});
 }
 
-Vec2 CameraFollower::Position() const { return Object().Position().ToVec2() - _offset; }
+Vec2 CameraFollower::Position() const {
+    return Object().Position().ToVec2() - _offset;
+}
 
 void CameraFollower::SetPosition(Vec2 value) {
     const Vec2 camera = value + _offset;

@@ -15,11 +15,14 @@ void GradientSpriteRenderer::SetGradient(Gradient value) {
     ApplyGradient();
 }
 
-void GradientSpriteRenderer::Awake() { ApplyGradient(); }
+void GradientSpriteRenderer::Awake() {
+    ApplyGradient();
+}
 
 void GradientSpriteRenderer::ApplyGradient() {
     auto renderer = GetComponent<SpriteRenderer>();
     if (!renderer)
         throw NullReferenceException("GradientSpriteRenderer needs a SpriteRenderer on its object");
-    renderer->sprite = Sprite::Create(MyGame::Utils::CreateTexture(_gradient), PIXELS_PER_UNIT, _pivot);
+    renderer->sprite =
+        Sprite::Create(MyGame::Utils::CreateTexture(_gradient), PIXELS_PER_UNIT, _pivot);
 }

@@ -19,4 +19,6 @@ void PointsFeedback::SetValue(int value) {
     _value = value;
 }
 
-void PointsFeedback::Awake() { Object().GetWorld().Destroy(Object(), _lifeTime); }
+void PointsFeedback::Awake() {
+    Object().GetWorld().Destroy(Object(), _lifeTime);
+}

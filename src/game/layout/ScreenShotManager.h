@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/common/Singleton.h"
 #include "engine/coroutines/Routine.h"
+#include "game/common/Singleton.h"
 
 #include <cstdint>
 #include <string>

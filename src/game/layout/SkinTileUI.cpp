@@ -13,8 +13,14 @@ void SkinTileUI::SetMViewModel(ViewModel value) {
     _mViewModel = std::move(value);
 }
 
-bool SkinTileUI::Selected() const { return _selectedEffectGO->ActiveSelf(); }
+bool SkinTileUI::Selected() const {
+    return _selectedEffectGO->ActiveSelf();
+}
 
-void SkinTileUI::SetSelected(bool value) { _selectedEffectGO->SetActive(value); }
+void SkinTileUI::SetSelected(bool value) {
+    _selectedEffectGO->SetActive(value);
+}
 
-void SkinTileUI::OnClicked() { Clicked.Raise(Handle<SkinTileUI>(this)); }
+void SkinTileUI::OnClicked() {
+    Clicked.Raise(Handle<SkinTileUI>(this));
+}

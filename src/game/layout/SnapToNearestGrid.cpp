@@ -1,8 +1,5 @@
 #include "game/layout/SnapToNearestGrid.h"
 
-#include "game/board/Board.h"
-#include "game/board/BoardTile.h"
-#include "game/control/LevelManager.h"
 #include "engine/Exceptions.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -10,6 +7,9 @@
 #include "engine/render/Camera.h"
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/RectTransform.h"
+#include "game/board/Board.h"
+#include "game/board/BoardTile.h"
+#include "game/control/LevelManager.h"
 
 #include <limits>
 
@@ -25,7 +25,8 @@ Handle<Board> LevelBoard() {
 RectTransform& SnapToNearestGrid::Rect() const {
     auto rect = GetComponent<RectTransform>();
     if (!rect)
-        throw NullReferenceException("SnapToNearestGrid needs a RectTransform on " + Object().Name());
+        throw NullReferenceException("SnapToNearestGrid needs a RectTransform on " +
+                                     Object().Name());
     return *rect;
 }
 
@@ -36,7 +37,9 @@ float SnapToNearestGrid::ScreenWidthToCanvas(float width) const {
     return canvas->Size().y * width / static_cast<float>(Screen::Height());
 }
 
-void SnapToNearestGrid::Start() { StartRoutine(SnapEnumerator()); }
+void SnapToNearestGrid::Start() {
+    StartRoutine(SnapEnumerator());
+}
 
 Routine SnapToNearestGrid::SnapEnumerator() {
     while (true) {

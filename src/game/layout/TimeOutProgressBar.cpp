@@ -9,13 +9,17 @@
 TimeOutProgressBar::TimeOutProgressBar(Handle<Image> progressImage, float maxTimeOut)
     : _progressImage(std::move(progressImage)), _maxTimeOut(maxTimeOut) {}
 
-float TimeOutProgressBar::Normalized() const { return _progressImage->fillAmount; }
+float TimeOutProgressBar::Normalized() const {
+    return _progressImage->fillAmount;
+}
 
 void TimeOutProgressBar::SetNormalized(float value) {
     _progressImage->fillAmount = std::clamp(value, 0.0f, 1.0f);
 }
 
-void TimeOutProgressBar::OnEnable() { _currentTimeOut = _maxTimeOut; }
+void TimeOutProgressBar::OnEnable() {
+    _currentTimeOut = _maxTimeOut;
+}
 
 void TimeOutProgressBar::Update() {
     _currentTimeOut = std::max(0.0f, _currentTimeOut - Time::DeltaTime());

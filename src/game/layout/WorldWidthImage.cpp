@@ -35,7 +35,9 @@ float WorldWidthImage::WorldToCanvasWidth(float width) const {
     return canvasWidth * width / visibleWidth;
 }
 
-void WorldWidthImage::Start() { StartRoutine(ResizeEnumerator()); }
+void WorldWidthImage::Start() {
+    StartRoutine(ResizeEnumerator());
+}
 
 Routine WorldWidthImage::ResizeEnumerator() {
     co_await EndOfFrame{};
@@ -46,7 +48,9 @@ Routine WorldWidthImage::ResizeEnumerator() {
     auto image = GetComponent<Image>();
     auto rect = GetComponent<RectTransform>();
     if (!image || !image->sprite || !image->sprite->texture || !rect)
-        throw NullReferenceException("WorldWidthImage needs an image with a picture on " + Object().Name());
+        throw NullReferenceException("WorldWidthImage needs an image with a picture on " +
+                                     Object().Name());
     const auto& texture = *image->sprite->texture;
-    rect->sizeDelta = {w, w * static_cast<float>(texture.Height()) / static_cast<float>(texture.Width())};
+    rect->sizeDelta = {w, w * static_cast<float>(texture.Height()) /
+                              static_cast<float>(texture.Width())};
 }

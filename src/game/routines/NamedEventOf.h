@@ -14,16 +14,14 @@ public:
 
     // How a parameter travels inside EventArguments.
     template <class A>
-    using Carried = std::conditional_t<std::is_lvalue_reference_v<A>,
-                                       std::remove_reference_t<A>*, std::decay_t<A>>;
+    using Carried = std::conditional_t<std::is_lvalue_reference_v<A>, std::remove_reference_t<A>*,
+                                       std::decay_t<A>>;
 
     NamedEventOf(std::string name, Event<Args...>& event)
-        : NamedEvent(std::move(name)), _event(event),
-          _parameterTypes{std::type_index(typeid(Carried<Args>))...} {}
+        : NamedEvent(std::move(name)),
+          _event(event), _parameterTypes{std::type_index(typeid(Carried<Args>))...} {}
 
-    const std::vector<std::type_index>& ParameterTypes() const override {
-        return _parameterTypes;
-    }
+    const std::vector<std::type_index>& ParameterTypes() const override { return _parameterTypes; }
 
     SubscriptionId Attach(Handler handler) override {
         return _event.Subscribe([handler = std::move(handler)](Args... args) {

@@ -76,9 +76,8 @@ void SimpleRoutine::WaitUntil(Condition condition, Action action) {
     Run(WaitUntilEnumerator(std::move(condition), Finishing(std::move(action))));
 }
 
-void SimpleRoutine::LerpNormalized(FloatCallback onCallOnFrame, Action onFinished,
-                                   float lerpSpeed, float startNormalized,
-                                   float targetNormalized) {
+void SimpleRoutine::LerpNormalized(FloatCallback onCallOnFrame, Action onFinished, float lerpSpeed,
+                                   float startNormalized, float targetNormalized) {
     Run(LerpNormalizedEnumerator(std::move(onCallOnFrame), Finishing(std::move(onFinished)),
                                  lerpSpeed, startNormalized, targetNormalized));
 }
@@ -212,9 +211,8 @@ void SimpleRoutine::MoveTowardsAngle(float start, float end, FloatCallback onCal
     Call(allCompleted);
 }
 
-::Routine SimpleRoutine::MoveTowardsEnumerator(float start, float end,
-                                               FloatCallback onCallOnFrame, Action onFinished,
-                                               SpeedFunction speed) {
+::Routine SimpleRoutine::MoveTowardsEnumerator(float start, float end, FloatCallback onCallOnFrame,
+                                               Action onFinished, SpeedFunction speed) {
     if (!speed)
         speed = [](float) { return 1.0f; };
     return Tween(start, end, std::move(onCallOnFrame), std::move(onFinished),
@@ -223,22 +221,20 @@ void SimpleRoutine::MoveTowardsAngle(float start, float end, FloatCallback onCal
                  });
 }
 
-::Routine SimpleRoutine::MoveTowardsEnumerator(float start, float end,
-                                               FloatCallback onCallOnFrame, Action onFinished,
-                                               float speed) {
-    ::Routine tween = MoveTowardsEnumerator(start, end, std::move(onCallOnFrame),
-                                            std::move(onFinished),
-                                            SpeedFunction([speed](float) { return speed; }));
+::Routine SimpleRoutine::MoveTowardsEnumerator(float start, float end, FloatCallback onCallOnFrame,
+                                               Action onFinished, float speed) {
+    ::Routine tween =
+        MoveTowardsEnumerator(start, end, std::move(onCallOnFrame), std::move(onFinished),
+                              SpeedFunction([speed](float) { return speed; }));
     co_await tween;
 }
 
 ::Routine SimpleRoutine::MoveTowardsAngleEnumerator(float start, float end,
-                                                    FloatCallback onCallOnFrame,
-                                                    Action onFinished, float speed) {
-    return Tween(start, end, std::move(onCallOnFrame), std::move(onFinished),
-                 [end, speed](float value) {
-                     return AngleStep(value, end, speed * Time::DeltaTime());
-                 });
+                                                    FloatCallback onCallOnFrame, Action onFinished,
+                                                    float speed) {
+    return Tween(
+        start, end, std::move(onCallOnFrame), std::move(onFinished),
+        [end, speed](float value) { return AngleStep(value, end, speed * Time::DeltaTime()); });
 }
 
 ::Routine SimpleRoutine::Tween(float start, float end, FloatCallback onCallOnFrame,
@@ -281,7 +277,9 @@ SimpleRoutine::Action SimpleRoutine::Finishing(Action callback) {
     };
 }
 
-void SimpleRoutine::Run(::Routine routine) { StartRoutine(std::move(routine)); }
+void SimpleRoutine::Run(::Routine routine) {
+    StartRoutine(std::move(routine));
+}
 
 ::Routine SimpleRoutine::Wrapped(::Routine routine, RoutineCallback completed) {
     co_await routine;

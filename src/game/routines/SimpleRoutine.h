@@ -99,9 +99,8 @@ public:
                                            Action onFinished, float speed);
     // As the constant-speed tween, in degrees along the shorter way round; the reported value
     // may leave [0, 360) on the way and lands exactly on end.
-    static ::Routine MoveTowardsAngleEnumerator(float start, float end,
-                                                FloatCallback onCallOnFrame, Action onFinished,
-                                                float speed);
+    static ::Routine MoveTowardsAngleEnumerator(float start, float end, FloatCallback onCallOnFrame,
+                                                Action onFinished, float speed);
 
 private:
     // The last act of every instance operation, and of StopRoutineManually.
@@ -115,8 +114,8 @@ private:
     // onFinished; otherwise every step, the first inside the starting call, moves the value by
     // `step`, reports it, and on arrival in the direction of `end` reports exactly end and
     // calls onFinished.
-    static ::Routine Tween(float start, float end, FloatCallback onCallOnFrame,
-                           Action onFinished, std::function<float(float)> step);
+    static ::Routine Tween(float start, float end, FloatCallback onCallOnFrame, Action onFinished,
+                           std::function<float(float)> step);
 
     bool _isMineSceneObject = false;
     bool _autoDestruct = false;

@@ -32,8 +32,9 @@ std::shared_ptr<SimpleTutorial> SimpleTutorial::Create(std::shared_ptr<const Tut
             steps.push_back(tutorial->AsExecuteEnumerator());
         }
         Handle<SimpleRoutine> runner = SimpleRoutine::Create(nullptr, true);
-        runner->Routine(SimpleRoutine::MergeSequence(std::move(steps), std::move(done), timeDifference),
-                        nullptr);
+        runner->Routine(
+            SimpleRoutine::MergeSequence(std::move(steps), std::move(done), timeDifference),
+            nullptr);
     });
 }
 

@@ -2,12 +2,15 @@
 
 #include "engine/Exceptions.h"
 
-void Tutorial::Complete() { Completed.Raise(*this); }
+void Tutorial::Complete() {
+    Completed.Raise(*this);
+}
 
 Routine Tutorial::AsExecuteEnumerator() {
     auto self = weak_from_this().lock();
     if (!self)
-        throw InvalidOperationException("A tutorial runs as a routine only while a shared_ptr holds it");
+        throw InvalidOperationException(
+            "A tutorial runs as a routine only while a shared_ptr holds it");
     return ExecuteUntilCompleted(std::move(self));
 }
 

@@ -18,8 +18,7 @@ template <class... Ts> class WaitUntilEvent : public WaitUntilEventBase {
 public:
     static_assert(sizeof...(Ts) >= 1 && sizeof...(Ts) <= 3,
                   "An event wait captures at most three values");
-    static_assert((!std::is_reference_v<Ts> && ...),
-                  "Wait on a reference parameter T& as T*");
+    static_assert((!std::is_reference_v<Ts> && ...), "Wait on a reference parameter T& as T*");
     using ValueCallback = std::function<void(Ts...)>;
 
     WaitUntilEvent(INamedEvents& source, const std::string& eventName)

@@ -41,7 +41,9 @@ void WaitUntilEventBase::CompleteAndRemoveEventHandler() {
     *_completed = true;
 }
 
-Routine WaitUntilEventBase::AsEnumerator() const { return WaitForFlag(_completed); }
+Routine WaitUntilEventBase::AsEnumerator() const {
+    return WaitForFlag(_completed);
+}
 
 Routine WaitUntilEventBase::WaitForFlag(std::shared_ptr<const bool> completed) {
     // A named awaiter: g++ 12 destroys a lambda temporary inside a co_await operand twice.

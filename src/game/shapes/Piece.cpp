@@ -1,10 +1,10 @@
 #include "game/shapes/Piece.h"
 
-#include "game/shapes/PieceSprites.h"
-#include "game/common/Extensions.h"
 #include "engine/Exceptions.h"
 #include "engine/GameObject.h"
 #include "engine/physics/Collider3D.h"
+#include "game/common/Extensions.h"
+#include "game/shapes/PieceSprites.h"
 
 #include <string>
 
@@ -48,5 +48,6 @@ void Piece::SetIsFront(bool value) {
 }
 
 void Piece::UpdateSpriteColorForDecorator() {
-    spRenderer->color = Extensions::WithAlpha(spRenderer->color, _isDecorator ? DECORATOR_ALPHA : 1.0f);
+    spRenderer->color =
+        Extensions::WithAlpha(spRenderer->color, _isDecorator ? DECORATOR_ALPHA : 1.0f);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/shapes/Tile.h"
 #include "base/Rgba.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/shapes/Tile.h"
 
 #include <memory>
 

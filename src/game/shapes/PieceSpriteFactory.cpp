@@ -75,7 +75,8 @@ std::shared_ptr<Sprite> PieceSpriteFactory::CreateEmptyCellSprite(int pixels) {
     const float size = static_cast<float>(pixels);
     for (int y = 0; y < pixels; ++y) {
         for (int x = 0; x < pixels; ++x) {
-            const float d = RoundedSquareDistance(x + 0.5f, y + 0.5f, size, size * 0.03f, size * 0.14f);
+            const float d =
+                RoundedSquareDistance(x + 0.5f, y + 0.5f, size, size * 0.03f, size * 0.14f);
             Rgba c = EMPTY_CELL_COLOR;
             if (-d < size * 0.06f)
                 c = Shade(c, -0.25f);
@@ -91,7 +92,8 @@ std::shared_ptr<Sprite> PieceSpriteFactory::CreateHighlightSprite(int pixels) {
     const float size = static_cast<float>(pixels);
     for (int y = 0; y < pixels; ++y) {
         for (int x = 0; x < pixels; ++x) {
-            const float d = RoundedSquareDistance(x + 0.5f, y + 0.5f, size, size * 0.02f, size * 0.16f);
+            const float d =
+                RoundedSquareDistance(x + 0.5f, y + 0.5f, size, size * 0.02f, size * 0.16f);
             const float ring = std::max(Coverage(d) - Coverage(d + size * 0.1f), 0.0f);
             Rgba c = HIGHLIGHT_COLOR;
             c.a = std::max(ring, Coverage(d) * 0.25f) * HIGHLIGHT_COLOR.a;

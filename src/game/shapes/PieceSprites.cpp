@@ -1,9 +1,9 @@
 #include "game/shapes/PieceSprites.h"
 
-#include "game/shapes/Colors.h"
-#include "game/shapes/PieceSpriteFactory.h"
 #include "engine/assets/AssetException.h"
 #include "engine/assets/Assets.h"
+#include "game/shapes/Colors.h"
+#include "game/shapes/PieceSpriteFactory.h"
 
 PieceSprites::PieceSprites(std::vector<Rgba> colors) : _sourceColors(std::move(colors)) {
     for (const Rgba& color : _sourceColors)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/shapes/SpritesGroup.h"
 #include "base/Rgba.h"
+#include "game/shapes/SpritesGroup.h"
 
 #include <nlohmann/json.hpp>
 

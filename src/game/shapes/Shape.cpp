@@ -1,8 +1,8 @@
 #include "game/shapes/Shape.h"
 
-#include "game/common/Extensions.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
+#include "game/common/Extensions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -82,17 +82,20 @@ void Shape::RemovePiece(const Handle<Piece>& piece, bool destroyPiece) {
         Object().GetWorld().Destroy(piece->Object());
 }
 
-std::vector<Coord> Shape::GetPieceInWorldCoordinates(std::optional<Coord> targetShapeCoordinate) const {
+std::vector<Coord>
+Shape::GetPieceInWorldCoordinates(std::optional<Coord> targetShapeCoordinate) const {
     const Coord base = targetShapeCoordinate.value_or(_coordinate);
     std::vector<Coord> coordinates;
     coordinates.reserve(_pieces.size());
     for (const auto& piece : _pieces)
-        coordinates.push_back(::BoxGrid::RelativeCoordinate(base, piece->LocalCoordinate(), {0, 0}));
+        coordinates.push_back(
+            ::BoxGrid::RelativeCoordinate(base, piece->LocalCoordinate(), {0, 0}));
     return coordinates;
 }
 
 Vec2 Shape::GrapShapeCoordinate() const {
-    const Vec2 centre = ::BoxGrid::GetCenterOfGravityCoordinate(GetPieceInWorldCoordinates(Coord{0, 0}));
+    const Vec2 centre =
+        ::BoxGrid::GetCenterOfGravityCoordinate(GetPieceInWorldCoordinates(Coord{0, 0}));
     auto squaredDistance = [centre](Coord c) {
         return (Vec2{static_cast<float>(c.x), static_cast<float>(c.y)} - centre).SqrMagnitude();
     };

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "game/shapes/BoxGrid.h"
-#include "game/shapes/Piece.h"
 #include "base/Coord.h"
-#include "game/common/IInitializableWith.h"
 #include "base/Vec2.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Template.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "game/common/IInitializableWith.h"
+#include "game/shapes/BoxGrid.h"
 #include "game/shapes/InitParams.h"
+#include "game/shapes/Piece.h"
 
 #include <optional>
 #include <vector>
@@ -54,7 +54,8 @@ public:
     // A piece not in the list changes nothing.
     void RemovePiece(const Handle<Piece>& piece, bool destroyPiece);
     // Base (the argument, else Coordinate) + each piece's LocalCoordinate, in piece order.
-    std::vector<Coord> GetPieceInWorldCoordinates(std::optional<Coord> targetShapeCoordinate = std::nullopt) const;
+    std::vector<Coord>
+    GetPieceInWorldCoordinates(std::optional<Coord> targetShapeCoordinate = std::nullopt) const;
     // The cell of the piece nearest to the centre of gravity; ties keep the earlier piece.
     Vec2 GrapShapeCoordinate() const;
 

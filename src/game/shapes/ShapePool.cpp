@@ -12,7 +12,8 @@ void ShapePool::GenerateTileHolders() {
     const int n = _holderCount;
     if (n < 1)
         return;
-    const float slot = (_width - 2 * _padding - _space * static_cast<float>(n - 1)) / static_cast<float>(n);
+    const float slot =
+        (_width - 2 * _padding - _space * static_cast<float>(n - 1)) / static_cast<float>(n);
     const Vec3 trayPosition = Object().Position();
     for (int i = 0; i < n; ++i) {
         const float offset = _width * 0.5f - _padding - slot * (static_cast<float>(i) + 0.5f) -

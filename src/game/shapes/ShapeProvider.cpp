@@ -1,10 +1,10 @@
 #include "game/shapes/ShapeProvider.h"
 
-#include "game/common/VectorExtensions.h"
 #include "engine/Random.h"
 #include "engine/assets/AssetException.h"
 #include "engine/assets/AssetField.h"
 #include "engine/assets/Assets.h"
+#include "game/common/VectorExtensions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,7 +69,8 @@ void ShapeProvider::ClearLoaded() {
 }
 
 ShapeProvider ShapeProvider::FromJson(const nlohmann::json& json, const std::string& file) {
-    ShapeProvider provider(ReadEntries(AssetField::Get<nlohmann::json>(json, "shapes", file), "shapes", file));
+    ShapeProvider provider(
+        ReadEntries(AssetField::Get<nlohmann::json>(json, "shapes", file), "shapes", file));
     if (provider._initialShapeAndProbabilities.empty())
         throw AssetException(file + ": field 'shapes': the table needs at least one shape");
     if (json.contains("shapeAndProbabilities")) {
@@ -97,8 +98,8 @@ void ShapeProvider::ValidateForBoard(int boardRows, const std::string& file) con
                 throw AssetException(file + ": field '" + field + "' entry " + std::to_string(i) +
                                      ": a " + std::to_string(spanX) + " x " +
                                      std::to_string(spanY) + " shape cannot fit an empty " +
-                                     std::to_string(boardRows) + " x " +
-                                     std::to_string(boardRows) + " board");
+                                     std::to_string(boardRows) + " x " + std::to_string(boardRows) +
+                                     " board");
         }
     };
     check(_initialShapeAndProbabilities, "shapes");

@@ -1,10 +1,10 @@
 #include "game/shapes/ShapeTemplates.h"
 
-#include "engine/physics/Collider3D.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/Exceptions.h"
 #include "engine/World.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Collider3D.h"
+#include "engine/render/SpriteRenderer.h"
 
 Template<Piece> ShapeTemplates::PieceTemplate() {
     return Template<Piece>("Piece", [](GameObject& root) {
@@ -35,7 +35,8 @@ Template<TileHolder> ShapeTemplates::TileHolderTemplate(float shapeScale) {
     });
 }
 
-Handle<ShapePool> ShapeTemplates::BuildShapePool(GameObject* parent, const ShapePoolConfig& config) {
+Handle<ShapePool> ShapeTemplates::BuildShapePool(GameObject* parent,
+                                                 const ShapePoolConfig& config) {
     if (config.holderCount < 1)
         throw InvalidOperationException("The tray needs at least one slot, the scene sets " +
                                         std::to_string(config.holderCount));

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "game/shapes/Piece.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/Template.h"
+#include "game/shapes/Piece.h"
 #include "game/shapes/Shape.h"
 #include "game/shapes/ShapePool.h"
 #include "game/shapes/ShapePoolConfig.h"

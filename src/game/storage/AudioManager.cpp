@@ -5,7 +5,9 @@
 #include "engine/render/Camera.h"
 #include "game/storage/PrefManager.h"
 
-bool AudioManager::IsSoundEnable() { return PrefManager::GetBool(IS_SOUND_ENABLE_KEY, true); }
+bool AudioManager::IsSoundEnable() {
+    return PrefManager::GetBool(IS_SOUND_ENABLE_KEY, true);
+}
 
 void AudioManager::SetIsSoundEnable(bool value) {
     if (value == IsSoundEnable())

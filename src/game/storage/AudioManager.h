@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/common/Singleton.h"
 #include "engine/Event.h"
+#include "game/common/Singleton.h"
 
 #include <memory>
 

@@ -5,7 +5,9 @@
 #include <cctype>
 #include <limits>
 
-void PrefManager::SetInt(const std::string& key, int val) { KeyValueStore::Current().SetInt(key, val); }
+void PrefManager::SetInt(const std::string& key, int val) {
+    KeyValueStore::Current().SetInt(key, val);
+}
 
 int PrefManager::GetInt(const std::string& key, int defVal) {
     return KeyValueStore::Current().GetInt(key, defVal);
@@ -27,13 +29,21 @@ std::int64_t PrefManager::GetLong(const std::string& key, std::int64_t val) {
     return ParseLong(GetString(key, std::to_string(val)));
 }
 
-void PrefManager::SetBool(const std::string& key, bool val) { SetInt(key, val ? 1 : 0); }
+void PrefManager::SetBool(const std::string& key, bool val) {
+    SetInt(key, val ? 1 : 0);
+}
 
-bool PrefManager::GetBool(const std::string& key, bool def) { return GetInt(key, def ? 1 : 0) == 1; }
+bool PrefManager::GetBool(const std::string& key, bool def) {
+    return GetInt(key, def ? 1 : 0) == 1;
+}
 
-bool PrefManager::HasKey(const std::string& key) { return KeyValueStore::Current().HasKey(key); }
+bool PrefManager::HasKey(const std::string& key) {
+    return KeyValueStore::Current().HasKey(key);
+}
 
-void PrefManager::Clear() { KeyValueStore::Current().Clear(); }
+void PrefManager::Clear() {
+    KeyValueStore::Current().Clear();
+}
 
 std::int64_t PrefManager::ParseLong(const std::string& text) {
     size_t i = 0;

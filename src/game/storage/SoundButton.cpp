@@ -26,16 +26,22 @@ void SoundButton::OnEnable() {
     ShowSoundState(AudioManager::IsSoundEnable());
 }
 
-void SoundButton::OnDisable() { AudioManager::SoundStateChanged.Unsubscribe(_soundListener); }
+void SoundButton::OnDisable() {
+    AudioManager::SoundStateChanged.Unsubscribe(_soundListener);
+}
 
 void SoundButton::OnDestroy() {
     if (_button)
         _button->onClick.RemoveListener(_clickListener);
 }
 
-void SoundButton::AudioManagerOnSoundStateChanged(bool enabled) { ShowSoundState(enabled); }
+void SoundButton::AudioManagerOnSoundStateChanged(bool enabled) {
+    ShowSoundState(enabled);
+}
 
-void SoundButton::OnClick() { AudioManager::SetIsSoundEnable(!AudioManager::IsSoundEnable()); }
+void SoundButton::OnClick() {
+    AudioManager::SetIsSoundEnable(!AudioManager::IsSoundEnable());
+}
 
 void SoundButton::ShowSoundState(bool enabled) {
     if (!_button)

@@ -8,7 +8,9 @@ std::int64_t UUID::LastId() {
     return stored != NO_ID ? stored : Time::NowTicks();
 }
 
-void UUID::SetLastId(std::int64_t value) { PrefManager::SetLong(LAST_ID_KEY, value); }
+void UUID::SetLastId(std::int64_t value) {
+    PrefManager::SetLong(LAST_ID_KEY, value);
+}
 
 std::string UUID::GetId() {
     const std::int64_t id = LastId() + 1;

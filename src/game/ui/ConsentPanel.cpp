@@ -1,10 +1,10 @@
 #include "game/ui/ConsentPanel.h"
 
-#include "game/ads/AdsManager.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/widgets/Button.h"
+#include "game/ads/AdsManager.h"
 #include "game/storage/GameSettings.h"
 
 void ConsentPanel::Awake() {
@@ -13,9 +13,13 @@ void ConsentPanel::Awake() {
         _policyBtn->Object().SetActive(GameSettings::Default()->GetPrivatePolicySetting().enable);
 }
 
-void ConsentPanel::OnClickYes() { Answer(true); }
+void ConsentPanel::OnClickYes() {
+    Answer(true);
+}
 
-void ConsentPanel::OnClickNo() { Answer(false); }
+void ConsentPanel::OnClickNo() {
+    Answer(false);
+}
 
 void ConsentPanel::Answer(bool consent) {
     if (CurrentShowState() == ShowState::HideAnimation)

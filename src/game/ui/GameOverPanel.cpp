@@ -1,11 +1,11 @@
 #include "game/ui/GameOverPanel.h"
 
+#include "engine/SceneManager.h"
+#include "engine/widgets/Text.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/VideoAdsScript.h"
 #include "game/control/GameManager.h"
 #include "game/control/LevelManager.h"
-#include "engine/SceneManager.h"
-#include "engine/widgets/Text.h"
 #include "game/ui/RatingPopUp.h"
 #include "game/ui/SharedUIManager.h"
 
@@ -32,6 +32,8 @@ Routine GameOverPanel::OfferRatingEnumerator() {
         rating->OfferOnce();
 }
 
-void GameOverPanel::OnClickRestart() { MyGame::GameManager::LoadScene(SceneManager::ActiveSceneName(), false, 1.0f); }
+void GameOverPanel::OnClickRestart() {
+    MyGame::GameManager::LoadScene(SceneManager::ActiveSceneName(), false, 1.0f);
+}
 
 } // namespace Game

@@ -12,7 +12,8 @@ namespace Game {
 // asks for a rewarded video and runs one step of the ad pacing.
 class GameOverPanel : public ShowHidable {
 public:
-    GameOverPanel(Handle<Text> bestTxt, Handle<Text> scoreTxt) : _bestTxt(bestTxt), _scoreTxt(scoreTxt) {}
+    GameOverPanel(Handle<Text> bestTxt, Handle<Text> scoreTxt)
+        : _bestTxt(bestTxt), _scoreTxt(scoreTxt) {}
 
     // Reloads the active scene at once, without the loading screen.
     void OnClickRestart();

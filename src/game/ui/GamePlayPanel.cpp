@@ -1,8 +1,8 @@
 #include "game/ui/GamePlayPanel.h"
 
+#include "engine/widgets/Text.h"
 #include "game/control/GameManager.h"
 #include "game/control/LevelManager.h"
-#include "engine/widgets/Text.h"
 #include "game/ui/MorePanel.h"
 #include "game/ui/UIManager.h"
 
@@ -10,7 +10,9 @@
 
 namespace Game {
 
-Handle<LevelManager> GamePlayPanel::GetLevelManager() { return LevelManager::Instance(); }
+Handle<LevelManager> GamePlayPanel::GetLevelManager() {
+    return LevelManager::Instance();
+}
 
 void GamePlayPanel::Update() {
     if (auto level = GetLevelManager(); level && _scoreTxt)
@@ -19,6 +21,8 @@ void GamePlayPanel::Update() {
         _bestTxt->SetText(std::to_string(MyGame::GameManager::BEST_SCORE()));
 }
 
-void GamePlayPanel::OnClickMore() { UIManager::Instance()->GetMorePanel()->Show(true, nullptr); }
+void GamePlayPanel::OnClickMore() {
+    UIManager::Instance()->GetMorePanel()->Show(true, nullptr);
+}
 
 } // namespace Game

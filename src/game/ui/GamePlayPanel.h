@@ -12,7 +12,8 @@ class LevelManager;
 // The in-game panel: the running score and the best score, and the button to the more panel.
 class GamePlayPanel : public ShowHidable {
 public:
-    GamePlayPanel(Handle<Text> scoreTxt, Handle<Text> bestTxt) : _scoreTxt(scoreTxt), _bestTxt(bestTxt) {}
+    GamePlayPanel(Handle<Text> scoreTxt, Handle<Text> bestTxt)
+        : _scoreTxt(scoreTxt), _bestTxt(bestTxt) {}
 
     static Handle<Game::LevelManager> GetLevelManager();
     void OnClickMore();

@@ -11,7 +11,8 @@ void LevelCompletePanel::Show(bool animate, Action completed) {
         throw InvalidOperationException("The wish-words panel is already shown");
     if (_text) {
         const int count = static_cast<int>(_wishWords.size());
-        _text->SetText(count > 0 ? _wishWords[static_cast<size_t>(Random::Range(0, count))] : std::string());
+        _text->SetText(count > 0 ? _wishWords[static_cast<size_t>(Random::Range(0, count))]
+                                 : std::string());
     }
     ShowHidable::Show(animate, std::move(completed));
 }

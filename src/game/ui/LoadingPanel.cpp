@@ -4,7 +4,9 @@
 #include "engine/widgets/Animator.h"
 #include "engine/widgets/CanvasGroup.h"
 
-float LoadingPanel::Speed() const { return anim ? anim->Speed() : 1.0f; }
+float LoadingPanel::Speed() const {
+    return anim ? anim->Speed() : 1.0f;
+}
 
 void LoadingPanel::SetSpeed(float value) {
     if (anim)

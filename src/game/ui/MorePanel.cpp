@@ -4,6 +4,8 @@
 
 namespace Game {
 
-void MorePanel::OnClickRestart() { MyGame::GameManager::LoadGame(true, 1.0f); }
+void MorePanel::OnClickRestart() {
+    MyGame::GameManager::LoadGame(true, 1.0f);
+}
 
 } // namespace Game

@@ -5,8 +5,10 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Text.h"
 
-PopUpPanel::PopUpPanel(Handle<Text> titleTxt, Handle<Text> messageTxt, std::vector<Handle<::Button>> buttons)
-    : _titleTxt(titleTxt), _messageTxt(messageTxt), _buttons(std::move(buttons)), _listenerIds(_buttons.size(), 0) {}
+PopUpPanel::PopUpPanel(Handle<Text> titleTxt, Handle<Text> messageTxt,
+                       std::vector<Handle<::Button>> buttons)
+    : _titleTxt(titleTxt), _messageTxt(messageTxt), _buttons(std::move(buttons)),
+      _listenerIds(_buttons.size(), 0) {}
 
 void PopUpPanel::SetMViewModel(ViewModel value) {
     if (_titleTxt)

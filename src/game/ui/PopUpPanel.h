@@ -25,7 +25,8 @@ public:
         std::vector<Button> Buttons;
     };
 
-    PopUpPanel(Handle<Text> titleTxt, Handle<Text> messageTxt, std::vector<Handle<::Button>> buttons);
+    PopUpPanel(Handle<Text> titleTxt, Handle<Text> messageTxt,
+               std::vector<Handle<::Button>> buttons);
 
     const ViewModel& MViewModel() const { return _mViewModel; }
     // Fills the texts and the button slots; a slot beyond the model's buttons is hidden. Each

@@ -7,9 +7,13 @@
 #include "game/storage/GameSettings.h"
 #include "game/storage/PrefManager.h"
 
-bool RatingButton::Rated() { return PrefManager::GetBool(RATED_KEY, false); }
+bool RatingButton::Rated() {
+    return PrefManager::GetBool(RATED_KEY, false);
+}
 
-void RatingButton::SetRated(bool value) { PrefManager::SetBool(RATED_KEY, value); }
+void RatingButton::SetRated(bool value) {
+    PrefManager::SetBool(RATED_KEY, value);
+}
 
 std::string RatingButton::StoreUrl() {
     if (Application::IsAndroid())

@@ -4,9 +4,13 @@
 #include "game/storage/PrefManager.h"
 #include "game/ui/RatingButton.h"
 
-int RatingPopUp::NEXT_MIN_COUNT() { return PrefManager::GetInt(NEXT_MIN_COUNT_KEY, MIN_GAME_COUNT_AT_START); }
+int RatingPopUp::NEXT_MIN_COUNT() {
+    return PrefManager::GetInt(NEXT_MIN_COUNT_KEY, MIN_GAME_COUNT_AT_START);
+}
 
-void RatingPopUp::SetNEXT_MIN_COUNT(int value) { PrefManager::SetInt(NEXT_MIN_COUNT_KEY, value); }
+void RatingPopUp::SetNEXT_MIN_COUNT(int value) {
+    PrefManager::SetInt(NEXT_MIN_COUNT_KEY, value);
+}
 
 bool RatingPopUp::Available() {
     if (RatingButton::Rated())

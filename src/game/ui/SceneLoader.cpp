@@ -2,4 +2,6 @@
 
 #include "game/control/GameManager.h"
 
-void SceneLoader::Start() { MyGame::GameManager::LoadScene(_sceneName, true, 1.0f); }
+void SceneLoader::Start() {
+    MyGame::GameManager::LoadScene(_sceneName, true, 1.0f);
+}

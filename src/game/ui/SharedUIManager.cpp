@@ -13,16 +13,30 @@ SharedUIManager::SharedUIManager(Panels panels)
       _dailyRewardPanel(panels.dailyRewardPanel), _popUpPanel(panels.popUpPanel),
       _consentPanel(panels.consentPanel), _tutorialPanel(panels.tutorialPanel) {}
 
-void SharedUIManager::OnInit() { MyGame::GameManager::SetLoadingScreen(_loadingPanel); }
+void SharedUIManager::OnInit() {
+    MyGame::GameManager::SetLoadingScreen(_loadingPanel);
+}
 
-Handle<LoadingPanel> SharedUIManager::GetLoadingPanel() { return Registered(&SharedUIManager::_loadingPanel); }
+Handle<LoadingPanel> SharedUIManager::GetLoadingPanel() {
+    return Registered(&SharedUIManager::_loadingPanel);
+}
 
-Handle<RatingPopUp> SharedUIManager::GetRatingPopUp() { return Registered(&SharedUIManager::_ratingPopUp); }
+Handle<RatingPopUp> SharedUIManager::GetRatingPopUp() {
+    return Registered(&SharedUIManager::_ratingPopUp);
+}
 
-Handle<DailyRewardPanel> SharedUIManager::GetDailyRewardPanel() { return Registered(&SharedUIManager::_dailyRewardPanel); }
+Handle<DailyRewardPanel> SharedUIManager::GetDailyRewardPanel() {
+    return Registered(&SharedUIManager::_dailyRewardPanel);
+}
 
-Handle<PopUpPanel> SharedUIManager::GetPopUpPanel() { return Registered(&SharedUIManager::_popUpPanel); }
+Handle<PopUpPanel> SharedUIManager::GetPopUpPanel() {
+    return Registered(&SharedUIManager::_popUpPanel);
+}
 
-Handle<ConsentPanel> SharedUIManager::GetConsentPanel() { return Registered(&SharedUIManager::_consentPanel); }
+Handle<ConsentPanel> SharedUIManager::GetConsentPanel() {
+    return Registered(&SharedUIManager::_consentPanel);
+}
 
-Handle<Game::TutorialPanel> SharedUIManager::GetTutorialPanel() { return Registered(&SharedUIManager::_tutorialPanel); }
+Handle<Game::TutorialPanel> SharedUIManager::GetTutorialPanel() {
+    return Registered(&SharedUIManager::_tutorialPanel);
+}

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/common/Singleton.h"
 #include "engine/Handle.h"
+#include "game/common/Singleton.h"
 
 class ConsentPanel;
 class DailyRewardPanel;

@@ -3,7 +3,9 @@
 #include "engine/Exceptions.h"
 #include "game/ui/LateCall.h"
 
-bool ShowHidable::Showing() const { return Object().ActiveSelf(); }
+bool ShowHidable::Showing() const {
+    return Object().ActiveSelf();
+}
 
 void ShowHidable::Show(bool animate, Action completed) {
     if (Showing())
@@ -18,7 +20,8 @@ void ShowHidable::Show(bool animate, Action completed) {
 
 void ShowHidable::Hide(bool animate, Action completed) {
     if (!Showing())
-        throw InvalidOperationException("Hide: the panel " + Object().Name() + " is already hidden");
+        throw InvalidOperationException("Hide: the panel " + Object().Name() +
+                                        " is already hidden");
     SetCurrentShowState(ShowState::HideAnimation);
     if (animate && anim) {
         PlayAndWatch(HIDE_HASH, &ShowHidable::CompleteHide, std::move(completed));
@@ -27,7 +30,9 @@ void ShowHidable::Hide(bool animate, Action completed) {
     CompleteHide(completed);
 }
 
-void ShowHidable::Exit() { Hide(true, nullptr); }
+void ShowHidable::Exit() {
+    Hide(true, nullptr);
+}
 
 void ShowHidable::OnEnable() {
     // Switching an object runs its hooks, which may edit this list: walk a copy.

@@ -6,7 +6,9 @@
 
 namespace Game {
 
-void UIManager::Awake() { _instance = Handle<UIManager>(this); }
+void UIManager::Awake() {
+    _instance = Handle<UIManager>(this);
+}
 
 void UIManager::OnEnable() {
     _startedId = LevelManager::GameStarted.Subscribe(*this, [this] { OnGameStarted(); });
@@ -23,7 +25,9 @@ void UIManager::OnGameStarted() {
         _gamePlayPanel->Show(true, nullptr);
 }
 
-void UIManager::OnGameOver() { StartRoutine(GameOverEnumerator()); }
+void UIManager::OnGameOver() {
+    StartRoutine(GameOverEnumerator());
+}
 
 Routine UIManager::GameOverEnumerator() {
     co_await WaitSeconds{GAME_OVER_DELAY};

@@ -20,7 +20,9 @@ constexpr float FRAME = 1.0f / 60;
 
 using Journal = std::shared_ptr<std::vector<std::string>>;
 
-std::string At(const std::string& what) { return what + "@" + std::to_string(Time::FrameCount()); }
+std::string At(const std::string& what) {
+    return what + "@" + std::to_string(Time::FrameCount());
+}
 
 class Host : public Component {
 public:
@@ -212,7 +214,8 @@ TEST_F(RoutineTest, ResumesAnEndOfFrameWaitAfterTheGuiPassOfTheSameFrame) {
 TEST_F(RoutineTest, PollsWaitObjectsAndConditionsOncePerFrame) {
     auto flag = std::make_shared<bool>(false);
     auto waitObject = std::make_shared<CountdownWait>(3);
-    host->StartRoutine(WaitsFor(waitObject, [flag] { return *flag; }, journal));
+    host->StartRoutine(WaitsFor(
+        waitObject, [flag] { return *flag; }, journal));
     RunFrames(3);
     *flag = true;
     RunFrames(1);
@@ -232,8 +235,7 @@ TEST_F(RoutineTest, EndsRoutinesWithoutAnotherStepWhenTheirObjectIsDeactivatedOr
     };
     const Case cases[] = {
         {"deactivate object", [](World&, Host& h) { h.Object().SetActive(false); }},
-        {"deactivate parent",
-         [](World&, Host& h) { h.Object().Parent()->SetActive(false); }},
+        {"deactivate parent", [](World&, Host& h) { h.Object().Parent()->SetActive(false); }},
         {"destroy component", [](World& w, Host& h) { w.DestroyImmediate(h); }},
         {"destroy object", [](World& w, Host& h) { w.DestroyImmediate(h.Object()); }},
         {"stop all", [](World&, Host& h) { h.StopAllRoutines(); }},

@@ -35,7 +35,7 @@ TEST_F(Physics2DTest, PlacesTheBoxByItsOffsetUnderThePositionAndScaleOfItsObject
     // Centre (10 + 2*1, 0) = (12, 0); half extents (2*1, 3*0.5) = (2, 1.5).
     auto box = AddBox("Box", {10, 0, 0}, {2, 3, 1}, {2, 1}, {1, 0});
     const PointCase cases[] = {
-        {{12, 0}, true},    {{10.01f, 0}, true},  {{13.99f, 1.49f}, true}, {{9.9f, 0}, false},
+        {{12, 0}, true},     {{10.01f, 0}, true}, {{13.99f, 1.49f}, true}, {{9.9f, 0}, false},
         {{14.1f, 0}, false}, {{12, 1.6f}, false}, {{10, 0.5f}, true},      {{11, -1.6f}, false},
     };
     for (const auto& c : cases)

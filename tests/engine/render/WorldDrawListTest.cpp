@@ -30,7 +30,8 @@ protected:
         camera->orthographicSize = 5;
     }
 
-    Handle<SpriteRenderer> MakeSprite(const std::string& name, const std::string& layer, int order) {
+    Handle<SpriteRenderer> MakeSprite(const std::string& name, const std::string& layer,
+                                      int order) {
         auto renderer = world.CreateObject(name).AddComponent<SpriteRenderer>();
         renderer->sprite = Sprite::Create(texture, 10);
         renderer->sortingLayerName = layer;
@@ -43,7 +44,8 @@ protected:
         WorldDrawList::Build(world, items);
         std::vector<std::string> names;
         for (const auto& item : items)
-            names.push_back(item.sprite ? item.sprite->Object().Name() : item.particles->Object().Name());
+            names.push_back(item.sprite ? item.sprite->Object().Name()
+                                        : item.particles->Object().Name());
         return names;
     }
 
@@ -65,8 +67,8 @@ TEST_F(WorldDrawListTest, OrdersByLayerThenOrderThenCreationAndLeavesOutWhatIsNo
     MakeSprite("DefaultLowLater", "Default", 0);
     world.CreateObject("Spent").AddComponent<ParticleSystem>()->Clear();
 
-    EXPECT_EQ(DrawnNames(),
-              (std::vector<std::string>{"DefaultLow", "DefaultLowLater", "Burst", "DefaultHigh", "FrontFirst"}));
+    EXPECT_EQ(DrawnNames(), (std::vector<std::string>{"DefaultLow", "DefaultLowLater", "Burst",
+                                                      "DefaultHigh", "FrontFirst"}));
 }
 
 TEST_F(WorldDrawListTest, DrawsNothingWithoutACamera) {

@@ -312,8 +312,9 @@ public:
     Entries Load() override { return _stored; }
     std::string Put(const std::string& key, const Value& value) override {
         _calls.push_back("put " + key + "=" +
-                         (std::holds_alternative<std::int32_t>(value) ? std::to_string(std::get<std::int32_t>(value))
-                                                                      : std::get<std::string>(value)));
+                         (std::holds_alternative<std::int32_t>(value)
+                              ? std::to_string(std::get<std::int32_t>(value))
+                              : std::get<std::string>(value)));
         return _failing ? "full" : "";
     }
     std::string Remove(const std::string& key) override {
@@ -337,7 +338,8 @@ TEST(KeyValueStore, ReadsItsPersistenceOnceAndWritesEachChangeThroughBeforeKeepi
     std::vector<std::string> calls;
     bool failing = false;
     KeyValueStore store(std::make_unique<RecordingPersistence>(
-        KeyValuePersistence::Entries{{"BEST_SCORE", 40}, {"LastId", std::string("7")}}, calls, failing));
+        KeyValuePersistence::Entries{{"BEST_SCORE", 40}, {"LastId", std::string("7")}}, calls,
+        failing));
     EXPECT_TRUE(store.IsPersistent());
     EXPECT_EQ(store.FilePath(), "recording:");
     EXPECT_EQ(store.GetInt("BEST_SCORE"), 40);
@@ -347,7 +349,8 @@ TEST(KeyValueStore, ReadsItsPersistenceOnceAndWritesEachChangeThroughBeforeKeepi
     store.SetInt("BEST_SCORE", 41);
     store.SetString("LastId", "8");
     store.DeleteKey("Absent");
-    EXPECT_EQ(calls, (std::vector<std::string>{"put BEST_SCORE=41", "put LastId=8", "remove Absent"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"put BEST_SCORE=41", "put LastId=8", "remove Absent"}));
 
     Log::Clear();
     failing = true;

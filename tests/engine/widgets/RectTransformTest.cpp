@@ -26,8 +26,8 @@ TEST_F(RectTransformTest, CanvasScalesTheReferenceResolutionToTheScreen) {
         EXPECT_NEAR(canvas->ScaleFactor(), c.scale, 1e-5f);
         EXPECT_NEAR(canvas->Size().x, 540, 1e-3f);
         EXPECT_NEAR(canvas->Size().y, 960, 1e-3f);
-        ExpectCorners(*canvasObject->GetComponent<RectTransform>(), 0, 0, static_cast<float>(c.width),
-                      static_cast<float>(c.height));
+        ExpectCorners(*canvasObject->GetComponent<RectTransform>(), 0, 0,
+                      static_cast<float>(c.width), static_cast<float>(c.height));
     }
 }
 
@@ -40,7 +40,8 @@ TEST_F(RectTransformTest, CentredRectangleSitsAroundTheParentsCentreInScreenPixe
     Screen::SetSize(1080, 1920);
     auto rect = MakeRect(*canvasObject, "Box", {10, -20}, {100, 50}).GetComponent<RectTransform>();
     EXPECT_EQ(rect->GetRect(), (Rect{-50, -25, 100, 50}));
-    ExpectCorners(*rect, 2 * (270 + 10 - 50), 2 * (480 - 20 - 25), 2 * (270 + 10 + 50), 2 * (480 - 20 + 25));
+    ExpectCorners(*rect, 2 * (270 + 10 - 50), 2 * (480 - 20 - 25), 2 * (270 + 10 + 50),
+                  2 * (480 - 20 + 25));
 }
 
 TEST_F(RectTransformTest, StretchedRectangleFollowsTheParentWithItsSizeDeltaAsMargins) {

@@ -14,7 +14,9 @@ namespace {
 
 class AdsPacing : public AdsFixture {
 protected:
-    static int StoredCount() { return PrefManager::GetInt(AdsManager::ADS_PASS_LEFT_COUNT_KEY, -100); }
+    static int StoredCount() {
+        return PrefManager::GetInt(AdsManager::ADS_PASS_LEFT_COUNT_KEY, -100);
+    }
 };
 
 TEST_F(AdsPacing, FirstGameOverOfAFreshInstallDrawsTheCountAndLowersItAtOnce) {

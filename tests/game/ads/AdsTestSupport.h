@@ -1,11 +1,11 @@
 #pragma once
 
-#include "game/ads/VideoAdService.h"
+#include "FakeVideoAdService.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/assets/Assets.h"
 #include "engine/store/KeyValueStore.h"
-#include "FakeVideoAdService.h"
+#include "game/ads/VideoAdService.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -40,17 +40,17 @@ protected:
     }
 
     void WriteSettings(int minGameOvers, int maxGameOvers) {
-        std::ofstream(_root / "GameSettings.json") << R"({
+        std::ofstream(_root / "GameSettings.json")
+            << R"({
             "_iosAppId": "123456789",
             "_adsSettings": {
                 "iosAdmobSetting": {"enable": false, "interstitialId": "", "admobRewardedId": ""},
                 "androidAdmobSetting": {"enable": false, "interstitialId": "", "admobRewardedId": ""},
                 "minAndMaxGameOversBetweenInterstitialAds": {"x": )"
-                                                   << minGameOvers << R"(, "y": )" << maxGameOvers << R"(}
+            << minGameOvers << R"(, "y": )" << maxGameOvers << R"(}
             },
             "_privatePolicySetting": {"enable": )"
-                                                   << (policyEnabled ? "true" : "false")
-                                                   << R"(, "url": "https://example.com/policy"}
+            << (policyEnabled ? "true" : "false") << R"(, "url": "https://example.com/policy"}
         })";
     }
 

@@ -23,7 +23,9 @@ public:
         shown.push_back(placementId);
         pending = std::move(onResult);
     }
-    void ShowBanner(const std::string& placementId) override { calls.push_back("ShowBanner " + placementId); }
+    void ShowBanner(const std::string& placementId) override {
+        calls.push_back("ShowBanner " + placementId);
+    }
     void SetBannerPosition(BannerPosition position) override {
         calls.push_back(position == BannerPosition::BottomCenter ? "BannerPosition BottomCenter"
                                                                  : "BannerPosition other");

@@ -25,7 +25,8 @@ protected:
 
     Handle<Button> SkipButton() const {
         auto object = world.Find(HouseAdHost::SKIP_BUTTON_NAME);
-        return object && object->ActiveInHierarchy() ? object->GetComponent<Button>() : Handle<Button>();
+        return object && object->ActiveInHierarchy() ? object->GetComponent<Button>()
+                                                     : Handle<Button>();
     }
 
     LocalAdService ads;

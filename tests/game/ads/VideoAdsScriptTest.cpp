@@ -23,8 +23,9 @@ TEST_F(VideoAds, InitialisesWhenCreatedThenLoadsEveryPlacementAndKeepsTheBannerB
     Step();
     EXPECT_EQ(VideoAdsScript::Instance(), script);
     EXPECT_THAT(service->calls,
-                ElementsAre("Initialize house-ads live", "Load Rewarded_Android", "Load Interstitial_Android",
-                            "Load Banner_Android", "BannerPosition BottomCenter", "ShowBanner Banner_Android",
+                ElementsAre("Initialize house-ads live", "Load Rewarded_Android",
+                            "Load Interstitial_Android", "Load Banner_Android",
+                            "BannerPosition BottomCenter", "ShowBanner Banner_Android",
                             "BannerPosition BottomCenter"));
 }
 

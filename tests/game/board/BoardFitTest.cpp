@@ -14,8 +14,8 @@ TEST_F(BoardFit, AShapeFitsOnlyWhereEveryPieceLandsOnAFreeCell) {
         Coord at;
         bool fits;
     };
-    const Case cases[] = {{{0, 0}, true}, {{7, 0}, false}, {{0, 7}, false}, {{-1, 0}, false},
-                          {{3, 4}, false}, {{4, 3}, false}, {{4, 5}, true}, {{6, 6}, true}};
+    const Case cases[] = {{{0, 0}, true},  {{7, 0}, false}, {{0, 7}, false}, {{-1, 0}, false},
+                          {{3, 4}, false}, {{4, 3}, false}, {{4, 5}, true},  {{6, 6}, true}};
     for (const Case& c : cases)
         EXPECT_EQ(board->CanPlaceShape(l, c.at), c.fits) << c.at;
     auto empty = ShapeTemplates::ShapeTemplate().Instantiate();
@@ -48,8 +48,10 @@ TEST_F(BoardFit, NothingButASingleFitsACheckerboardAndNothingFitsAFullBoard) {
     BuildBoard();
     LayWhere([](int x, int y) { return (x + y) % 2 == 0; });
     EXPECT_TRUE(board->CanPlaceShapeAnyWhere(MakeShape({{0, 0}})));
-    for (auto cells : std::vector<std::vector<Coord>>{
-             {{0, 0}, {1, 0}}, {{0, 0}, {0, 1}}, {{0, 0}, {1, 0}, {0, 1}}, {{0, 0}, {1, 1}, {2, 2}, {1, 0}}})
+    for (auto cells : std::vector<std::vector<Coord>>{{{0, 0}, {1, 0}},
+                                                      {{0, 0}, {0, 1}},
+                                                      {{0, 0}, {1, 0}, {0, 1}},
+                                                      {{0, 0}, {1, 1}, {2, 2}, {1, 0}}})
         EXPECT_FALSE(board->CanPlaceShapeAnyWhere(MakeShape(cells)));
     EXPECT_TRUE(board->CanPlaceShapeAnyWhere(MakeShape({{0, 0}, {1, 1}, {2, 2}})));
     LayWhere([](int x, int y) { return (x + y) % 2 == 1; });
@@ -59,7 +61,10 @@ TEST_F(BoardFit, NothingButASingleFitsACheckerboardAndNothingFitsAFullBoard) {
 // The occupancy index against a plain scan of the cells, on boards wider than one index word.
 TEST_F(BoardFit, AnyWhereAgreesWithAScanOfTheCellsOnRandomBoards) {
     const std::vector<std::vector<Coord>> shapes = {
-        {{0, 0}}, {{0, 0}, {1, 0}}, {{0, 0}, {0, -1}, {0, -2}}, {{0, 0}, {-1, 0}, {0, 1}, {0, 2}},
+        {{0, 0}},
+        {{0, 0}, {1, 0}},
+        {{0, 0}, {0, -1}, {0, -2}},
+        {{0, 0}, {-1, 0}, {0, 1}, {0, 2}},
         {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}}};
     for (int rows : {1, 5, 8, 64, 70}) {
         if (board)

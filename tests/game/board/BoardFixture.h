@@ -1,10 +1,5 @@
 #pragma once
 
-#include "game/board/Board.h"
-#include "game/board/BoardConfig.h"
-#include "game/board/BoardTemplates.h"
-#include "game/board/BoardTile.h"
-#include "game/shapes/Piece.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -13,6 +8,11 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/board/Board.h"
+#include "game/board/BoardConfig.h"
+#include "game/board/BoardTemplates.h"
+#include "game/board/BoardTile.h"
+#include "game/shapes/Piece.h"
 #include "game/shapes/Shape.h"
 #include "game/shapes/ShapeTemplates.h"
 
@@ -44,9 +44,11 @@ protected:
 
     Handle<Board> BuildBoard(BoardConfig config = {}) {
         if (!config.placeShapeClip)
-            config.placeShapeClip = std::make_shared<AudioClip>("place", std::vector<int16_t>{0}, 8000);
+            config.placeShapeClip =
+                std::make_shared<AudioClip>("place", std::vector<int16_t>{0}, 8000);
         if (!config.matchLineClip)
-            config.matchLineClip = std::make_shared<AudioClip>("line", std::vector<int16_t>{0}, 8000);
+            config.matchLineClip =
+                std::make_shared<AudioClip>("line", std::vector<int16_t>{0}, 8000);
         board = BoardTemplates::BuildBoard(nullptr, config);
         return board;
     }

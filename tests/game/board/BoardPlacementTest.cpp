@@ -31,7 +31,8 @@ protected:
     }
 
     int PlayedCount(const std::string& clip) const {
-        return static_cast<int>(std::count_if(AudioSource::Played().begin(), AudioSource::Played().end(),
+        return static_cast<int>(std::count_if(AudioSource::Played().begin(),
+                                              AudioSource::Played().end(),
                                               [&](const auto& p) { return p.clip == clip; }));
     }
 
@@ -62,9 +63,24 @@ TEST_F(BoardPlacement, ScoresPiecesAtTheDropThenLinesTimesRWithoutBonus) {
         int lineClips;
     };
     const std::vector<Case> cases = {
-        {"nothing completes", [](int, int) { return false; }, {{0, 0}, {1, 0}, {0, 1}, {1, 1}}, {3, 3}, {4}, 0},
-        {"two rows", [](int x, int y) { return y <= 1 && x >= 2; }, {{0, 0}, {1, 0}, {0, 1}, {1, 1}}, {0, 0}, {4, 16}, 2},
-        {"a row and a column", [](int x, int y) { return (x == 0 || y == 0) && !(x == 0 && y == 0); }, {{0, 0}}, {0, 0}, {1, 16}, 2},
+        {"nothing completes",
+         [](int, int) { return false; },
+         {{0, 0}, {1, 0}, {0, 1}, {1, 1}},
+         {3, 3},
+         {4},
+         0},
+        {"two rows",
+         [](int x, int y) { return y <= 1 && x >= 2; },
+         {{0, 0}, {1, 0}, {0, 1}, {1, 1}},
+         {0, 0},
+         {4, 16},
+         2},
+        {"a row and a column",
+         [](int x, int y) { return (x == 0 || y == 0) && !(x == 0 && y == 0); },
+         {{0, 0}},
+         {0, 0},
+         {1, 16},
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

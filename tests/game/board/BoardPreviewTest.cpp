@@ -135,7 +135,8 @@ TEST_F(BoardPreview, RecolouringFollowsTheLinesFromFrameToFrame) {
                 auto piece = board->Item({x, y})->GetTile().As<Piece>();
                 if (!piece)
                     continue;
-                const bool inLine = std::find(lineCells.begin(), lineCells.end(), Coord{x, y}) != lineCells.end();
+                const bool inLine =
+                    std::find(lineCells.begin(), lineCells.end(), Coord{x, y}) != lineCells.end();
                 EXPECT_EQ(piece->Color(), inLine ? colour : originalColour({x, y})) << Coord{x, y};
                 recorded += inLine && originalColour({x, y}) != colour;
             }

@@ -1,10 +1,10 @@
 #include "BoardFixture.h"
 
-#include "game/shapes/Colors.h"
-#include "game/shapes/PieceSprites.h"
 #include "engine/Exceptions.h"
 #include "engine/physics/Collider3D.h"
 #include "engine/widgets/GUI.h"
+#include "game/shapes/Colors.h"
+#include "game/shapes/PieceSprites.h"
 
 #include <gmock/gmock.h>
 
@@ -57,11 +57,9 @@ TEST_F(BoardGrid, MapsWorldPositionsToTheNearestCellWithoutClamping) {
         Coord expected;
     };
     const Case cases[] = {
-        {{0, 0}, {0, 0}},      // halfway between the two centres: halves go to even
-        {{2, 0}, {2, 0}},      // one and a half pitches from the origin
-        {{-1, 1}, {0, 1}},
-        {{1, -1}, {1, 0}},
-        {{-30, 0}, {-14, 0}},  // far left
+        {{0, 0}, {0, 0}}, // halfway between the two centres: halves go to even
+        {{2, 0}, {2, 0}}, // one and a half pitches from the origin
+        {{-1, 1}, {0, 1}}, {{1, -1}, {1, 0}}, {{-30, 0}, {-14, 0}}, // far left
     };
     for (const Case& c : cases)
         EXPECT_EQ(board->GetNearestCoordinate(c.position), c.expected) << c.position;
@@ -244,7 +242,8 @@ TEST_F(Tiles, DebugLabelShowsTheCoordinateOnlyWhileSwitchedOn) {
     EXPECT_EQ(label->fontSize, 25);
     const auto drawn = GUI::Labels();
     EXPECT_EQ(drawn.size(), 64u);
-    auto it = std::find_if(drawn.begin(), drawn.end(), [](const GUILabel& l) { return l.text == "3,5"; });
+    auto it =
+        std::find_if(drawn.begin(), drawn.end(), [](const GUILabel& l) { return l.text == "3,5"; });
     ASSERT_NE(it, drawn.end());
     EXPECT_EQ(it->rect, (Rect{label->left, label->top, 40, 20}));
     EXPECT_EQ(it->style.fontSize, 25);

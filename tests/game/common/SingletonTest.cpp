@@ -77,9 +77,9 @@ TEST_F(SingletonTest, RegistersTheFirstComponentAndMarksItToSurviveSceneLoads) {
     auto instance = Manager::Instance();
     ASSERT_TRUE(instance);
     EXPECT_TRUE(instance->Object().Persistent());
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"Manager.OnInit", "Manager.Awake",
-                                                   "sibling.Awake", "child.Awake",
-                                                   "scenery.Awake"}));
+    EXPECT_EQ(Journal(),
+              (std::vector<std::string>{"Manager.OnInit", "Manager.Awake", "sibling.Awake",
+                                        "child.Awake", "scenery.Awake"}));
 }
 
 TEST_F(SingletonTest, KeepsTheInstanceOnReloadAndTheDuplicateDestroysItsWholeObject) {

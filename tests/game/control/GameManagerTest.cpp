@@ -19,7 +19,8 @@ protected:
 
 TEST_F(GameManagerTest, KeepsTheBestScoreFromGoingDown) {
     std::vector<int> raised;
-    const auto id = MyGame::GameManager::TopScoreChanged.Subscribe([&](int value) { raised.push_back(value); });
+    const auto id =
+        MyGame::GameManager::TopScoreChanged.Subscribe([&](int value) { raised.push_back(value); });
     MyGame::GameManager::SetBEST_SCORE(50);
     MyGame::GameManager::SetBEST_SCORE(50);
     MyGame::GameManager::SetBEST_SCORE(20);
@@ -39,7 +40,8 @@ TEST_F(GameManagerTest, ReadsZeroCountersOnAFreshInstallAndStoresTheGameCountAsG
 TEST_F(GameManagerTest, AsksForSixtyFramesASecondWhenItRegisters) {
     World world;
     Time::SetTargetFrameRate(30);
-    Handle<MyGame::GameManager> manager = world.CreateObject("GameManager").AddComponent<MyGame::GameManager>();
+    Handle<MyGame::GameManager> manager =
+        world.CreateObject("GameManager").AddComponent<MyGame::GameManager>();
     ASSERT_EQ(MyGame::GameManager::Instance(), manager);
     EXPECT_EQ(Time::TargetFrameRate(), 60);
     EXPECT_TRUE(manager->Object().Persistent());

@@ -30,8 +30,10 @@ protected:
     }
     bool RestsInSlot(int slot) const {
         const Handle<Shape> shape = SlotShape(slot);
-        return shape && Near(shape->CenterPoint(), SlotPoint(slot)) && shape->PieceScale() == 1.0f &&
-               shape->Object().LocalScale().x == pool->Holders()[static_cast<size_t>(slot)]->ShapeScale() &&
+        return shape && Near(shape->CenterPoint(), SlotPoint(slot)) &&
+               shape->PieceScale() == 1.0f &&
+               shape->Object().LocalScale().x ==
+                   pool->Holders()[static_cast<size_t>(slot)]->ShapeScale() &&
                !shape->IsFront();
     }
 };
@@ -64,14 +66,16 @@ TEST_F(GamePlayManagerTest, LiftsTheShapeTwoUnitsAboveTheFingerAndKeepsItThereWh
     Step(10);
     const Handle<Shape> shape = controller->DraggingShape();
     ASSERT_TRUE(shape);
-    EXPECT_TRUE(Near(Vec2{shape->Object().Position().x, shape->Object().Position().y}, finger + Vec2{0, 2}));
+    EXPECT_TRUE(Near(Vec2{shape->Object().Position().x, shape->Object().Position().y},
+                     finger + Vec2{0, 2}));
     EXPECT_FLOAT_EQ(shape->Object().LocalScale().x, 1.0f);
     EXPECT_FLOAT_EQ(shape->PieceScale(), 0.9f);
     EXPECT_TRUE(shape->IsFront());
 
     const Vec2 moved = finger + Vec2{1.5f, 3};
     Move(moved);
-    EXPECT_TRUE(Near(Vec2{shape->Object().Position().x, shape->Object().Position().y}, moved + Vec2{0, 2}));
+    EXPECT_TRUE(
+        Near(Vec2{shape->Object().Position().x, shape->Object().Position().y}, moved + Vec2{0, 2}));
 }
 
 TEST_F(GamePlayManagerTest, SendsAShapeReleasedAtOnceBackToItsSlotWithTheReturnSound) {
@@ -133,7 +137,8 @@ TEST_F(GamePlayManagerTest, RefillsEverySlotBeforeTheLastShapesPlacementHasEnded
     EXPECT_EQ(Filled(), 3);
 }
 
-TEST_F(GamePlayManagerTest, APressDuringAPlacementPicksItsShapeUpTheMomentTheDropEndsAndDropsNormally) {
+TEST_F(GamePlayManagerTest,
+       APressDuringAPlacementPicksItsShapeUpTheMomentTheDropEndsAndDropsNormally) {
     Build(Singles());
     FillCell(Coord{0, 7});
     for (int x = 1; x < 7; ++x)
@@ -193,7 +198,8 @@ TEST_F(GamePlayManagerTest, APressInTheFrameOfAReleaseEndsTheDragAndPicksUpNoOth
 }
 
 // The parameter: whether the shape was over a free cell when the pointer was cancelled.
-class GamePlayManagerCancelTest : public GamePlayManagerTest, public ::testing::WithParamInterface<bool> {};
+class GamePlayManagerCancelTest : public GamePlayManagerTest,
+                                  public ::testing::WithParamInterface<bool> {};
 
 TEST_P(GamePlayManagerCancelTest, EndsADragWhosePointerWasCancelledAsAReleaseWould) {
     const bool overFreeCell = GetParam();
@@ -289,7 +295,8 @@ TEST_F(GamePlayManagerTest, DoesNotTestForGameOverWhenAShapeGoesBack) {
 TEST_F(GamePlayManagerTest, APressOnUIThatTakesPointerHitsPicksUpNoShapeBeneathIt) {
     Build(Singles());
     GameObject& canvas = UIFactory::MakeCanvas("Canvas", 0);
-    GameObject& backdrop = UIFactory::MakePanelObject(canvas, "Backdrop", {0, 0}, UIFactory::PANEL_COLOR);
+    GameObject& backdrop =
+        UIFactory::MakePanelObject(canvas, "Backdrop", {0, 0}, UIFactory::PANEL_COLOR);
     UIFactory::MakeText(canvas, "Label", "12", 40, {0, 0}, {0, 0});
     const Vec2 finger = SlotShape(0)->CenterPoint();
 

@@ -1,6 +1,5 @@
 #include "game/control/InputController.h"
 
-#include "game/shapes/Tile.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -12,6 +11,7 @@
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/RectTransform.h"
+#include "game/shapes/Tile.h"
 
 #include <gtest/gtest.h>
 
@@ -42,9 +42,15 @@ protected:
         cameraObject.AddComponent<Camera>()->orthographicSize = 5;
         controller = InputController::AddToScene(world);
         subscriptions = {
-            InputController::PointerDown.Subscribe([this](Vec2 p) { reports.push_back({"down", p}); }),
-            InputController::PointerDrag.Subscribe([this](Vec2 d) { reports.push_back({"drag", d}); }),
-            InputController::PointerUp.Subscribe([this](Vec2 p) { reports.push_back({"up", p}); }),
+            InputController::PointerDown.Subscribe([this](Vec2 p) {
+                reports.push_back({"down", p});
+            }),
+            InputController::PointerDrag.Subscribe([this](Vec2 d) {
+                reports.push_back({"drag", d});
+            }),
+            InputController::PointerUp.Subscribe([this](Vec2 p) {
+                reports.push_back({"up", p});
+            }),
         };
     }
     void TearDown() override {
@@ -125,7 +131,7 @@ TEST_F(InputControllerTest, ReportsADragEveryFrameOfAHeldPressAndNothingWhenIdle
 TEST_F(InputControllerTest, ClicksTheInteractiveTileWithTheHighestOrder) {
     struct Case {
         std::string name;
-        std::vector<std::pair<int, bool>> tiles;  // order and interaction, in creation order
+        std::vector<std::pair<int, bool>> tiles; // order and interaction, in creation order
         std::vector<std::string> clicked;
     };
     const std::vector<Case> cases = {
@@ -140,7 +146,8 @@ TEST_F(InputControllerTest, ClicksTheInteractiveTileWithTheHighestOrder) {
         SCOPED_TRACE(c.name);
         std::vector<Handle<OrderedTile>> tiles;
         for (size_t i = 0; i < c.tiles.size(); ++i)
-            tiles.push_back(AddTile("tile " + std::to_string(i), c.tiles[i].first, c.tiles[i].second));
+            tiles.push_back(
+                AddTile("tile " + std::to_string(i), c.tiles[i].first, c.tiles[i].second));
         reports.clear();
         clicked.clear();
 

@@ -6,7 +6,8 @@ class LevelManagerTest : public PlayFixture {
 protected:
     void SetUp() override {
         PlayFixture::SetUp();
-        _topId = MyGame::GameManager::TopScoreChanged.Subscribe([this](int value) { topScores.push_back(value); });
+        _topId = MyGame::GameManager::TopScoreChanged.Subscribe(
+            [this](int value) { topScores.push_back(value); });
     }
     void TearDown() override {
         MyGame::GameManager::TopScoreChanged.Unsubscribe(_topId);

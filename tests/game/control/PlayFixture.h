@@ -1,12 +1,6 @@
 #pragma once
 
 #include "app/ClipFactory.h"
-#include "game/board/Board.h"
-#include "game/board/BoardConfig.h"
-#include "game/board/BoardTemplates.h"
-#include "game/control/GameManager.h"
-#include "game/control/GamePlayManager.h"
-#include "game/control/LevelManager.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -14,6 +8,12 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/board/Board.h"
+#include "game/board/BoardConfig.h"
+#include "game/board/BoardTemplates.h"
+#include "game/control/GameManager.h"
+#include "game/control/GamePlayManager.h"
+#include "game/control/LevelManager.h"
 #include "game/shapes/Shape.h"
 #include "game/shapes/ShapePool.h"
 #include "game/shapes/ShapePoolConfig.h"
@@ -75,9 +75,11 @@ protected:
         setup.shapeProvider = std::make_shared<ShapeProvider>(std::move(table));
         setup.returnShapeClip = ClipFactory::Return();
         setup.overClip = ClipFactory::GameOver();
-        controller = world.CreateObject("GamePlayManager").AddComponent<GamePlayManager>(std::move(setup));
+        controller =
+            world.CreateObject("GamePlayManager").AddComponent<GamePlayManager>(std::move(setup));
         if (withLevel)
-            level = world.CreateObject("LevelManager").AddComponent<Game::LevelManager>(board, controller);
+            level = world.CreateObject("LevelManager")
+                        .AddComponent<Game::LevelManager>(board, controller);
         world.EndBuild();
         Settle();
     }
@@ -112,7 +114,9 @@ protected:
         Step();
     }
 
-    Handle<Shape> SlotShape(int slot) const { return pool->Holders()[static_cast<size_t>(slot)]->GetShape(); }
+    Handle<Shape> SlotShape(int slot) const {
+        return pool->Holders()[static_cast<size_t>(slot)]->GetShape();
+    }
     Vec2 SlotPoint(int slot) const {
         const Vec3 p = pool->Holders()[static_cast<size_t>(slot)]->Object().Position();
         return Vec2{p.x, p.y};
@@ -155,8 +159,9 @@ protected:
     }
     int Plays(const std::string& clip) const {
         const auto& played = AudioSource::Played();
-        return static_cast<int>(std::count_if(played.begin(), played.end(),
-                                              [&](const AudioSource::PlayedClip& p) { return p.clip == clip; }));
+        return static_cast<int>(
+            std::count_if(played.begin(), played.end(),
+                          [&](const AudioSource::PlayedClip& p) { return p.clip == clip; }));
     }
     bool LogHas(const std::string& text) const { return Log::Contains(text); }
 

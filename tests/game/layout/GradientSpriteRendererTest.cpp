@@ -11,7 +11,9 @@
 
 namespace {
 
-Gradient Flat(Rgba color) { return Gradient({{color, 0}, {color, 1}}, {{color.a, 0}, {color.a, 1}}); }
+Gradient Flat(Rgba color) {
+    return Gradient({{color, 0}, {color, 1}}, {{color.a, 0}, {color.a, 1}});
+}
 
 class GradientSpriteRendererTest : public ::testing::Test {
 protected:

@@ -1,10 +1,10 @@
 #include "game/layout/SnapToNearestGrid.h"
 
-#include "game/board/BoardFixture.h"
-#include "game/control/LevelManager.h"
 #include "engine/Screen.h"
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/RectTransform.h"
+#include "game/board/BoardFixture.h"
+#include "game/control/LevelManager.h"
 
 namespace {
 
@@ -60,7 +60,8 @@ TEST_F(SnapToNearestGridTest, BottomEdgeSnapsToTheNearestCellsTopOrBottomEdge) {
                           {"just below the centre", -0.1f, centre.y - half}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        GameObject& object = world.CreateObject(std::string("Panel ") + c.name, panelObject->Parent());
+        GameObject& object =
+            world.CreateObject(std::string("Panel ") + c.name, panelObject->Parent());
         panel = object.AddComponent<RectTransform>();
         panel->anchorMin = panel->anchorMax = {0, 1};
         panel->pivot = {0, 1};

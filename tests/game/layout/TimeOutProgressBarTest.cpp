@@ -20,7 +20,8 @@ protected:
         image = world.CreateObject("Fill", &object).AddComponent<Image>();
         image->type = Image::Type::Filled;
         auto bar = object.AddComponent<TimeOutProgressBar>(image, maxTimeOut);
-        bar->TimeOut.Subscribe([this](Handle<TimeOutProgressBar>) { timeOutFrames.push_back(frame); });
+        bar->TimeOut.Subscribe(
+            [this](Handle<TimeOutProgressBar>) { timeOutFrames.push_back(frame); });
         return bar;
     }
 
@@ -74,7 +75,8 @@ TEST_F(TimeOutProgressBarTest, TimesOutInTheFirstFrameWithAFullTimeOfZero) {
 
 TEST_F(TimeOutProgressBarTest, ClampsTheWrittenFraction) {
     auto bar = Make(2);
-    for (const auto& [written, read] : std::vector<std::pair<float, float>>{{1.5f, 1}, {-0.2f, 0}, {0.4f, 0.4f}}) {
+    for (const auto& [written, read] :
+         std::vector<std::pair<float, float>>{{1.5f, 1}, {-0.2f, 0}, {0.4f, 0.4f}}) {
         bar->SetNormalized(written);
         EXPECT_EQ(bar->Normalized(), read);
     }

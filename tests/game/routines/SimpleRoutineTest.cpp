@@ -89,11 +89,10 @@ TEST_F(SimpleRoutineTest, TweensAtConstantSpeedAndLandsExactlyOnTheEnd) {
 
 TEST_F(SimpleRoutineTest, AsksTheSpeedFunctionWithTheValueBeforeEachMove) {
     auto asked = std::make_shared<Values>();
-    host->StartRoutine(SimpleRoutine::MoveTowardsEnumerator(
-        1, 20, Record(), {}, [asked](float v) {
-            asked->push_back(v);
-            return v;
-        }));
+    host->StartRoutine(SimpleRoutine::MoveTowardsEnumerator(1, 20, Record(), {}, [asked](float v) {
+        asked->push_back(v);
+        return v;
+    }));
     RunFrames(5);
 
     EXPECT_EQ(*asked, (Values{1, 2, 4, 8, 16}));
@@ -202,7 +201,8 @@ TEST_F(SimpleRoutineTest, WaitsUntilTheConditionHoldsCompletingAtOnceWhenItAlrea
     EXPECT_EQ(Occurrences("now"), 1);
 
     *flag = false;
-    host->StartRoutine(SimpleRoutine::WaitUntilEnumerator([flag] { return *flag; }, Count("later")));
+    host->StartRoutine(
+        SimpleRoutine::WaitUntilEnumerator([flag] { return *flag; }, Count("later")));
     RunFrames(2);
     EXPECT_EQ(Occurrences("later"), 0);
     *flag = true;
@@ -212,7 +212,8 @@ TEST_F(SimpleRoutineTest, WaitsUntilTheConditionHoldsCompletingAtOnceWhenItAlrea
 
 TEST_F(SimpleRoutineTest, ApproachesOneAndCompletesOnlyWhenTheValueReachesIt) {
     RunFrames(1, 1.0f / 60);
-    host->StartRoutine(SimpleRoutine::LerpNormalizedEnumerator(Record(), Count("done"), 5, 0, 1.1f));
+    host->StartRoutine(
+        SimpleRoutine::LerpNormalizedEnumerator(Record(), Count("done"), 5, 0, 1.1f));
     RunFrames(200, 1.0f / 60);
 
     ASSERT_GE(values->size(), 3u);
@@ -223,7 +224,8 @@ TEST_F(SimpleRoutineTest, ApproachesOneAndCompletesOnlyWhenTheValueReachesIt) {
     EXPECT_EQ(Occurrences("done"), 1);
 
     values->clear();
-    host->StartRoutine(SimpleRoutine::LerpNormalizedEnumerator(Record(), Count("half"), 5, 0, 0.5f));
+    host->StartRoutine(
+        SimpleRoutine::LerpNormalizedEnumerator(Record(), Count("half"), 5, 0, 0.5f));
     RunFrames(600, 1.0f / 60);
     EXPECT_EQ(Occurrences("half"), 0);
     EXPECT_NEAR(values->back(), 0.5f, 1e-4);
@@ -231,7 +233,8 @@ TEST_F(SimpleRoutineTest, ApproachesOneAndCompletesOnlyWhenTheValueReachesIt) {
 }
 
 TEST_F(SimpleRoutineTest, ReachesATargetOfExactlyOneOnlyWhenOneStepClosesTheGap) {
-    host->StartRoutine(SimpleRoutine::LerpNormalizedEnumerator(Record(), Count("done"), 2, 0.25f, 1));
+    host->StartRoutine(
+        SimpleRoutine::LerpNormalizedEnumerator(Record(), Count("done"), 2, 0.25f, 1));
     EXPECT_EQ(*values, (Values{1}));
     EXPECT_EQ(Occurrences("done"), 1);
 }
@@ -284,8 +287,7 @@ TEST_F(SimpleRoutineTest, RunsParallelRoutinesOnTheTargetSoStoppingTheMergeLeave
     std::vector<Routine> routines;
     routines.push_back(Frames(1, journal, "short"));
     routines.push_back(Frames(3, journal, "long"));
-    host->StartRoutine(SimpleRoutine::MergeParallel(std::move(routines), target,
-                                                    {}, Count("all")));
+    host->StartRoutine(SimpleRoutine::MergeParallel(std::move(routines), target, {}, Count("all")));
     EXPECT_TRUE(target->HasRunningRoutines());
 
     RunFrames(2);
@@ -303,7 +305,8 @@ TEST_F(SimpleRoutineTest, RunsParallelRoutinesOnTheTargetSoStoppingTheMergeLeave
 }
 
 TEST_F(SimpleRoutineTest, RunsAWrappedRoutineThenItsCompletion) {
-    host->StartRoutine(SimpleRoutine::RoutineEnumerator(Frames(2, journal, "inner"), Count("done")));
+    host->StartRoutine(
+        SimpleRoutine::RoutineEnumerator(Frames(2, journal, "inner"), Count("done")));
     RunFrames(1);
     EXPECT_TRUE(journal->empty());
     RunFrames(1);
@@ -411,8 +414,8 @@ TEST_F(SimpleRoutineTest, TweensAPointAlongTheSegmentAtTheGivenSpeed) {
     auto points = std::make_shared<std::vector<Vec3>>();
     const Vec3 start{0.1f, 0.2f, 0};
     const Vec3 end{0.4f, 0.6f, 0};
-    runner->MoveTowards(start, end, [points](Vec3 p) { points->push_back(p); }, Count("done"),
-                        0.2f);
+    runner->MoveTowards(
+        start, end, [points](Vec3 p) { points->push_back(p); }, Count("done"), 0.2f);
     RunFrames(4);
 
     ASSERT_EQ(points->size(), 3u);
@@ -424,7 +427,8 @@ TEST_F(SimpleRoutineTest, TweensAPointAlongTheSegmentAtTheGivenSpeed) {
 
     points->clear();
     auto still = SimpleRoutine::Create(nullptr, true);
-    still->MoveTowards(end, end, [points](Vec3 p) { points->push_back(p); }, Count("same"), 1.0f);
+    still->MoveTowards(
+        end, end, [points](Vec3 p) { points->push_back(p); }, Count("same"), 1.0f);
     EXPECT_EQ(*points, (std::vector<Vec3>{end}));
     EXPECT_EQ(Occurrences("same"), 1);
 }
@@ -434,8 +438,8 @@ TEST_F(SimpleRoutineTest, TurnsARotationByNormalisedInterpolationEndingOnTheTarg
     auto rotations = std::make_shared<std::vector<Quat>>();
     const Quat start = Quat::AboutZ(0);
     const Quat end = Quat::AboutZ(90);
-    runner->MoveTowards(start, end, [rotations](Quat q) { rotations->push_back(q); },
-                        Count("done"), 0.25f);
+    runner->MoveTowards(
+        start, end, [rotations](Quat q) { rotations->push_back(q); }, Count("done"), 0.25f);
     RunFrames(4);
 
     ASSERT_EQ(rotations->size(), 4u);

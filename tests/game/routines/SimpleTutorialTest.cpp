@@ -51,7 +51,8 @@ protected:
 TEST_F(SimpleTutorialTest, ChainsThreeImmediateStepsWithASecondAfterEachAndLeavesNoRunner) {
     auto composite = SimpleTutorial::Create({Immediate("a"), Immediate("b"), Immediate("c")}, 1);
     bool runnerGoneAtCompletion = false;
-    composite->Completed.Subscribe([&](Tutorial&) { runnerGoneAtCompletion = !world.Find("SimpleRoutine"); });
+    composite->Completed.Subscribe(
+        [&](Tutorial&) { runnerGoneAtCompletion = !world.Find("SimpleRoutine"); });
 
     const auto completedAt = ExecuteAndTime(composite, 5, 0.25f);
 
@@ -133,7 +134,8 @@ TEST_F(SimpleTutorialTest, EndsTheStepRoutineInItsFirstStepWhenTheStepCompletesA
     EXPECT_FALSE(running.IsRunning());
 
     SimpleTutorial::Done finish;
-    auto later = std::make_shared<SimpleTutorial>([&](SimpleTutorial::Done done) { finish = done; });
+    auto later =
+        std::make_shared<SimpleTutorial>([&](SimpleTutorial::Done done) { finish = done; });
     running = host.StartRoutine(later->AsExecuteEnumerator());
     world.RunFrame(0.5f);
     EXPECT_TRUE(running.IsRunning());

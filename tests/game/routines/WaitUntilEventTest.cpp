@@ -145,7 +145,8 @@ TEST_F(WaitUntilEventTest, CapturesThreeValuesAndReferencesAsPointers) {
 TEST_F(WaitUntilEventTest, RejectsAnUnknownEventOrParametersThatDoNotMatch) {
     const std::vector<std::pair<std::string, std::function<void()>>> cases = {
         {"no such event", [&] { WaitUntilEvent<> wait(emitter, "Missing"); }},
-        {"arguments for an event without any", [&] { WaitUntilEvent<int> wait(emitter, "Pinged"); }},
+        {"arguments for an event without any",
+         [&] { WaitUntilEvent<int> wait(emitter, "Pinged"); }},
         {"no arguments for an event with one", [&] { WaitUntilEvent<> wait(emitter, "Scored"); }},
         {"another type", [&] { WaitUntilEvent<float> wait(emitter, "Scored"); }},
         {"the right types in the wrong order",

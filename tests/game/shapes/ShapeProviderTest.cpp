@@ -30,10 +30,14 @@ TEST(ShapeProvider, ExpandsEveryEntryIntoItsFourTurnsInOrder) {
     const auto& expanded = provider.ShapeAndProbabilities();
     ASSERT_EQ(expanded.size(), 8u);
     const Cells expected[] = {
-        {{0, 0}, {1, 0}, {0, 1}, {0, 2}},   {{0, 0}, {0, 1}, {-1, 0}, {-2, 0}},
-        {{0, 0}, {-1, 0}, {0, -1}, {0, -2}}, {{0, 0}, {0, -1}, {1, 0}, {2, 0}},
-        {{0, 0}, {1, 0}, {2, 0}},           {{0, 0}, {0, 1}, {0, 2}},
-        {{0, 0}, {-1, 0}, {-2, 0}},         {{0, 0}, {0, -1}, {0, -2}},
+        {{0, 0}, {1, 0}, {0, 1}, {0, 2}},
+        {{0, 0}, {0, 1}, {-1, 0}, {-2, 0}},
+        {{0, 0}, {-1, 0}, {0, -1}, {0, -2}},
+        {{0, 0}, {0, -1}, {1, 0}, {2, 0}},
+        {{0, 0}, {1, 0}, {2, 0}},
+        {{0, 0}, {0, 1}, {0, 2}},
+        {{0, 0}, {-1, 0}, {-2, 0}},
+        {{0, 0}, {0, -1}, {0, -2}},
     };
     for (size_t i = 0; i < 8; ++i) {
         EXPECT_EQ(expanded[i].shape, expected[i]) << i;
@@ -111,7 +115,8 @@ TEST(ShapeProvider, ADrawBeyondTheLastRunningSumGivesTheLastEntry) {
         "shapes": [{"probability": 1, "cells": [[0, 0]]}],
         "shapeAndProbabilities": [{"probability": 1, "cells": [[0, 0]]},
                                   {"probability": 1, "cells": [[0, 0], [1, 0]]}],
-        "totalProbability": 100})"), "stored");
+        "totalProbability": 100})"),
+                                            "stored");
     Random::Seed(5);
     int last = 0;
     for (int i = 0; i < 200; ++i) {
@@ -136,7 +141,8 @@ TEST(ShapeProvider, ADrawHandsOutTheTablesOwnCells) {
 class ShapeTableAsset : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() / ("shape-table-" + std::to_string(getpid()));
+        folder =
+            std::filesystem::temp_directory_path() / ("shape-table-" + std::to_string(getpid()));
         std::filesystem::create_directories(folder);
         previousRoot = Assets::Root();
         Assets::SetRoot(folder.string());
@@ -163,9 +169,14 @@ TEST_F(ShapeTableAsset, RejectsEntriesTheBoardCouldNotUse) {
         const char* message;
     };
     const Case cases[] = {
-        {"off_anchor", R"({"shapes": [{"name": "bar", "probability": 1, "cells": [[1, 0], [0, 0]]}]})", 8, "first cell must be [0, 0]"},
-        {"too_long", R"({"shapes": [{"name": "bar", "probability": 1, "cells": [[0, 0], [1, 0], [2, 0]]}]})", 2, "cannot fit an empty 2 x 2 board"},
-        {"too_tall", R"({"shapes": [{"probability": 1, "cells": [[0, 0], [0, -1], [0, 1]]}]})", 2, "cannot fit"},
+        {"off_anchor",
+         R"({"shapes": [{"name": "bar", "probability": 1, "cells": [[1, 0], [0, 0]]}]})", 8,
+         "first cell must be [0, 0]"},
+        {"too_long",
+         R"({"shapes": [{"name": "bar", "probability": 1, "cells": [[0, 0], [1, 0], [2, 0]]}]})", 2,
+         "cannot fit an empty 2 x 2 board"},
+        {"too_tall", R"({"shapes": [{"probability": 1, "cells": [[0, 0], [0, -1], [0, 1]]}]})", 2,
+         "cannot fit"},
         {"no_cells", R"({"shapes": [{"probability": 1, "cells": []}]})", 8, "non-empty"},
         {"no_shapes", R"({"shapes": []})", 8, "at least one shape"},
         {"negative", R"({"shapes": [{"probability": -1, "cells": [[0, 0]]}]})", 8, "negative"},

@@ -1,8 +1,8 @@
 #include "game/shapes/Shape.h"
 
-#include "game/board/BoardTemplates.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "game/board/BoardTemplates.h"
 #include "game/shapes/ShapeTemplates.h"
 
 #include <gmock/gmock.h>
@@ -12,7 +12,8 @@ class ShapeBuild : public ::testing::Test {
 protected:
     void SetUp() override { Log::Clear(); }
 
-    Handle<Shape> Make(std::vector<Coord> cells, float tileSize = 0.9f, float spacing = 0.1f, int color = 2) {
+    Handle<Shape> Make(std::vector<Coord> cells, float tileSize = 0.9f, float spacing = 0.1f,
+                       int color = 2) {
         auto shape = ShapeTemplates::ShapeTemplate().Instantiate();
         shape->Init({std::move(cells), color, tileSize, spacing});
         return shape;
@@ -86,7 +87,8 @@ TEST_F(ShapeBuild, WorldCoordinatesFollowTheBaseWhenWalked) {
     auto shape = Make({{0, 0}, {1, 0}});
     shape->SetCoordinate({3, 4});
     EXPECT_EQ(shape->GetPieceInWorldCoordinates(), (std::vector<Coord>{{3, 4}, {4, 4}}));
-    EXPECT_EQ(shape->GetPieceInWorldCoordinates(Coord{-1, 0}), (std::vector<Coord>{{-1, 0}, {0, 0}}));
+    EXPECT_EQ(shape->GetPieceInWorldCoordinates(Coord{-1, 0}),
+              (std::vector<Coord>{{-1, 0}, {0, 0}}));
 }
 
 TEST_F(ShapeBuild, OpacityFrontAndPieceScaleReachEveryPiece) {

@@ -13,7 +13,8 @@ TEST_F(AudioManagerTest, IsOnOnAFreshInstall) {
 
 TEST_F(AudioManagerTest, StoresAndRaisesOnlyRealChanges) {
     std::vector<bool> raised;
-    const auto id = AudioManager::SoundStateChanged.Subscribe([&](bool value) { raised.push_back(value); });
+    const auto id =
+        AudioManager::SoundStateChanged.Subscribe([&](bool value) { raised.push_back(value); });
 
     AudioManager::SetIsSoundEnable(true);
     EXPECT_TRUE(raised.empty());

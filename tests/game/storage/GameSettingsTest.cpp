@@ -88,14 +88,16 @@ TEST_F(GameSettingsTest, RejectsPacingBoundsWithNothingToDrawAndNamesTheField) {
             GameSettings::Default();
             ADD_FAILURE() << bounds;
         } catch (const AssetException& error) {
-            EXPECT_NE(std::string(error.what()).find("minAndMaxGameOversBetweenInterstitialAds"), std::string::npos);
+            EXPECT_NE(std::string(error.what()).find("minAndMaxGameOversBetweenInterstitialAds"),
+                      std::string::npos);
         }
     }
 }
 
 TEST_F(GameSettingsTest, AcceptsNegativePacingBounds) {
     WriteBounds(R"({"x": -3, "y": -1})");
-    EXPECT_EQ(GameSettings::Default()->GetAdsSettings().minAndMaxGameOversBetweenInterstitialAds, (Coord{-3, -1}));
+    EXPECT_EQ(GameSettings::Default()->GetAdsSettings().minAndMaxGameOversBetweenInterstitialAds,
+              (Coord{-3, -1}));
 }
 
 TEST_F(GameSettingsTest, NamesAMissingFieldInItsError) {

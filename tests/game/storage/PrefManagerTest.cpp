@@ -18,7 +18,9 @@ TEST_F(PrefManagerTest, StoresALongAsItsDecimalText) {
     EXPECT_EQ(PrefManager::GetLong("LastId", -1), std::numeric_limits<std::int64_t>::min());
 }
 
-TEST_F(PrefManagerTest, ReadsAnAbsentLongAsTheDefault) { EXPECT_EQ(PrefManager::GetLong("LastId", -1), -1); }
+TEST_F(PrefManagerTest, ReadsAnAbsentLongAsTheDefault) {
+    EXPECT_EQ(PrefManager::GetLong("LastId", -1), -1);
+}
 
 TEST_F(PrefManagerTest, ReadsStoredLongTextByTheParseRule) {
     struct Case {

@@ -23,11 +23,15 @@ protected:
         object.AddComponent<SoundButton>(std::array<std::shared_ptr<Sprite>, 2>{on, off});
         return button;
     }
-    static std::shared_ptr<Sprite> Shown(const Handle<Button>& button) { return button->TargetImage()->sprite; }
+    static std::shared_ptr<Sprite> Shown(const Handle<Button>& button) {
+        return button->TargetImage()->sprite;
+    }
 
     World world;
-    std::shared_ptr<Sprite> on = Sprite::Create(std::make_shared<Texture>(4, 4), 100, {0.5f, 0.5f}, "on");
-    std::shared_ptr<Sprite> off = Sprite::Create(std::make_shared<Texture>(4, 4), 100, {0.5f, 0.5f}, "off");
+    std::shared_ptr<Sprite> on =
+        Sprite::Create(std::make_shared<Texture>(4, 4), 100, {0.5f, 0.5f}, "on");
+    std::shared_ptr<Sprite> off =
+        Sprite::Create(std::make_shared<Texture>(4, 4), 100, {0.5f, 0.5f}, "off");
 };
 
 TEST_F(SoundButtonTest, FreshInstallShowsSoundOn) {

@@ -1,7 +1,7 @@
 #include "UITestSupport.h"
+#include "engine/backends/headless/HeadlessBackend.h"
 #include "game/ads/AdsManager.h"
 #include "game/control/GameManager.h"
-#include "engine/backends/headless/HeadlessBackend.h"
 #include "game/storage/PrefManager.h"
 #include "game/ui/ConsentPanel.h"
 #include "game/ui/LoadingPanel.h"
@@ -27,13 +27,16 @@ protected:
         world.BeginBuild();
         holder = &UIFactory::MakeCanvas("SharedUI", 10);
 
-        auto& loadingObject = UIFactory::MakePanelObject(*holder, "LoadingPanel", {0, 0}, UIFactory::PANEL_COLOR);
+        auto& loadingObject =
+            UIFactory::MakePanelObject(*holder, "LoadingPanel", {0, 0}, UIFactory::PANEL_COLOR);
         loading = loadingObject.AddComponent<LoadingPanel>();
         loading->anim = UIFactory::PanelAnimator(loading->Object());
         loadingObject.SetActive(false);
 
-        auto& consentObject = UIFactory::MakePanelObject(*holder, "ConsentPanel", {460, 520}, UIFactory::PANEL_COLOR);
-        auto policy = UIFactory::MakeButton(consentObject, "PolicyButton", "Privacy", {0, -60}, {200, 60});
+        auto& consentObject =
+            UIFactory::MakePanelObject(*holder, "ConsentPanel", {460, 520}, UIFactory::PANEL_COLOR);
+        auto policy =
+            UIFactory::MakeButton(consentObject, "PolicyButton", "Privacy", {0, -60}, {200, 60});
         consent = consentObject.AddComponent<ConsentPanel>(policy);
         consent->anim = UIFactory::PanelAnimator(consent->Object());
         yes = UIFactory::MakeButton(consentObject, "YesButton", "Yes", {100, -180}, {160, 80},
@@ -42,17 +45,22 @@ protected:
                                    [c = consent] { c->OnClickNo(); });
         consentObject.SetActive(false);
 
-        auto& popUpObject = UIFactory::MakePanelObject(*holder, "PopUpPanel", {460, 420}, UIFactory::PANEL_COLOR);
-        auto title = UIFactory::MakeText(popUpObject, "PopUpTitleText", "", 40, {0, 140}, {400, 60});
-        auto message = UIFactory::MakeText(popUpObject, "PopUpMessageText", "", 28, {0, 40}, {400, 120});
+        auto& popUpObject =
+            UIFactory::MakePanelObject(*holder, "PopUpPanel", {460, 420}, UIFactory::PANEL_COLOR);
+        auto title =
+            UIFactory::MakeText(popUpObject, "PopUpTitleText", "", 40, {0, 140}, {400, 60});
+        auto message =
+            UIFactory::MakeText(popUpObject, "PopUpMessageText", "", 28, {0, 40}, {400, 120});
         for (int i = 0; i < 3; ++i)
-            slots.push_back(UIFactory::MakeButton(popUpObject, "PopUpButton" + std::to_string(i), "",
-                                                  {-140.0f + 140.0f * static_cast<float>(i), -140}, {120, 70}));
+            slots.push_back(
+                UIFactory::MakeButton(popUpObject, "PopUpButton" + std::to_string(i), "",
+                                      {-140.0f + 140.0f * static_cast<float>(i), -140}, {120, 70}));
         popUp = popUpObject.AddComponent<PopUpPanel>(title, message, slots);
         popUp->anim = UIFactory::PanelAnimator(popUp->Object());
         popUpObject.SetActive(false);
 
-        auto& ratingObject = UIFactory::MakePanelObject(*holder, "RatingPopUp", {460, 420}, UIFactory::PANEL_COLOR);
+        auto& ratingObject =
+            UIFactory::MakePanelObject(*holder, "RatingPopUp", {460, 420}, UIFactory::PANEL_COLOR);
         rating = ratingObject.AddComponent<RatingPopUp>();
         rating->anim = UIFactory::PanelAnimator(rating->Object());
         ratingObject.SetActive(false);
@@ -145,8 +153,10 @@ TEST_F(SharedDialogs, RewritingTheViewModelKeepsOnlyTheLastListenerOfEachSlot) {
 
 TEST_F(SharedDialogs, ASlotButtonThatOutlivesItsPopUpDoesNothingWhenClicked) {
     auto outside = UIFactory::MakeButton(*canvas, "OutsideButton", "", {0, 0}, {120, 70});
-    auto& object = UIFactory::MakePanelObject(*holder, "OtherPopUp", {460, 420}, UIFactory::PANEL_COLOR);
-    auto other = object.AddComponent<PopUpPanel>(Handle<Text>(), Handle<Text>(), std::vector<Handle<Button>>{outside});
+    auto& object =
+        UIFactory::MakePanelObject(*holder, "OtherPopUp", {460, 420}, UIFactory::PANEL_COLOR);
+    auto other = object.AddComponent<PopUpPanel>(Handle<Text>(), Handle<Text>(),
+                                                 std::vector<Handle<Button>>{outside});
     int clicks = 0;
     other->SetMViewModel({"T", "", {{"Go", [&] { ++clicks; }}}});
     world.DestroyImmediate(object);

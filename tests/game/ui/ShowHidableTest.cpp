@@ -161,8 +161,8 @@ TEST_F(ShowHidableTest, HideDuringTheShowAnimationEndsHiddenWithoutTheShowComple
     for (int i = 0; i < 30; ++i)
         world.RunFrame(FRAME);
     EXPECT_FALSE(panel->Showing());
-    EXPECT_THAT(*journal, ElementsAre("self.changed(true)", "self.changed(false)", "OnHideCompleted(off)",
-                                      "hide completed"));
+    EXPECT_THAT(*journal, ElementsAre("self.changed(true)", "self.changed(false)",
+                                      "OnHideCompleted(off)", "hide completed"));
     EXPECT_FALSE(panel->GetComponent<LateCall>());
 }
 

@@ -34,19 +34,22 @@ protected:
         gamePlay = play.AddComponent<GamePlayPanel>(scoreText, bestText);
         gamePlay->anim = UIFactory::PanelAnimator(gamePlay->Object());
 
-        auto& over = UIFactory::MakePanelObject(*canvas, "GameOverPanel", {460, 520}, UIFactory::PANEL_COLOR);
+        auto& over = UIFactory::MakePanelObject(*canvas, "GameOverPanel", {460, 520},
+                                                UIFactory::PANEL_COLOR);
         overScore = UIFactory::MakeText(over, "GameOverScoreText", "", 72, {0, 80}, {300, 100});
         overBest = UIFactory::MakeText(over, "GameOverBestText", "", 32, {0, -20}, {300, 50});
         gameOver = over.AddComponent<GameOverPanel>(overBest, overScore);
         gameOver->anim = UIFactory::PanelAnimator(gameOver->Object());
         over.SetActive(false);
 
-        auto& more = UIFactory::MakePanelObject(*canvas, "MorePanel", {460, 360}, UIFactory::PANEL_COLOR);
+        auto& more =
+            UIFactory::MakePanelObject(*canvas, "MorePanel", {460, 360}, UIFactory::PANEL_COLOR);
         morePanel = more.AddComponent<MorePanel>();
         morePanel->anim = UIFactory::PanelAnimator(morePanel->Object());
         more.SetActive(false);
 
-        manager = world.CreateObject("UIManager").AddComponent<UIManager>(gamePlay, gameOver, morePanel);
+        manager =
+            world.CreateObject("UIManager").AddComponent<UIManager>(gamePlay, gameOver, morePanel);
         world.EndBuild();
         Log::Clear();
     }
@@ -129,7 +132,8 @@ TEST_F(GameScreens, EveryGameOverAsksForARewardedVideoBeforeTheAdPacingStep) {
         service->End(ShowResult::Finished);
         gameOver->Hide(false, nullptr);
     }
-    EXPECT_THAT(service->shown, ElementsAre("Rewarded_Android", "Rewarded_Android", "Rewarded_Android"));
+    EXPECT_THAT(service->shown,
+                ElementsAre("Rewarded_Android", "Rewarded_Android", "Rewarded_Android"));
 }
 
 TEST_F(GameScreens, WithoutTheAdComponentAGameOverStillRunsTheAdPacing) {
@@ -145,7 +149,8 @@ TEST_F(GameScreens, RestartFromTheGameOverPanelReloadsTheActiveSceneAtOnce) {
     world.RegisterScene("Game", [&] { ++builds; });
     world.LoadSceneNow("Game");
     builds = 0;
-    auto restart = world.CreateObject("Over").AddComponent<GameOverPanel>(Handle<Text>(), Handle<Text>());
+    auto restart =
+        world.CreateObject("Over").AddComponent<GameOverPanel>(Handle<Text>(), Handle<Text>());
     restart->OnClickRestart();
     EXPECT_EQ(builds, 0);
     Step();
@@ -166,7 +171,8 @@ protected:
     void SetUp() override {
         GameScreens::SetUp();
         auto& shared = world.CreateObject("Shared");
-        auto& ratingObject = UIFactory::MakePanelObject(*canvas, "RatingPopUp", {400, 300}, UIFactory::PANEL_COLOR);
+        auto& ratingObject =
+            UIFactory::MakePanelObject(*canvas, "RatingPopUp", {400, 300}, UIFactory::PANEL_COLOR);
         rating = ratingObject.AddComponent<RatingPopUp>();
         ratingObject.SetActive(false);
         SharedUIManager::Panels panels;

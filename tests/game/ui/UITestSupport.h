@@ -1,10 +1,10 @@
 #pragma once
 
-#include "game/ads/AdsTestSupport.h"
-#include "game/common/UIFactory.h"
 #include "engine/GameObject.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Text.h"
+#include "game/ads/AdsTestSupport.h"
+#include "game/common/UIFactory.h"
 
 #include <string>
 

@@ -37,10 +37,10 @@ EM_JS(char*, bp_storage_load, (const char* prefixPointer, int* length), {
         var storage = window.localStorage;
         for (var i = 0; i < storage.length; ++i) {
             var key = storage.key(i);
-            if (key === null || key.indexOf(prefix) !== 0)
+            if (key == = null || key.indexOf(prefix) != = 0)
                 continue;
             var value = storage.getItem(key);
-            if (value === null)
+            if (value == = null)
                 continue;
             pushText(key.substring(prefix.length));
             pushText(value);
@@ -56,35 +56,37 @@ EM_JS(char*, bp_storage_load, (const char* prefixPointer, int* length), {
 });
 
 // remove: 0 sets the item, 1 removes it, 2 removes every item under the prefix.
-EM_JS(char*, bp_storage_write, (const char* prefixPointer, const char* key, int keyLength, const char* value,
-                                int valueLength, int remove), {
-    function bytesOf(pointer, n) {
-        var text = "";
-        for (var i = 0; i < n; ++i)
-            text += String.fromCharCode(HEAPU8[pointer + i]);
-        return text;
-    }
-    var prefix = UTF8ToString(prefixPointer);
-    try {
-        var storage = window.localStorage;
-        if (remove === 2) {
-            var doomed = [];
-            for (var i = 0; i < storage.length; ++i) {
-                var name = storage.key(i);
-                if (name !== null && name.indexOf(prefix) === 0)
-                    doomed.push(name);
-            }
-            doomed.forEach(function(name) { storage.removeItem(name); });
-        } else if (remove === 1) {
-            storage.removeItem(prefix + bytesOf(key, keyLength));
-        } else {
-            storage.setItem(prefix + bytesOf(key, keyLength), bytesOf(value, valueLength));
-        }
-        return 0;
-    } catch (e) {
-        return Module["bpErrorText"](e);
-    }
-});
+EM_JS(char*, bp_storage_write,
+      (const char* prefixPointer, const char* key, int keyLength, const char* value,
+       int valueLength, int remove),
+      {
+          function bytesOf(pointer, n) {
+              var text = "";
+              for (var i = 0; i < n; ++i)
+                  text += String.fromCharCode(HEAPU8[pointer + i]);
+              return text;
+          }
+          var prefix = UTF8ToString(prefixPointer);
+          try {
+              var storage = window.localStorage;
+              if (remove == = 2) {
+                  var doomed = [];
+                  for (var i = 0; i < storage.length; ++i) {
+                      var name = storage.key(i);
+                      if (name != = null && name.indexOf(prefix) == = 0)
+                          doomed.push(name);
+                  }
+                  doomed.forEach(function(name) { storage.removeItem(name); });
+              } else if (remove == = 1) {
+                  storage.removeItem(prefix + bytesOf(key, keyLength));
+              } else {
+                  storage.setItem(prefix + bytesOf(key, keyLength), bytesOf(value, valueLength));
+              }
+              return 0;
+          } catch (e) {
+              return Module["bpErrorText"](e);
+          }
+      });
 
 namespace {
 struct FreeMemory {
@@ -98,14 +100,15 @@ std::string ErrorOf(char* raw) {
 }
 
 uint32_t ReadLength(const unsigned char* at) {
-    return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 | static_cast<uint32_t>(at[2]) << 16 |
-           static_cast<uint32_t>(at[3]) << 24;
+    return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 |
+           static_cast<uint32_t>(at[2]) << 16 | static_cast<uint32_t>(at[3]) << 24;
 }
 
 // The prefix the store file's name stands for: "/data/blockpuzzle.db" keeps its keys under
 // "blockpuzzle:".
 std::string PrefixOfFile(const std::string& path) {
-    std::string name = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
+    std::string name =
+        path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
     if (const size_t dot = name.find_last_of('.'); dot != std::string::npos && dot > 0)
         name.resize(dot);
     return (name.empty() ? std::string("store") : name) + ":";
@@ -131,8 +134,8 @@ KeyValuePersistence::Entries LocalStorageKeyValues::Load() {
     const JsText records(bp_storage_load(_prefix.c_str(), &length));
     Entries entries;
     if (length < 0) {
-        Log::Error("[store] cannot read localStorage '" + _prefix + "': " +
-                   std::string(records ? records.get() : "") + "; starting empty");
+        Log::Error("[store] cannot read localStorage '" + _prefix +
+                   "': " + std::string(records ? records.get() : "") + "; starting empty");
         return entries;
     }
     const auto* at = reinterpret_cast<const unsigned char*>(records.get());
@@ -164,7 +167,8 @@ KeyValuePersistence::Entries LocalStorageKeyValues::Load() {
             entries.emplace_back(key, Value(value.substr(tagLength)));
             continue;
         }
-        Log::Warning("[store] localStorage '" + _prefix + "': ignoring key '" + key + "': not a value this store writes");
+        Log::Warning("[store] localStorage '" + _prefix + "': ignoring key '" + key +
+                     "': not a value this store writes");
     }
     return entries;
 }
@@ -173,12 +177,13 @@ std::string LocalStorageKeyValues::Put(const std::string& key, const Value& valu
     const std::string encoded = std::holds_alternative<std::int32_t>(value)
                                     ? INT_TAG + std::to_string(std::get<std::int32_t>(value))
                                     : STRING_TAG + std::get<std::string>(value);
-    return ErrorOf(bp_storage_write(_prefix.c_str(), key.data(), static_cast<int>(key.size()), encoded.data(),
-                                    static_cast<int>(encoded.size()), 0));
+    return ErrorOf(bp_storage_write(_prefix.c_str(), key.data(), static_cast<int>(key.size()),
+                                    encoded.data(), static_cast<int>(encoded.size()), 0));
 }
 
 std::string LocalStorageKeyValues::Remove(const std::string& key) {
-    return ErrorOf(bp_storage_write(_prefix.c_str(), key.data(), static_cast<int>(key.size()), nullptr, 0, 1));
+    return ErrorOf(
+        bp_storage_write(_prefix.c_str(), key.data(), static_cast<int>(key.size()), nullptr, 0, 1));
 }
 
 std::string LocalStorageKeyValues::RemoveAll() {

@@ -107,9 +107,10 @@ Rgba WorldDrawer::MeanColour(const std::shared_ptr<Texture>& texture) {
         }
         entry.owner = texture;
         entry.version = texture->Version();
-        entry.colour = weight > 0 ? Rgba{static_cast<float>(r / weight), static_cast<float>(g / weight),
-                                         static_cast<float>(b / weight), 1}
-                                  : Rgba{1, 1, 1, 0};
+        entry.colour = weight > 0
+                           ? Rgba{static_cast<float>(r / weight), static_cast<float>(g / weight),
+                                  static_cast<float>(b / weight), 1}
+                           : Rgba{1, 1, 1, 0};
     }
     return entry.colour;
 }

@@ -55,7 +55,9 @@ INSTANTIATE_TEST_SUITE_P(
         WindowCase{"HalfSize", 270, 480, 270, 480, 0.5f, {0, 0, 270, 480}},
         WindowCase{"HighDpiDoublesThePixels", 540, 960, 1080, 1920, 2, {0, 0, 1080, 1920}},
         WindowCase{"HighDpiAndWide", 800, 960, 1600, 1920, 2, {260, 0, 1080, 1920}}),
-    [](const ::testing::TestParamInfo<WindowCase>& testInfo) { return std::string(testInfo.param.name); });
+    [](const ::testing::TestParamInfo<WindowCase>& testInfo) {
+        return std::string(testInfo.param.name);
+    });
 
 TEST(Letterbox, PutsPointsInTheBarsOutsideTheLogicalScreen) {
     const Letterbox view(540, 960, 1080, 960, 1080, 960);

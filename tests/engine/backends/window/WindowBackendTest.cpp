@@ -196,7 +196,9 @@ INSTANTIATE_TEST_SUITE_P(
                                 false},
                       StackCase{"HigherOrderAboveInOneLayer", "Default", 3, "Default", 2, true},
                       StackCase{"LaterCreationAboveOnEqualOrder", "Front", 1, "Front", 1, false}),
-    [](const ::testing::TestParamInfo<StackCase>& testInfo) { return std::string(testInfo.param.name); });
+    [](const ::testing::TestParamInfo<StackCase>& testInfo) {
+        return std::string(testInfo.param.name);
+    });
 
 TEST_F(WindowBackendTest, SkipsInactiveAndDisabledRenderers) {
     AddSprite("hidden", Vec3{-1, 0, 0}, Rgba{1, 0, 0, 1})->Object().SetActive(false);
@@ -462,7 +464,9 @@ INSTANTIATE_TEST_SUITE_P(
                  0.25f,
                  {50, 50},
                  {-50, 50}}),
-    [](const ::testing::TestParamInfo<FillCase>& testInfo) { return std::string(testInfo.param.name); });
+    [](const ::testing::TestParamInfo<FillCase>& testInfo) {
+        return std::string(testInfo.param.name);
+    });
 
 TEST_F(WindowUiTest, KeepsTheCornersOfASlicedImageAtTheirSize) {
     // A white frame 2 texture pixels wide around a black centre, sliced at 2 pixels: the frame
