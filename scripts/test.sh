@@ -10,6 +10,8 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktra
 jobs="$(nproc 2>/dev/null || echo 2)"
 
 bash "$root/scripts/check-coawait.sh"
+echo "== clang-format"
+(cd "$root" && git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror)
 
 echo "== build and test"
 bash "$root/scripts/build.sh" "$root/build/release" -DBP_TESTS=ON -DBP_BENCH=ON
