@@ -8,6 +8,7 @@
 #include "engine/widgets/Image.h"
 #include "engine/widgets/Text.h"
 #include "game/ads/AdsManager.h"
+#include "game/ads/HouseAdHost.h"
 #include "game/ads/VideoAdsScript.h"
 #include "game/common/UIFactory.h"
 #include "game/control/GameManager.h"
@@ -17,6 +18,7 @@
 #include "game/ui/DailyRewardPanel.h"
 #include "game/ui/LoadingPanel.h"
 #include "game/ui/PopUpPanel.h"
+#include "game/ui/RateBanner.h"
 #include "game/ui/RatingPopUp.h"
 #include "game/ui/SharedUIManager.h"
 #include "game/ui/Splash.h"
@@ -170,6 +172,8 @@ void SplashScene::Build() {
     AddPersistent<AudioManager>("AudioManager");
     AddPersistent<ScreenShotManager>("ScreenShotManager");
 
+    // The house banner shows the game's own art and offers the rating prompt.
+    HouseAdHost::SetBannerContent(&RateBanner::Build);
     GameObject& ads = world.CreateObject("VideoAdsScript");
     ads.AddComponent<VideoAdsScript>();
     ads.DontDestroyOnLoad();

@@ -13,3 +13,7 @@ void SceneManager::LoadScene(const std::string& name) {
 const std::string& SceneManager::ActiveSceneName() {
     return World::Current().ActiveSceneName();
 }
+
+int64_t SceneManager::LoadCount() {
+    return World::Current().SceneLoadCount();
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -10,4 +11,6 @@ public:
     // At the end of the frame; an unknown name logs an error and loads nothing.
     static void LoadScene(const std::string& name);
     static const std::string& ActiveSceneName();
+    // Scene loads that have taken effect so far, the one being built included.
+    static int64_t LoadCount();
 };

@@ -463,6 +463,7 @@ void World::PerformSceneLoad(const std::string& name) {
         return !request.object && !request.component;
     });
     _activeScene = name;
+    ++_sceneLoads;
     BeginBuild();
     try {
         _scenes[name]();

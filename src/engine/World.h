@@ -73,6 +73,9 @@ public:
     // Boots the first scene outside the frame loop.
     void LoadSceneNow(const std::string& name);
     const std::string& ActiveSceneName() const { return _activeScene; }
+    // How many scene loads have taken effect in this world; a scene's builder already sees its
+    // own load counted.
+    int64_t SceneLoadCount() const { return _sceneLoads; }
 
     RoutineScheduler& Routines() { return _routines; }
     Backend& GetBackend() { return *_backend; }
@@ -167,6 +170,7 @@ private:
 
     std::map<std::string, std::function<void()>> _scenes;
     std::string _activeScene;
+    int64_t _sceneLoads = 0;
     std::optional<std::string> _requestedScene;
 
     RoutineScheduler _routines;

@@ -1,9 +1,15 @@
 #include "game/ads/LocalAdService.h"
 
 #include "engine/Log.h"
+#include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "engine/World.h"
 
-#include <limits>
+namespace {
+int64_t LoadsSoFar() {
+    return World::CurrentOrNull() ? SceneManager::LoadCount() : 0;
+}
+} // namespace
 
 LocalAdService::LocalAdService() = default;
 
@@ -17,6 +23,8 @@ void LocalAdService::Initialize(const std::string& gameId, bool) {
     _state->readyAt.clear();
     _state->showing.reset();
     _state->bannerPlacement.reset();
+    _state->nextVideoAt = Time::TimeAsDouble() + VIDEO_INTERVAL_SECONDS;
+    _state->firstGameLoad = LoadsSoFar() + 1;
     Load(DEFAULT_PLACEMENT_ID);
 }
 
@@ -26,9 +34,9 @@ void LocalAdService::Load(const std::string& placementId) {
         return;
     }
     const std::string id = Resolve(placementId);
-    if (_state->showing == id)
+    if (_state->showing == id || _state->readyAt.count(id))
         return;
-    _state->readyAt[id] = Time::TimeAsDouble() + READY_DELAY_SECONDS;
+    _state->readyAt[id] = Time::TimeAsDouble() + LOAD_SECONDS;
     UpdateBanner();
 }
 
@@ -36,7 +44,9 @@ bool LocalAdService::IsReady(const std::string& placementId) const {
     if (!_state->initialized || _state->showing)
         return false;
     auto it = _state->readyAt.find(Resolve(placementId));
-    return it != _state->readyAt.end() && Time::TimeAsDouble() >= it->second;
+    const double now = Time::TimeAsDouble();
+    return it != _state->readyAt.end() && now >= it->second && now >= _state->nextVideoAt &&
+           LoadsSoFar() > _state->firstGameLoad;
 }
 
 void LocalAdService::Show(const std::string& placementId, ShowCallback onResult) {
@@ -45,18 +55,19 @@ void LocalAdService::Show(const std::string& placementId, ShowCallback onResult)
             onResult(ShowResult::Failed);
         return;
     }
-    const std::string id = Resolve(placementId);
-    _state->showing = id;
-    _state->readyAt[id] = std::numeric_limits<double>::infinity();
+    _state->showing = Resolve(placementId);
     std::weak_ptr<State> weak = _state;
-    Host().PlayVideo(VIDEO_SECONDS, [weak, id, onResult = std::move(onResult)](ShowResult result) {
-        if (auto state = weak.lock()) {
-            state->showing.reset();
-            state->readyAt[id] = Time::TimeAsDouble() + READY_DELAY_SECONDS;
-        }
-        if (onResult)
-            onResult(result);
-    });
+    Host().PlayVideo(NOTICE_SECONDS, VIDEO_SECONDS,
+                     [weak, onResult = std::move(onResult)](ShowResult result) {
+                         if (auto state = weak.lock()) {
+                             state->showing.reset();
+                             // A cancelled announcement showed nothing: the video stays ready.
+                             if (result != ShowResult::Failed)
+                                 state->nextVideoAt = Time::TimeAsDouble() + VIDEO_INTERVAL_SECONDS;
+                         }
+                         if (onResult)
+                             onResult(result);
+                     });
 }
 
 void LocalAdService::ShowBanner(const std::string& placementId) {

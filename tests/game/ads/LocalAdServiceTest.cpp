@@ -1,8 +1,10 @@
 #include "game/ads/LocalAdService.h"
 
 #include "AdsTestSupport.h"
+#include "engine/GameObject.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/RectTransform.h"
+#include "engine/widgets/Text.h"
 
 #include <gmock/gmock.h>
 
@@ -10,11 +12,21 @@ using ::testing::ElementsAre;
 
 namespace {
 
+constexpr const char* REWARDED = "Rewarded_Android";
+
 class HouseAds : public AdsFixture {
 protected:
     void SetUp() override {
         AdsFixture::SetUp();
+        world.RegisterScene("Game", [] {});
+        world.RegisterScene("Splash", [] {});
+        world.LoadSceneNow("Splash");
         ads.Initialize("house", false);
+        ads.Load(REWARDED);
+    }
+    void TearDown() override {
+        HouseAdHost::SetBannerContent(nullptr);
+        AdsFixture::TearDown();
     }
 
     void Wait(float seconds) {
@@ -23,10 +35,29 @@ protected:
             Step();
     }
 
+    // A game scene load through the frame loop, as a restart does it.
+    void LoadGame() {
+        world.LoadScene("Game");
+        Step();
+    }
+
+    // From the run's first game into the second, with the video interval over.
+    void ReachAReadyVideo() {
+        LoadGame();
+        Wait(LocalAdService::VIDEO_INTERVAL_SECONDS);
+        LoadGame();
+        ASSERT_TRUE(ads.IsReady(REWARDED));
+    }
+
+    bool Active(const char* name) const {
+        auto object = world.Find(name);
+        return object && object->ActiveInHierarchy();
+    }
+
     Handle<Button> SkipButton() const {
-        auto object = world.Find(HouseAdHost::SKIP_BUTTON_NAME);
-        return object && object->ActiveInHierarchy() ? object->GetComponent<Button>()
-                                                     : Handle<Button>();
+        return Active(HouseAdHost::SKIP_BUTTON_NAME)
+                   ? world.Find(HouseAdHost::SKIP_BUTTON_NAME)->GetComponent<Button>()
+                   : Handle<Button>();
     }
 
     LocalAdService ads;
@@ -34,65 +65,114 @@ protected:
     IVideoAdService::ShowCallback record = [this](ShowResult result) { results.push_back(result); };
 };
 
-TEST_F(HouseAds, PlacementsBecomeReadyAFewSecondsOfGameTimeAfterLoading) {
-    ads.Load("Rewarded_Android");
-    EXPECT_FALSE(ads.IsReady("Rewarded_Android"));
-    EXPECT_FALSE(ads.IsReady("Interstitial_Android"));
-    Wait(LocalAdService::READY_DELAY_SECONDS - 0.1f);
-    EXPECT_FALSE(ads.IsReady("Rewarded_Android"));
-    Wait(0.2f);
-    EXPECT_TRUE(ads.IsReady("Rewarded_Android"));
-    EXPECT_TRUE(ads.IsReady(IVideoAdService::DEFAULT_PLACEMENT));
-    EXPECT_FALSE(ads.IsReady("Interstitial_Android"));
-}
-
-TEST_F(HouseAds, ShowingAPlacementThatIsNotReadyFailsAtOnce) {
-    ads.Load("Rewarded_Android");
-    ads.Show("Rewarded_Android", record);
+TEST_F(HouseAds, NoVideoInTheFirstGameOfARunHoweverLongItLasts) {
+    LoadGame();
+    Wait(LocalAdService::VIDEO_INTERVAL_SECONDS * 2);
+    EXPECT_FALSE(ads.IsReady(REWARDED));
+    ads.Show(REWARDED, record);
     EXPECT_THAT(results, ElementsAre(ShowResult::Failed));
-    EXPECT_FALSE(SkipButton());
+    EXPECT_FALSE(Active(HouseAdHost::NOTICE_NAME));
+    LoadGame();
+    EXPECT_TRUE(ads.IsReady(REWARDED));
+    EXPECT_TRUE(ads.IsReady(IVideoAdService::DEFAULT_PLACEMENT));
+    EXPECT_FALSE(ads.IsReady("Interstitial_Android")) << "never loaded";
 }
 
-TEST_F(HouseAds, TheSkipButtonEndsTheVideoAsSkippedAndThePlacementIsReadyAgainLater) {
-    ads.Load("Rewarded_Android");
-    Wait(LocalAdService::READY_DELAY_SECONDS + 0.1f);
-    ads.Show("Rewarded_Android", record);
+TEST_F(HouseAds, LaterGamesWaitForTheIntervalFromTheStartOfTheRun) {
+    LoadGame();
+    LoadGame();
+    Wait(LocalAdService::VIDEO_INTERVAL_SECONDS - 1);
+    EXPECT_FALSE(ads.IsReady(REWARDED));
+    Wait(1.1f);
+    EXPECT_TRUE(ads.IsReady(REWARDED));
+}
+
+TEST_F(HouseAds, AShowIsAnnouncedForTwoSecondsBeforeTheVideoStarts) {
+    ReachAReadyVideo();
+    ads.Show(REWARDED, record);
     EXPECT_TRUE(ads.IsShowingVideo());
-    EXPECT_FALSE(ads.IsReady("Rewarded_Android"));
+    EXPECT_FALSE(ads.IsReady(REWARDED));
     Step();
-    ASSERT_TRUE(SkipButton());
-    SkipButton()->Click();
-    EXPECT_THAT(results, ElementsAre(ShowResult::Skipped));
-    EXPECT_FALSE(SkipButton());
-    EXPECT_FALSE(ads.IsReady("Rewarded_Android"));
-    Wait(LocalAdService::READY_DELAY_SECONDS + 0.1f);
-    EXPECT_TRUE(ads.IsReady("Rewarded_Android"));
-}
-
-TEST_F(HouseAds, AVideoLeftToRunEndsAsFinishedWhenItsCountdownIsOver) {
-    Wait(LocalAdService::READY_DELAY_SECONDS + 0.1f);
-    ads.Show(IVideoAdService::DEFAULT_PLACEMENT, record);
-    Wait(LocalAdService::VIDEO_SECONDS - 0.1f);
+    ASSERT_TRUE(Active(HouseAdHost::NOTICE_NAME));
+    EXPECT_EQ(world.Find(HouseAdHost::NOTICE_TEXT_NAME)->GetComponent<Text>()->GetText(),
+              "Ad in 2 s");
+    EXPECT_FALSE(Active(HouseAdHost::PANEL_NAME));
+    Wait(LocalAdService::NOTICE_SECONDS - 0.1f);
+    EXPECT_TRUE(Active(HouseAdHost::NOTICE_NAME));
+    EXPECT_FALSE(Active(HouseAdHost::PANEL_NAME));
+    Wait(0.15f);
+    EXPECT_FALSE(Active(HouseAdHost::NOTICE_NAME));
+    EXPECT_TRUE(Active(HouseAdHost::PANEL_NAME));
     EXPECT_TRUE(results.empty());
-    Wait(0.2f);
-    EXPECT_THAT(results, ElementsAre(ShowResult::Finished));
-    EXPECT_FALSE(ads.IsShowingVideo());
 }
 
-TEST_F(HouseAds, TheBannerStripAppearsAtTheBottomCentreOnceItsPlacementIsReady) {
-    ads.Load("Banner_Android");
-    ads.ShowBanner("Banner_Android");
-    ads.SetBannerPosition(BannerPosition::BottomCenter);
+TEST_F(HouseAds, ASceneLoadDuringTheNoticeCancelsTheVideoWhichStaysReady) {
+    ReachAReadyVideo();
+    ads.Show(REWARDED, record);
+    Wait(1);
+    LoadGame();
     Step();
-    auto banner = world.Find(HouseAdHost::BANNER_NAME);
-    ASSERT_TRUE(banner);
-    EXPECT_FALSE(banner->ActiveSelf());
-    Wait(LocalAdService::READY_DELAY_SECONDS + 0.1f);
-    EXPECT_TRUE(banner->ActiveSelf());
-    auto rect = banner->GetComponent<RectTransform>();
-    EXPECT_FLOAT_EQ(rect->anchorMin.x, 0.5f);
-    EXPECT_FLOAT_EQ(rect->anchorMin.y, 0.0f);
-    EXPECT_FLOAT_EQ(rect->pivot.y, 0.0f);
+    EXPECT_THAT(results, ElementsAre(ShowResult::Failed));
+    Wait(LocalAdService::NOTICE_SECONDS);
+    EXPECT_FALSE(Active(HouseAdHost::NOTICE_NAME));
+    EXPECT_FALSE(Active(HouseAdHost::PANEL_NAME));
+    EXPECT_TRUE(ads.IsReady(REWARDED));
+}
+
+TEST_F(HouseAds, AfterAVideoEndsTheNextWaitsAFullInterval) {
+    struct Case {
+        const char* name;
+        bool skip;
+        ShowResult result;
+    };
+    for (const Case& c : {Case{"skipped", true, ShowResult::Skipped},
+                          Case{"watched", false, ShowResult::Finished}}) {
+        SCOPED_TRACE(c.name);
+        results.clear();
+        ReachAReadyVideo();
+        ads.Show(REWARDED, record);
+        Wait(LocalAdService::NOTICE_SECONDS + 0.05f);
+        ASSERT_TRUE(SkipButton());
+        if (c.skip) {
+            SkipButton()->Click();
+        } else {
+            Wait(LocalAdService::VIDEO_SECONDS - 0.1f);
+            EXPECT_TRUE(results.empty());
+            Wait(0.15f);
+        }
+        EXPECT_THAT(results, ElementsAre(c.result));
+        EXPECT_FALSE(SkipButton());
+        EXPECT_FALSE(ads.IsShowingVideo());
+        LoadGame();
+        Wait(LocalAdService::VIDEO_INTERVAL_SECONDS - 1);
+        EXPECT_FALSE(ads.IsReady(REWARDED));
+        Wait(1.1f);
+        EXPECT_TRUE(ads.IsReady(REWARDED));
+    }
+}
+
+TEST_F(HouseAds, TheBannerAppearsAtTheBottomCentreOnceLoadedOnlyWhenItHasContent) {
+    for (bool content : {false, true}) {
+        SCOPED_TRACE(content ? "with content" : "without content");
+        HouseAdHost::SetBannerContent(content ? HouseAdHost::BannerContent([](GameObject&) {})
+                                              : HouseAdHost::BannerContent());
+        LocalAdService own;
+        own.Initialize("house", false);
+        own.Load("Banner_Android");
+        own.ShowBanner("Banner_Android");
+        own.SetBannerPosition(BannerPosition::BottomCenter);
+        Step();
+        auto banner = world.Find(HouseAdHost::BANNER_NAME);
+        ASSERT_TRUE(banner);
+        EXPECT_FALSE(banner->ActiveSelf());
+        Wait(LocalAdService::LOAD_SECONDS + 0.1f);
+        EXPECT_EQ(banner->ActiveSelf(), content);
+        auto rect = banner->GetComponent<RectTransform>();
+        EXPECT_FLOAT_EQ(rect->anchorMin.x, 0.5f);
+        EXPECT_FLOAT_EQ(rect->anchorMin.y, 0.0f);
+        EXPECT_FLOAT_EQ(rect->pivot.y, 0.0f);
+        world.DestroyImmediate(*banner->Parent());
+    }
 }
 
 } // namespace
