@@ -12,53 +12,6 @@ namespace {
 
 constexpr int SEED = 11;
 
-// Reads of a state that may lack a field (an app without the screens) answer null or
-// "absent" instead of asserting.
-json Field(const json& state, const char* key) {
-    return state.is_object() && state.contains(key) ? state[key] : json();
-}
-
-std::string PanelState(const json& state, const char* panel) {
-    const json panels = Field(state, "panels");
-    return panels.is_object() && panels.contains(panel) ? panels[panel].get<std::string>()
-                                                        : "absent";
-}
-
-bool HasButton(const json& state, const std::string& name) {
-    const json buttons = Field(state, "buttons");
-    if (buttons.is_array())
-        for (const auto& button : buttons)
-            if (button == name)
-                return true;
-    return false;
-}
-
-// Steps one frame at a time until `done` holds for the state; answers every state seen.
-template <class Done> std::vector<json> StepUntil(AppSession& app, Done done, int maxFrames = 600) {
-    std::vector<json> seen;
-    for (int frame = 0; frame < maxFrames; ++frame) {
-        seen.push_back(app.Send("frames 1").state);
-        if (done(seen.back()))
-            break;
-    }
-    return seen;
-}
-
-// Answers the consent question of a first run and waits until the game scene is up; false
-// when the app never got there.
-bool StartFirstRun(AppSession& app) {
-    if (!HasButton(StepUntil(
-                       app, [](const json& s) { return HasButton(s, "YesButton"); }, 120)
-                       .back(),
-                   "YesButton"))
-        return false;
-    app.Send("click YesButton");
-    auto seen = StepUntil(app, [](const json& s) {
-        return Field(s, "scene") == "Main" && PanelState(s, "LoadingPanel") == "Hide";
-    });
-    return PanelState(seen.back(), "LoadingPanel") == "Hide";
-}
-
 TEST(AppFlow, FirstRunAsksForConsentThenOpensTheGameBehindTheLoadingScreen) {
     DataDir data;
     ProcessSession app(data.Path(), SEED);
@@ -92,7 +45,7 @@ TEST(AppFlow, ASecondRunWithTheSameDataGoesStraightToTheGame) {
     DataDir data;
     {
         ProcessSession app(data.Path(), SEED);
-        ASSERT_TRUE(StartFirstRun(app));
+        ASSERT_EQ(OpenGame(app)["ready"], true);
     }
     ProcessSession again(data.Path(), SEED);
     auto seen = StepUntil(
@@ -106,7 +59,7 @@ TEST(AppFlow, ASecondRunWithTheSameDataGoesStraightToTheGame) {
 TEST(AppFlow, GameOverShowsItsPanelAfterTheDelayAndRestartKeepsTheBest) {
     DataDir data;
     ProcessSession app(data.Path(), SEED);
-    ASSERT_TRUE(StartFirstRun(app));
+    ASSERT_EQ(OpenGame(app)["ready"], true);
     auto over = Bot::PlayUntilOver(app);
     ASSERT_TRUE(over["over"].get<bool>()) << "the bot could not end a game";
     ASSERT_EQ(PanelState(over, "GameOverPanel"), "Hide");
@@ -142,13 +95,15 @@ TEST(AppFlow, GameOverShowsItsPanelAfterTheDelayAndRestartKeepsTheBest) {
 TEST(AppFlow, RestartFromTheMorePanelReloadsTheGameBehindTheLoadingScreen) {
     DataDir data;
     ProcessSession app(data.Path(), SEED);
-    ASSERT_TRUE(StartFirstRun(app));
+    ASSERT_EQ(OpenGame(app)["ready"], true);
     auto next = Bot::FirstFit(app.State());
     ASSERT_TRUE(next);
     auto played = app.Send("place " + *next).state;
     ASSERT_GT(played["score"].get<int>(), 0);
 
     app.Send("click MoreButton");
+    StepUntil(
+        app, [](const json& s) { return HasButton(s, "MoreRestartButton"); }, 120);
     auto clicked = app.Send("click MoreRestartButton").state;
     EXPECT_NE(PanelState(clicked, "LoadingPanel"), "Hide");
     EXPECT_GT(clicked["score"].get<int>(), 0);
@@ -165,28 +120,28 @@ TEST(AppFlow, SoundSwitchedOffStaysOffAndNoClipPlaysAcrossARestart) {
     DataDir data;
     {
         InProcessSession app(data.Path(), SEED);
-        ASSERT_TRUE(StartFirstRun(app));
+        ASSERT_EQ(OpenGame(app)["ready"], true);
         auto off = app.Send("click SoundButton").state;
         EXPECT_EQ(off["store"]["IsSoundEnable"], 0);
         EXPECT_EQ(off["sound"], false);
         AudioSource::ClearPlayed();
-        Bot::PlayUntilOver(app);
+        EXPECT_TRUE(Bot::PlayUntilOver(app)["over"].get<bool>());
         EXPECT_TRUE(AudioSource::Played().empty());
     }
     InProcessSession again(data.Path(), SEED);
-    StepUntil(
-        again, [](const json& s) { return Field(s, "scene") == "Main"; }, 120);
-    EXPECT_EQ(again.State()["store"]["IsSoundEnable"], 0);
-    Bot::PlayUntilOver(again);
+    const json opened = OpenGame(again);
+    ASSERT_EQ(opened["ready"], true) << opened.dump();
+    EXPECT_EQ(opened["store"]["IsSoundEnable"], 0);
+    EXPECT_TRUE(Bot::PlayUntilOver(again)["over"].get<bool>());
     EXPECT_TRUE(AudioSource::Played().empty());
 }
 
 TEST(AppFlow, WithSoundOnTheGamePlaysClips) {
     DataDir data;
     InProcessSession app(data.Path(), SEED);
-    ASSERT_TRUE(StartFirstRun(app));
+    ASSERT_EQ(OpenGame(app)["ready"], true);
     AudioSource::ClearPlayed();
-    Bot::PlayUntilOver(app);
+    EXPECT_TRUE(Bot::PlayUntilOver(app)["over"].get<bool>());
     EXPECT_FALSE(AudioSource::Played().empty());
 }
 

@@ -10,9 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstring>
-#include <filesystem>
 #include <stdexcept>
 
 namespace {
@@ -128,17 +126,34 @@ std::vector<std::string> InProcessSession::Exchange(const std::string& line) {
     return lines;
 }
 
-DataDir::DataDir() {
-    static std::atomic<int> counter{0};
-    _path = (std::filesystem::temp_directory_path() /
-             ("bp-e2e-" + std::to_string(::getpid()) + "-" + std::to_string(++counter)))
-                .string();
-    std::filesystem::remove_all(_path);
+nlohmann::json Field(const nlohmann::json& state, const char* key) {
+    return state.is_object() && state.contains(key) ? state[key] : nlohmann::json();
 }
 
-DataDir::~DataDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(_path, ignored);
+std::string PanelState(const nlohmann::json& state, const char* panel) {
+    const nlohmann::json panels = Field(state, "panels");
+    return panels.is_object() && panels.contains(panel) ? panels[panel].get<std::string>()
+                                                        : "absent";
+}
+
+bool HasButton(const nlohmann::json& state, const std::string& name) {
+    const nlohmann::json buttons = Field(state, "buttons");
+    if (buttons.is_array())
+        for (const auto& button : buttons)
+            if (button == name)
+                return true;
+    return false;
+}
+
+nlohmann::json OpenGame(AppSession& app) {
+    constexpr int MAX_FRAMES = 900;
+    nlohmann::json state = app.State();
+    for (int frame = 0; frame < MAX_FRAMES; ++frame) {
+        if (Field(state, "scene") == "Main" && Field(state, "ready") == true)
+            break;
+        state = app.Send(HasButton(state, "YesButton") ? "click YesButton" : "frames 1").state;
+    }
+    return state;
 }
 
 std::optional<std::string> Bot::FirstFit(const nlohmann::json& state) {
@@ -177,7 +192,12 @@ nlohmann::json Bot::PlayUntilOver(AppSession& app, int maxMoves) {
         auto next = FirstFit(state);
         if (!next)
             break;
-        state = app.Send("place " + *next).state;
+        const AppSession::Reply reply = app.Send("place " + *next);
+        state = reply.state;
+        if (reply.output != std::vector<nlohmann::json>{nlohmann::json{{"placed", true}}}) {
+            ADD_FAILURE() << "place " << *next << " was not taken: " << state.dump();
+            break;
+        }
     }
     return state;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TempFolder.h"
+
 #include <nlohmann/json.hpp>
 
 #include <memory>
@@ -65,15 +67,38 @@ private:
     std::unique_ptr<Driver> _driver;
 };
 
+// Reads of a state that may lack a field (outside the game scene, an app without the screens)
+// answer null, "absent" or false instead of asserting.
+nlohmann::json Field(const nlohmann::json& state, const char* key);
+std::string PanelState(const nlohmann::json& state, const char* panel);
+bool HasButton(const nlohmann::json& state, const std::string& name);
+
+// Steps one frame at a time until `done` holds for the state, at most `maxFrames` frames of
+// game time; answers every state seen, the last one first to hold `done` unless the bound ran
+// out. Every wait of the end-to-end tests is one of these on a condition the game reports.
+template <class Done>
+std::vector<nlohmann::json> StepUntil(AppSession& app, Done done, int maxFrames = 900) {
+    std::vector<nlohmann::json> seen;
+    for (int frame = 0; frame < maxFrames; ++frame) {
+        seen.push_back(app.Send("frames 1").state);
+        if (done(seen.back()))
+            break;
+    }
+    return seen;
+}
+
+// Steps until a game runs in the scene "Main" and a press on a tray shape would pick it up
+// (`ready`), answering a first run's consent question when the app asks it; answers that
+// state (check `ready`: false when the app never got there).
+nlohmann::json OpenGame(AppSession& app);
+
 // A fresh data folder, removed afterwards.
 class DataDir {
 public:
-    DataDir();
-    ~DataDir();
-    const std::string& Path() const { return _path; }
+    std::string Path() const { return _folder.Path().string(); }
 
 private:
-    std::string _path;
+    TempFolder _folder{"bp-e2e"};
 };
 
 // Plays like a simple bot: the first tray shape, at the first cell where it fits.
@@ -82,6 +107,6 @@ public:
     // The `place` arguments of the first legal move, none when no shape fits.
     static std::optional<std::string> FirstFit(const nlohmann::json& state);
     // Places shapes until the game is over or `maxMoves` moves have been made; answers the
-    // state after the last move.
+    // state after the last move. A legal move that the game does not take fails the test.
     static nlohmann::json PlayUntilOver(AppSession& app, int maxMoves = 400);
 };

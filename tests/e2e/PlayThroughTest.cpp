@@ -1,11 +1,9 @@
 #include "AppSession.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -15,30 +13,6 @@ using nlohmann::json;
 namespace {
 
 constexpr int ROWS = 8;
-
-bool HasButton(const json& state, const std::string& name) {
-    if (!state.contains("buttons"))
-        return false;
-    for (const auto& button : state["buttons"])
-        if (button == name)
-            return true;
-    return false;
-}
-
-// Steps a frame at a time until `done` holds for the state, answering a first run's consent
-// question when the app asks it.
-template <class Done> json StepUntil(AppSession& app, Done done) {
-    json state = app.State();
-    for (int frame = 0; frame < 900 && !done(state); ++frame)
-        state = app.Send(HasButton(state, "YesButton") ? "click YesButton" : "frames 1").state;
-    return state;
-}
-
-// Until a game runs in the scene "Main" and a press on a tray shape would pick it up.
-json OpenGame(AppSession& app) {
-    return StepUntil(
-        app, [](const json& state) { return state["scene"] == "Main" && state["ready"] == true; });
-}
 
 struct Move {
     int slot = 0;
@@ -137,6 +111,11 @@ std::pair<float, float> DropPoint(const json& state, float pointerX, float point
     return {pointerX + cellX - origin[0].get<float>(), pointerY + cellY - origin[1].get<float>()};
 }
 
+// A picked-up shape that has finished rising above the finger.
+bool Lifted(const json& state) {
+    return state["dragging"].get<bool>() && !state["lifting"].get<bool>();
+}
+
 std::string PointCommand(const char* verb, float x, float y) {
     return std::string(verb) + " " + std::to_string(x) + " " + std::to_string(y);
 }
@@ -145,6 +124,10 @@ std::string PointCommand(const char* verb, float x, float y) {
 json PlayToGameOver(AppSession& app, int& moves) {
     json state = OpenGame(app);
     moves = 0;
+    if (state["ready"] != true) {
+        ADD_FAILURE() << "no game came up: " << state.dump();
+        return state;
+    }
     while (!state["over"].get<bool>() && moves < 500) {
         const std::optional<Move> move = FirstFit(state);
         if (!move) {
@@ -188,6 +171,7 @@ TEST(PlayThrough, PlaysASeededGameToGameOverScoringPiecesPlusEightPerLineAndKeep
     }
     ProcessSession again(data.Path(), 6);
     const json fresh = OpenGame(again);
+    ASSERT_EQ(fresh["ready"], true) << fresh.dump();
     EXPECT_EQ(fresh["score"], 0);
     EXPECT_EQ(fresh["best"], last["score"]);
     EXPECT_EQ(fresh["store"]["TOTAL_GAME_COUNT"], 1);
@@ -197,6 +181,7 @@ TEST(PlayThrough, ADropWhereTheShapeDoesNotFitFliesBackAndChangesNothing) {
     DataDir data;
     ProcessSession app(data.Path(), 9);
     json state = OpenGame(app);
+    ASSERT_EQ(state["ready"], true) << state.dump();
     const auto first = FirstFit(state);
     ASSERT_TRUE(first);
     state = app.Send(PlaceCommand(*first)).state;
@@ -231,6 +216,7 @@ TEST(PlayThrough, APressDuringAPlacementPicksUpWhenItEndsAndDropsNormally) {
     DataDir data;
     ProcessSession app(data.Path(), 13);
     json state = OpenGame(app);
+    ASSERT_EQ(state["ready"], true) << state.dump();
     const auto first = FitFor(state, 0);
     ASSERT_TRUE(first);
     const Outcome afterFirst = Predict(state, *first);
@@ -238,7 +224,8 @@ TEST(PlayThrough, APressDuringAPlacementPicksUpWhenItEndsAndDropsNormally) {
     const float grabX = state["tray"][0]["center"][0].get<float>();
     const float grabY = state["tray"][0]["center"][1].get<float>();
     app.Send(PointCommand("press", grabX, grabY));
-    const json lifted = app.Send("frames 10").state;
+    const json lifted = StepUntil(app, Lifted).back();
+    ASSERT_TRUE(Lifted(lifted)) << lifted.dump();
     const auto [dropX, dropY] =
         DropPoint(lifted, grabX, grabY, lifted["tray"][0]["origin"], first->x, first->y);
     app.Send(PointCommand("move", dropX, dropY));
@@ -247,14 +234,16 @@ TEST(PlayThrough, APressDuringAPlacementPicksUpWhenItEndsAndDropsNormally) {
     const float nextX = state["tray"][1]["center"][0].get<float>();
     const float nextY = state["tray"][1]["center"][1].get<float>();
     EXPECT_FALSE(app.Send(PointCommand("press", nextX, nextY)).state["dragging"].get<bool>());
-    const json picked = app.Send("frames 20").state;
-    EXPECT_TRUE(picked["dragging"].get<bool>());
+    const json picked =
+        StepUntil(app, [](const json& s) { return s["dragging"].get<bool>(); }).back();
+    ASSERT_TRUE(picked["dragging"].get<bool>()) << picked.dump();
     EXPECT_EQ(picked["board"], json(afterFirst.rows));
 
     const auto second = FitFor(picked, 1);
     ASSERT_TRUE(second);
     const Outcome afterSecond = Predict(picked, *second);
-    const json lifting = app.Send("frames 10").state;
+    const json lifting = StepUntil(app, Lifted).back();
+    ASSERT_TRUE(Lifted(lifting)) << lifting.dump();
     const auto [x2, y2] =
         DropPoint(lifting, nextX, nextY, lifting["tray"][1]["origin"], second->x, second->y);
     app.Send(PointCommand("move", x2, y2));
@@ -273,8 +262,8 @@ TEST(PlayThrough, APressDuringAPlacementPicksUpWhenItEndsAndDropsNormally) {
 TEST(PlayThrough, APressDuringTheLoadingScreensFadePicksTheShapeUp) {
     DataDir data;
     ProcessSession app(data.Path(), 17);
-    const json fading = StepUntil(
-        app, [](const json& state) { return state["scene"] == "Main" && state["ready"] == true; });
+    const json fading = OpenGame(app);
+    ASSERT_EQ(fading["ready"], true) << fading.dump();
     ASSERT_EQ(fading["panels"].value("LoadingPanel", ""), "HideAnimation") << fading.dump();
     const json pressed = app.Send(PointCommand("press", fading["tray"][0]["center"][0].get<float>(),
                                                fading["tray"][0]["center"][1].get<float>()))
@@ -284,18 +273,23 @@ TEST(PlayThrough, APressDuringTheLoadingScreensFadePicksTheShapeUp) {
 }
 
 TEST(PlayThrough, ASeededScriptGivesTheSameStateEveryTime) {
-    const std::string script = (std::filesystem::temp_directory_path() /
-                                ("bp-script-" + std::to_string(::getpid()) + ".txt"))
-                                   .string();
+    const TempFolder folder("bp-script");
+    const std::string script = (folder / "script.txt").string();
     {
         std::ofstream out(script);
-        out << "frames 30\nclick YesButton\nsettle\n";
+        // The first frame starts the app's flow; settle then lets the game scene come up behind
+        // the loading screen (the consent question was answered before the scripted run).
+        out << "frames 1\nsettle\nstate\n";
         for (int i = 0; i < 12; ++i)
             out << "place " << i % 3 << " " << (i * 3) % 8 << " " << (i * 5) % 8 << "\nstate\n";
         out << "press 0 -5\nmove 1 0\nrelease 1 0\nsettle\nstate\n";
     }
     auto run = [&script] {
         DataDir data;
+        {
+            ProcessSession firstRun(data.Path(), 21);
+            EXPECT_EQ(OpenGame(firstRun)["ready"], true);
+        }
         const std::string command = std::string(BP_BINARY) + " --headless --seed 21 --data-dir " +
                                     data.Path() + " --script " + script;
         std::string output;
@@ -312,7 +306,8 @@ TEST(PlayThrough, ASeededScriptGivesTheSameStateEveryTime) {
         return output;
     };
     const std::string first = run();
+    EXPECT_NE(first.substr(0, first.find('\n')).find("\"ready\":true"), std::string::npos)
+        << "the scripted moves start on a game that takes input";
     EXPECT_NE(first.find("\"placed\":true"), std::string::npos);
     EXPECT_EQ(run(), first);
-    std::filesystem::remove(script);
 }

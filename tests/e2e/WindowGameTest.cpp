@@ -2,6 +2,7 @@
 
 #ifdef BP_HAVE_WINDOW
 
+#include "TempFolder.h"
 #include "engine/backends/window/PngPicture.h"
 
 #include <nlohmann/json.hpp>
@@ -12,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -101,6 +103,23 @@ public:
         return Json::parse(answer, nullptr, false);
     }
 
+    // Steps a frame at a time until `done` holds for the state, at most `maxFrames` frames of
+    // game time, answering a first run's consent question when the game asks it; answers the
+    // last state.
+    template <class Done> Json StepUntil(Done done, int maxFrames = 900) {
+        Json state = Ask("state");
+        // An empty answer means the game stopped answering (already reported).
+        for (int frame = 0;
+             frame < maxFrames && state.is_object() && !state.empty() && !done(state); ++frame) {
+            const Json buttons = state.value("buttons", Json::array());
+            const bool asked =
+                std::find(buttons.begin(), buttons.end(), Json("YesButton")) != buttons.end();
+            Send(asked ? "click YesButton" : "frames 1");
+            state = Ask("state");
+        }
+        return state;
+    }
+
 private:
     pid_t _pid = 0;
     bool _started = false;
@@ -126,19 +145,7 @@ struct ScreenMap {
 
 class WindowGameTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("bp-window-game-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
-
-    std::filesystem::path folder;
+    TempFolder folder{"bp-window-game"};
 };
 
 Rgb Sample(const PngPicture& picture, std::pair<int, int> at) {
@@ -148,21 +155,14 @@ Rgb Sample(const PngPicture& picture, std::pair<int, int> at) {
 TEST_F(WindowGameTest, ShowsAShapeDraggedWithTheMouseOnItsBoardCellsAndTheNewScore) {
     WindowSession game(folder / "data", 11);
     ASSERT_TRUE(game.Started());
-    // Through the first run's consent question into the game.
-    game.Send("frames 30");
-    Json before = game.Ask("state");
-    if (before.value("scene", "") != "Main")
-        game.Send("click YesButton");
-    for (int tries = 0;
-         tries < 40 && !(before.value("scene", "") == "Main" && before["tray"].is_array() &&
-                         before["panels"].value("GamePlayPanel", "") == "Show");
-         ++tries) {
-        game.Send("frames 15");
-        before = game.Ask("state");
-    }
-    ASSERT_EQ(before.value("scene", ""), "Main") << before.dump();
+    // Through the first run's consent question until a press on a tray shape would pick it up,
+    // then until nothing animates any more (the loading screen has faded from the board).
+    Json before = game.StepUntil(
+        [](const Json& s) { return s.value("scene", "") == "Main" && s.value("ready", false); });
+    ASSERT_TRUE(before.value("ready", false)) << before.dump();
     game.Send("settle");
     before = game.Ask("state");
+    ASSERT_TRUE(before.value("ready", false)) << before.dump();
     ASSERT_TRUE(before["view"].contains("camera")) << before.dump();
     const ScreenMap screen(before["view"]);
     const Json& geometry = before["geometry"];
@@ -194,9 +194,9 @@ TEST_F(WindowGameTest, ShowsAShapeDraggedWithTheMouseOnItsBoardCellsAndTheNewSco
     // Pick the shape up, let the lift finish, then carry its first cell onto the target.
     const float pressX = shape["center"][0], pressY = shape["center"][1];
     game.Send("press " + std::to_string(pressX) + " " + std::to_string(pressY));
-    game.Send("frames 20");
-    const Json lifted = game.Ask("state");
-    ASSERT_TRUE(lifted.value("dragging", false)) << lifted.dump();
+    const Json lifted = game.StepUntil(
+        [](const Json& s) { return s.value("dragging", false) && !s.value("lifting", true); });
+    ASSERT_TRUE(lifted.value("dragging", false) && !lifted.value("lifting", true)) << lifted.dump();
     const float heldX = lifted["tray"][0]["origin"][0], heldY = lifted["tray"][0]["origin"][1];
     const float goalX = originX + pitch * static_cast<float>(target->first);
     const float goalY = originY + pitch * static_cast<float>(target->second);

@@ -55,8 +55,7 @@ wait_for() {
 }
 
 # Through the first run's consent question into the game, until a press would pick a shape up.
-send "frames 30"
-state="$(ask state)"
+state="$(wait_for '"YesButton" in s["buttons"] or (s["scene"] == "Main" and s["ready"])')"
 if python3 -c 'import json,sys; sys.exit(0 if "YesButton" in json.loads(sys.argv[1])["buttons"] else 1)' "$state"; then
   send "click YesButton"
 fi

@@ -1,13 +1,12 @@
 #include "engine/assets/Assets.h"
 
+#include "AssetFolder.h"
 #include "engine/Exceptions.h"
 #include "engine/assets/AssetField.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -49,30 +48,12 @@ struct Unchecked {
 
 class AssetsFolder : public ::testing::Test {
 protected:
-    void SetUp() override {
-        static std::atomic<int> counter{0};
-        _root = fs::temp_directory_path() /
-                ("bp-assets-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-        fs::create_directories(_root);
-        _previousRoot = Assets::Root();
-        Assets::SetRoot(_root.string());
-        Sample::loads = 0;
-    }
-    void TearDown() override {
-        Assets::SetRoot(_previousRoot);
-        std::error_code ec;
-        fs::remove_all(_root, ec);
-    }
+    void SetUp() override { Sample::loads = 0; }
 
-    void Write(const std::string& name, const std::string& text) {
-        std::ofstream(_root / (name + ".json"), std::ios::trunc) << text;
-    }
-    std::string FileOf(const std::string& name) const {
-        return (_root / (name + ".json")).string();
-    }
+    void Write(const std::string& name, const std::string& text) { _folder.Write(name, text); }
+    std::string FileOf(const std::string& name) const { return _folder.FileOf(name); }
 
-    fs::path _root;
-    std::string _previousRoot;
+    AssetFolder _folder{"bp-assets"};
 };
 
 TEST(Assets, DefaultsToTheShippedAssetFolder) {
@@ -185,7 +166,7 @@ TEST_F(AssetsFolder, DoesNotCacheAFailedLoad) {
 TEST_F(AssetsFolder, ForgetsTheCacheWhenTheRootChanges) {
     Write("Moved", R"({"label": "first root", "count": 1})");
     Assets::Load<Sample>("Moved");
-    fs::path other = _root / "other";
+    fs::path other = _folder.Path() / "other";
     fs::create_directories(other);
     std::ofstream(other / "Moved.json") << R"({"label": "second root", "count": 2})";
 

@@ -1,5 +1,6 @@
 #include "engine/store/KeyValueStore.h"
 
+#include "TempFolder.h"
 #include "engine/Log.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +9,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -60,22 +60,13 @@ bool HasErrorContaining(const std::vector<LogLine>& lines, const std::string& a,
 
 class KeyValueStoreFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        static std::atomic<int> counter{0};
-        _folder = fs::temp_directory_path() /
-                  ("bp-store-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-        fs::create_directories(_folder);
-        Log::Clear();
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(_folder, ec);
-        Log::Clear();
-    }
+    void SetUp() override { Log::Clear(); }
+    void TearDown() override { Log::Clear(); }
 
     std::string FilePath() const { return (_folder / "blockpuzzle.db").string(); }
 
-    fs::path _folder;
+    TempFolder _temp{"bp-store"};
+    const fs::path& _folder = _temp.Path();
 };
 
 TEST_F(KeyValueStoreFile, KeepsValuesAcrossReopening) {

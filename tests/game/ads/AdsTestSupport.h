@@ -3,15 +3,12 @@
 #include "FakeVideoAdService.h"
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "engine/assets/Assets.h"
+#include "engine/assets/AssetFolder.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/ads/VideoAdService.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -24,23 +21,15 @@ protected:
         Log::Clear();
         KeyValueStore::SetCurrent(&store);
         VideoAdService::Use(service);
-        static std::atomic<int> counter{0};
-        _root = std::filesystem::temp_directory_path() /
-                ("bp-ads-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-        std::filesystem::create_directories(_root);
-        _previousRoot = Assets::Root();
-        Assets::SetRoot(_root.string());
         WriteSettings(2, 4);
     }
     void TearDown() override {
-        Assets::SetRoot(_previousRoot);
-        std::filesystem::remove_all(_root);
         VideoAdService::Use(nullptr);
         KeyValueStore::SetCurrent(nullptr);
     }
 
     void WriteSettings(int minGameOvers, int maxGameOvers) {
-        std::ofstream(_root / "GameSettings.json")
+        std::ofstream(_assets.FileOf("GameSettings"))
             << R"({
             "_iosAppId": "123456789",
             "_adsSettings": {
@@ -65,6 +54,5 @@ protected:
     std::shared_ptr<FakeVideoAdService> service = std::make_shared<FakeVideoAdService>();
 
 private:
-    std::filesystem::path _root;
-    std::string _previousRoot;
+    AssetFolder _assets{"bp-ads"};
 };

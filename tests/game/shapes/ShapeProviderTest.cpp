@@ -2,15 +2,13 @@
 
 #include "engine/Random.h"
 #include "engine/assets/AssetException.h"
+#include "engine/assets/AssetFolder.h"
 #include "engine/assets/Assets.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <map>
-#include <unistd.h>
 
 using ::testing::HasSubstr;
 
@@ -140,25 +138,11 @@ TEST(ShapeProvider, ADrawHandsOutTheTablesOwnCells) {
 
 class ShapeTableAsset : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder =
-            std::filesystem::temp_directory_path() / ("shape-table-" + std::to_string(getpid()));
-        std::filesystem::create_directories(folder);
-        previousRoot = Assets::Root();
-        Assets::SetRoot(folder.string());
-        ShapeProvider::ClearLoaded();
-    }
-    void TearDown() override {
-        Assets::SetRoot(previousRoot);
-        ShapeProvider::ClearLoaded();
-        std::filesystem::remove_all(folder);
-    }
-    void Write(const std::string& name, const std::string& json) {
-        std::ofstream(folder / (name + ".json")) << json;
-    }
+    void SetUp() override { ShapeProvider::ClearLoaded(); }
+    void TearDown() override { ShapeProvider::ClearLoaded(); }
+    void Write(const std::string& name, const std::string& json) { folder.Write(name, json); }
 
-    std::filesystem::path folder;
-    std::string previousRoot;
+    AssetFolder folder{"bp-shape-table"};
 };
 
 TEST_F(ShapeTableAsset, RejectsEntriesTheBoardCouldNotUse) {

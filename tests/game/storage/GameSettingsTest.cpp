@@ -1,16 +1,13 @@
 #include "game/storage/GameSettings.h"
 
 #include "engine/assets/AssetException.h"
+#include "engine/assets/AssetFolder.h"
 #include "engine/assets/Assets.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <fstream>
 #include <string>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -26,17 +23,7 @@ const char* const VALID_SETTINGS = R"({
 
 class GameSettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        _previousRoot = Assets::Root();
-        _folder = fs::temp_directory_path() / ("bp-settings-" + std::to_string(::getpid()));
-        fs::create_directories(_folder);
-        Assets::SetRoot(_folder.string());
-    }
-    void TearDown() override {
-        Assets::SetRoot(_previousRoot);
-        fs::remove_all(_folder);
-    }
-    void Write(const std::string& text) { std::ofstream(_folder / "GameSettings.json") << text; }
+    void Write(const std::string& text) { _folder.Write("GameSettings", text); }
     // The valid settings with other pacing bounds.
     void WriteBounds(const std::string& bounds) {
         std::string text = VALID_SETTINGS;
@@ -45,8 +32,7 @@ protected:
         Write(text);
     }
 
-    fs::path _folder;
-    std::string _previousRoot;
+    AssetFolder _folder{"bp-settings"};
 };
 
 } // namespace

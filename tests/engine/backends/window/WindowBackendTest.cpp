@@ -2,6 +2,7 @@
 
 #ifdef BP_HAVE_WINDOW
 
+#include "TempFolder.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -85,18 +86,12 @@ protected:
         camera = eye.AddComponent<Camera>();
         camera->backgroundColor = Rgba{0, 0, 0, 1};
         probe = eye.AddComponent<InputProbe>();
-        folder = std::filesystem::temp_directory_path() /
-                 ("bp-window-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                  "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(folder);
     }
 
     void TearDown() override {
         world.reset();
         backend.reset();
         Input::Reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
     }
 
     static std::shared_ptr<Sprite> Square(Rgba colour, int side = 8) {
@@ -145,7 +140,7 @@ protected:
     std::unique_ptr<World> world;
     Handle<Camera> camera;
     Handle<InputProbe> probe;
-    std::filesystem::path folder;
+    TempFolder folder{"bp-window"};
 };
 
 TEST_F(WindowBackendTest, CapturesTheLogicalScreenAtItsSizeInTheCameraBackground) {
@@ -511,18 +506,12 @@ TEST_F(WindowUiTest, DrawsTheImmediateModeLabelsFromTheTopLeft) {
 class WindowSoundTest : public WindowBackendTest {
 protected:
     void SetUp() override {
-        audioFile = std::filesystem::temp_directory_path() / "bp-window-sound.raw";
-        std::filesystem::remove(audioFile);
         setenv("SDL_DISKAUDIOFILE", audioFile.c_str(), 1);
         setenv("SDL_DISKAUDIODELAY", "1", 1);
         audioDriver = "disk";
         WindowBackendTest::SetUp();
     }
-    void TearDown() override {
-        WindowBackendTest::TearDown();
-        std::filesystem::remove(audioFile);
-    }
-    std::filesystem::path audioFile;
+    std::filesystem::path audioFile = folder / "sound.raw";
 };
 
 TEST_F(WindowSoundTest, PlaysAClipThroughTheMixer) {
@@ -531,14 +520,17 @@ TEST_F(WindowSoundTest, PlaysAClipThroughTheMixer) {
     for (size_t i = 0; i < tone.size(); ++i)
         tone[i] = static_cast<int16_t>(12000 * std::sin(static_cast<double>(i) * 0.3));
     backend->PlayClip(std::make_shared<AudioClip>("tone", tone, 22050), Vec3{}, 1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    world.reset();
-    backend.reset();
-    std::ifstream raw(audioFile, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(raw)),
-                            std::istreambuf_iterator<char>());
-    const bool sounded = std::any_of(bytes.begin(), bytes.end(), [](char b) { return b != 0; });
-    EXPECT_TRUE(sounded);
+    // The mixer writes the file on its own thread: wait until a sample that is not silence
+    // shows up. The bound only ends a run that hangs.
+    auto sounded = [this] {
+        std::ifstream raw(audioFile, std::ios::binary);
+        return std::any_of(std::istreambuf_iterator<char>(raw), std::istreambuf_iterator<char>(),
+                           [](char b) { return b != 0; });
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!sounded() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(sounded());
 }
 
 } // namespace
