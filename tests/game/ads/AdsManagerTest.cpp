@@ -14,9 +14,7 @@ namespace {
 
 class AdsPacing : public AdsFixture {
 protected:
-    static int StoredCount() {
-        return PrefManager::GetInt(AdsManager::ADS_PASS_LEFT_COUNT_KEY, -100);
-    }
+    static int StoredCount() { return PrefManager::GetInt("AdsPassLeftCount", -100); }
 };
 
 TEST_F(AdsPacing, FirstGameOverOfAFreshInstallDrawsTheCountAndLowersItAtOnce) {
@@ -79,7 +77,7 @@ TEST_F(AdsPacing, WithNegativeBoundsEveryGameOverOpensASlotAndDrawsANegativeCoun
 }
 
 TEST_F(AdsPacing, ReadingAnAbsentCountDrawsAndStoresOne) {
-    ASSERT_FALSE(PrefManager::HasKey(AdsManager::ADS_PASS_LEFT_COUNT_KEY));
+    ASSERT_FALSE(PrefManager::HasKey("AdsPassLeftCount"));
     const int count = AdsManager::AdsPassLeftCount();
     EXPECT_EQ(StoredCount(), count);
     EXPECT_GE(count, 2);
@@ -91,10 +89,10 @@ TEST_F(AdsPacing, ConsentIsUnansweredUntilEitherAnswerIsStored) {
     EXPECT_FALSE(AdsManager::ConsentActive());
     AdsManager::SetConsentActive(false);
     EXPECT_TRUE(AdsManager::HaveSetupConsent());
-    EXPECT_EQ(store.GetInt(AdsManager::CONSENT_ACTIVE_KEY, -1), 0);
+    EXPECT_EQ(store.GetInt("ConsentActive", -1), 0);
     AdsManager::SetConsentActive(true);
     EXPECT_TRUE(AdsManager::ConsentActive());
-    EXPECT_EQ(store.GetInt(AdsManager::CONSENT_ACTIVE_KEY, -1), 1);
+    EXPECT_EQ(store.GetInt("ConsentActive", -1), 1);
 }
 
 TEST_F(AdsPacing, ManagerStaysUninitialisedAtStartWhileConsentIsUnanswered) {

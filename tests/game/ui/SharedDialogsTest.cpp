@@ -90,12 +90,12 @@ TEST_F(SharedDialogs, ConsentYesThenNoDuringTheHideStoresOnlyTheFirstAnswer) {
     consent->Show(false, nullptr);
     yes->Click();
     no->Click();
-    EXPECT_EQ(store.GetInt(AdsManager::CONSENT_ACTIVE_KEY, -1), 1);
+    EXPECT_EQ(store.GetInt("ConsentActive", -1), 1);
     EXPECT_TRUE(adsManager->Initialized());
     EXPECT_EQ(consent->CurrentShowState(), ShowState::HideAnimation);
     Settle();
     EXPECT_EQ(consent->CurrentShowState(), ShowState::Hide);
-    EXPECT_EQ(store.GetInt(AdsManager::CONSENT_ACTIVE_KEY, -1), 1);
+    EXPECT_EQ(store.GetInt("ConsentActive", -1), 1);
 }
 
 TEST_F(SharedDialogs, PolicyButtonFollowsTheSettingsAndOpeningItKeepsTheConsentOpen) {
@@ -184,7 +184,7 @@ TEST_F(SharedDialogs, RatingIsAvailableOnlyAfterMoreGamesThanTheNextMinimumAndUn
     }
     RatingButton::OpenUrl();
     EXPECT_TRUE(RatingButton::Rated());
-    EXPECT_EQ(store.GetInt(RatingButton::RATED_KEY, -1), 1);
+    EXPECT_EQ(store.GetInt("Rated", -1), 1);
     EXPECT_FALSE(RatingPopUp::Available());
     EXPECT_THAT(backend.OpenedUrls(), ElementsAre("https://apps.example.com/app/id123456789"));
 }

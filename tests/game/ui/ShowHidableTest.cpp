@@ -59,7 +59,7 @@ TEST_F(ShowHidableTest, AnimatedShowCompletesAtTheFirstCheckThatSeesShowAtNinety
     }
     const AnimatorStateInfo info = panel->anim->GetCurrentAnimatorStateInfo(0);
     EXPECT_EQ(panel->CurrentShowState(), ShowState::Show);
-    EXPECT_EQ(info.shortNameHash, ShowHidable::SHOW_HASH);
+    EXPECT_EQ(info.shortNameHash, Animator::StringToHash("Show"));
     EXPECT_GE(info.normalizedTime, 0.99f);
     EXPECT_LT(lastTimeBefore, 0.99f);
     EXPECT_THAT(*journal, ElementsAre("self.changed(true)", "OnShowCompleted(on)", "completed"));
@@ -156,7 +156,8 @@ TEST_F(ShowHidableTest, HideDuringTheShowAnimationEndsHiddenWithoutTheShowComple
     world.RunFrame(FRAME);
     panel->Hide(true, Note("hide completed"));
     EXPECT_EQ(panel->CurrentShowState(), ShowState::HideAnimation);
-    EXPECT_EQ(panel->anim->GetCurrentAnimatorStateInfo(0).shortNameHash, ShowHidable::HIDE_HASH);
+    EXPECT_EQ(panel->anim->GetCurrentAnimatorStateInfo(0).shortNameHash,
+              Animator::StringToHash("Hide"));
     EXPECT_GT(StepUntil(ShowState::Hide), 0);
     for (int i = 0; i < 30; ++i)
         world.RunFrame(FRAME);

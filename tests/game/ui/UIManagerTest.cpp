@@ -80,7 +80,7 @@ TEST_F(GameScreens, GameStartedShowsAHiddenInGamePanelAndLeavesAShownOneAlone) {
 }
 
 TEST_F(GameScreens, InGamePanelWritesTheScoreAndTheStoredBestEveryFrame) {
-    PrefManager::SetInt(MyGame::GameManager::BEST_SCORE_KEY, 40);
+    PrefManager::SetInt("BEST_SCORE", 40);
     level->BoardOnScored(7);
     Step();
     EXPECT_EQ(TextOf(scoreText), "7");
@@ -103,13 +103,14 @@ TEST_F(GameScreens, GameOverPanelStartsToAppearInTheFirstFrameAfterTheDelay) {
     }
     ASSERT_GE(shownAt, 0);
     EXPECT_EQ(gameOver->CurrentShowState(), ShowState::ShowAnimation);
-    EXPECT_GE(shownAt - overAt, UIManager::GAME_OVER_DELAY - 1e-4);
-    EXPECT_LT(shownAt - overAt, UIManager::GAME_OVER_DELAY + 1.0 / 60 + 1e-4);
+    // The panel comes 1.2 s of game time after the game is over, at the first frame after it.
+    EXPECT_GE(shownAt - overAt, 1.2 - 1e-4);
+    EXPECT_LT(shownAt - overAt, 1.2 + 1.0 / 60 + 1e-4);
 }
 
 TEST_F(GameScreens, GameOverTextsAreWrittenOnlyWhenThePanelHasFinishedAppearing) {
     level->BoardOnScored(12);
-    PrefManager::SetInt(MyGame::GameManager::BEST_SCORE_KEY, 30);
+    PrefManager::SetInt("BEST_SCORE", 30);
     overScore->SetText("old");
     gameOver->Show(true, nullptr);
     Step();
@@ -178,7 +179,7 @@ protected:
         SharedUIManager::Panels panels;
         panels.ratingPopUp = rating;
         shared.AddComponent<SharedUIManager>(panels);
-        PrefManager::SetInt(MyGame::GameManager::TOTAL_GAME_COUNT_KEY, 6);
+        PrefManager::SetInt("TOTAL_GAME_COUNT", 6);
     }
 
     Handle<RatingPopUp> rating;
@@ -202,7 +203,7 @@ TEST_F(RatingOffer, WaitsUntilTheRewardedVideoHasEndedAndIsOfferedOncePerRun) {
 }
 
 TEST_F(RatingOffer, IsNotOfferedWhileUnavailable) {
-    PrefManager::SetInt(MyGame::GameManager::TOTAL_GAME_COUNT_KEY, 5);
+    PrefManager::SetInt("TOTAL_GAME_COUNT", 5);
     gameOver->Show(false, nullptr);
     Step(2);
     EXPECT_FALSE(rating->Showing());
