@@ -100,17 +100,6 @@ std::string PlaceCommand(Move move) {
            std::to_string(move.y);
 }
 
-// The world point that moves a lifted shape from `origin` onto cell (x, y), the pointer being
-// at `pointer`.
-std::pair<float, float> DropPoint(const json& state, float pointerX, float pointerY,
-                                  const json& origin, int x, int y) {
-    const auto& geometry = state["geometry"];
-    const float pitch = geometry["pitch"].get<float>();
-    const float cellX = geometry["origin"][0].get<float>() + pitch * static_cast<float>(x);
-    const float cellY = geometry["origin"][1].get<float>() + pitch * static_cast<float>(y);
-    return {pointerX + cellX - origin[0].get<float>(), pointerY + cellY - origin[1].get<float>()};
-}
-
 // A picked-up shape that has finished rising above the finger.
 bool Lifted(const json& state) {
     return state["dragging"].get<bool>() && !state["lifting"].get<bool>();
@@ -118,6 +107,26 @@ bool Lifted(const json& state) {
 
 std::string PointCommand(const char* verb, float x, float y) {
     return std::string(verb) + " " + std::to_string(x) + " " + std::to_string(y);
+}
+
+// With the pointer held down at (pointerX, pointerY) on the shape of the move's slot: waits
+// until the shape is picked up and lifted, then moves the pointer by the gap between the
+// shape's origin and the move's cell and lets go. False when the shape was never lifted.
+bool DropOnceLifted(AppSession& app, float pointerX, float pointerY, Move move) {
+    const json lifted = StepUntil(app, Lifted).back();
+    EXPECT_TRUE(Lifted(lifted)) << lifted.dump();
+    if (!Lifted(lifted))
+        return false;
+    const auto& geometry = lifted["geometry"];
+    const auto& origin = lifted["tray"][static_cast<size_t>(move.slot)]["origin"];
+    const float pitch = geometry["pitch"].get<float>();
+    const float cellX = geometry["origin"][0].get<float>() + pitch * static_cast<float>(move.x);
+    const float cellY = geometry["origin"][1].get<float>() + pitch * static_cast<float>(move.y);
+    const float dropX = pointerX + cellX - origin[0].get<float>();
+    const float dropY = pointerY + cellY - origin[1].get<float>();
+    app.Send(PointCommand("move", dropX, dropY));
+    app.Send(PointCommand("release", dropX, dropY));
+    return true;
 }
 
 // Plays first-fit moves until the game is over, checking every move against the model.
@@ -224,12 +233,7 @@ TEST(PlayThrough, APressDuringAPlacementPicksUpWhenItEndsAndDropsNormally) {
     const float grabX = state["tray"][0]["center"][0].get<float>();
     const float grabY = state["tray"][0]["center"][1].get<float>();
     app.Send(PointCommand("press", grabX, grabY));
-    const json lifted = StepUntil(app, Lifted).back();
-    ASSERT_TRUE(Lifted(lifted)) << lifted.dump();
-    const auto [dropX, dropY] =
-        DropPoint(lifted, grabX, grabY, lifted["tray"][0]["origin"], first->x, first->y);
-    app.Send(PointCommand("move", dropX, dropY));
-    app.Send(PointCommand("release", dropX, dropY));
+    ASSERT_TRUE(DropOnceLifted(app, grabX, grabY, *first));
 
     const float nextX = state["tray"][1]["center"][0].get<float>();
     const float nextY = state["tray"][1]["center"][1].get<float>();
@@ -242,12 +246,7 @@ TEST(PlayThrough, APressDuringAPlacementPicksUpWhenItEndsAndDropsNormally) {
     const auto second = FitFor(picked, 1);
     ASSERT_TRUE(second);
     const Outcome afterSecond = Predict(picked, *second);
-    const json lifting = StepUntil(app, Lifted).back();
-    ASSERT_TRUE(Lifted(lifting)) << lifting.dump();
-    const auto [x2, y2] =
-        DropPoint(lifting, nextX, nextY, lifting["tray"][1]["origin"], second->x, second->y);
-    app.Send(PointCommand("move", x2, y2));
-    app.Send(PointCommand("release", x2, y2));
+    ASSERT_TRUE(DropOnceLifted(app, nextX, nextY, *second));
     const json done = app.Send("settle").state;
     EXPECT_EQ(done["board"], json(afterSecond.rows));
     EXPECT_EQ(done["score"].get<int>(), afterFirst.pieces + 8 * afterFirst.lines +

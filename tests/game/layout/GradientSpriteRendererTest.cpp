@@ -1,13 +1,8 @@
 #include "game/layout/GradientSpriteRenderer.h"
 
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/World.h"
+#include "SpriteObjectFixture.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -15,14 +10,7 @@ Gradient Flat(Rgba color) {
     return Gradient({{color, 0}, {color, 1}}, {{color.a, 0}, {color.a, 1}});
 }
 
-class GradientSpriteRendererTest : public ::testing::Test {
-protected:
-    void SetUp() override { Log::Clear(); }
-
-    World world;
-    GameObject& object = world.CreateObject("Backdrop");
-    Handle<SpriteRenderer> renderer = object.AddComponent<SpriteRenderer>();
-};
+using GradientSpriteRendererTest = SpriteObjectFixture;
 
 TEST_F(GradientSpriteRendererTest, GivesTheRendererAWholeTextureSpriteWhenCreated) {
     object.AddComponent<GradientSpriteRenderer>(Flat(Rgba{0, 0, 1, 1}), Vec2{0.5f, 0});

@@ -1,13 +1,8 @@
 #include "game/layout/SpriteRenderReSizer.h"
 
-#include "engine/GameObject.h"
-#include "engine/Log.h"
-#include "engine/World.h"
+#include "SpriteObjectFixture.h"
 #include "engine/render/Sprite.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
-
-#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -19,14 +14,7 @@ std::shared_ptr<Sprite> Picture(int width, int height) {
     return Sprite::Create(std::make_shared<Texture>(width, height), 100);
 }
 
-class SpriteRenderReSizerTest : public ::testing::Test {
-protected:
-    void SetUp() override { Log::Clear(); }
-
-    World world;
-    GameObject& object = world.CreateObject("Background");
-    Handle<SpriteRenderer> renderer = object.AddComponent<SpriteRenderer>();
-};
+using SpriteRenderReSizerTest = SpriteObjectFixture;
 
 TEST_F(SpriteRenderReSizerTest, ScalesThePictureToCoverTheWorldSizeWhenCreated) {
     renderer->sprite = Picture(100, 50);

@@ -45,17 +45,22 @@ protected:
         target = &world.CreateObject("Target");
         selector = world.CreateObject("Selector").AddComponent<FixedSelector>();
         selector->tileTemplate = TileTemplate(7, 2);
+        creator = world.CreateObject("Creator").AddComponent<LevelCreator>(Fields(true));
+        creator->CreatedTile.Subscribe(
+            [this](Handle<ICycleTile> tile) { created.push_back(tile->Position().y); });
+        creator->RemovedTile.Subscribe(
+            [this](Handle<ICycleTile> tile) { removed.push_back(tile->Position().y); });
+    }
+
+    // Coverage 5 from the start object, following the target.
+    LevelCreator::EditorFields Fields(bool vertical) const {
         LevelCreator::EditorFields fields;
         fields.coverage = 5;
         fields.startPointTrans = start;
         fields.templateSelector = selector;
         fields.targetTransform = Handle<GameObject>(target);
-        fields.isVerticalDirection = true;
-        creator = world.CreateObject("Creator").AddComponent<LevelCreator>(fields);
-        creator->CreatedTile.Subscribe(
-            [this](Handle<ICycleTile> tile) { created.push_back(tile->Position().y); });
-        creator->RemovedTile.Subscribe(
-            [this](Handle<ICycleTile> tile) { removed.push_back(tile->Position().y); });
+        fields.isVerticalDirection = vertical;
+        return fields;
     }
 
     std::vector<float> StripStarts() const {
@@ -110,15 +115,9 @@ TEST_F(LevelCreatorTest, CatchesUpAheadAtOnceButTrimsOneTileBehindPerPass) {
 }
 
 TEST_F(LevelCreatorTest, RunsAlongXWhenHorizontal) {
-    LevelCreator::EditorFields fields;
-    fields.coverage = 5;
-    fields.startPointTrans = start;
-    fields.templateSelector = selector;
-    fields.targetTransform = Handle<GameObject>(target);
-    fields.isVerticalDirection = false;
     start->SetPosition({1, 3, 0});
     target->SetPosition({1, 100, 0});
-    auto sideways = world.CreateObject("Sideways").AddComponent<LevelCreator>(fields);
+    auto sideways = world.CreateObject("Sideways").AddComponent<LevelCreator>(Fields(false));
 
     sideways->StartCreating();
 

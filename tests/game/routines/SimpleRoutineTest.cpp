@@ -28,6 +28,14 @@ Routine Frames(int count, Journal journal, std::string name) {
 
 // Frames of one second unless a test says otherwise; the frame time of the last frame is the
 // one a routine started between frames reads in its first step.
+// A move from start to end at speed and the values it reports, one a frame.
+struct MoveCase {
+    float start;
+    float end;
+    float speed;
+    Values reported;
+};
+
 class SimpleRoutineTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -60,13 +68,7 @@ protected:
 } // namespace
 
 TEST_F(SimpleRoutineTest, TweensAtConstantSpeedAndLandsExactlyOnTheEnd) {
-    struct Case {
-        float start;
-        float end;
-        float speed;
-        Values reported;
-    };
-    const Case cases[] = {
+    const MoveCase cases[] = {
         {0, 10, 4, {4, 8, 10}},
         {10, 0, 4, {6, 2, 0}},
         {0, 1, 1, {1}},
@@ -114,13 +116,7 @@ TEST_F(SimpleRoutineTest, NeverArrivesWithANonPositiveSpeed) {
 }
 
 TEST_F(SimpleRoutineTest, TurnsAnglesTheShorterWayRoundAndLandsOnTheEnd) {
-    struct Case {
-        float start;
-        float end;
-        float speed;
-        Values reported;
-    };
-    const Case cases[] = {
+    const MoveCase cases[] = {
         {10, 350, 5, {5, 0, -5, -10, 350}},
         {350, 10, 5, {355, 360, 365, 370, 10}},
         {0, 90, 45, {45, 90}},
