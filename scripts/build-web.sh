@@ -17,8 +17,7 @@ fi
 # Optimised links run the optimiser under node, which needs Debian's node modules.
 export NODE_PATH=/usr/share/nodejs
 jobs="$(nproc 2>/dev/null || echo 2)"
-emcmake cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release \
-  "-DCMAKE_CROSSCOMPILING_EMULATOR=/usr/bin/node;--no-experimental-fetch" >/dev/null
+(cd "$root" && cmake --preset web -B "$build" >/dev/null)
 cmake --build "$build" -j "$jobs"
 
 mkdir -p "$out/assets/fonts"

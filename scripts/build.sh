@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Configures and builds one build folder: build.sh DIR [extra cmake options...]
+# Configures and builds one preset of CMakePresets.json into build/PRESET:
+#   build.sh PRESET [extra cmake options...]
 set -euo pipefail
-dir="$1"
+root="$(cd "$(dirname "$0")/.." && pwd)"
+preset="$1"
 shift
 jobs="$(nproc 2>/dev/null || echo 2)"
-cmake -S "$(dirname "$0")/.." -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-cmake --build "$dir" -j "$jobs"
+cd "$root"
+cmake --preset "$preset" "$@" >/dev/null
+cmake --build --preset "$preset" -j "$jobs"

@@ -4,5 +4,5 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/setup.sh"
-bash "$root/scripts/build.sh" "$root/build/play" -DBP_TESTS=OFF -DBP_BENCH=OFF >/dev/null
+bash "$root/scripts/build.sh" play >/dev/null
 exec "$root/build/play/blockpuzzle" "$@"
