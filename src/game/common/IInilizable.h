@@ -1,6 +1,7 @@
 #pragma once
 
-// Init does its work once and sets Initialized; later calls do nothing.
+// The same contract as IInitializable under a second spelling that callers use
+// (AutoCameraSizer): Init does its work once and sets Initialized; later calls do nothing.
 class IInilizable {
 public:
     virtual ~IInilizable() = default;

@@ -2,7 +2,8 @@
 
 #include "game/common/IInitializableWith.h"
 
-// Init does its work once and sets Initialized; later calls do nothing.
+// A component set up once on request: Init does its work once and sets Initialized; later
+// calls do nothing.
 class IInitializable {
 public:
     virtual ~IInitializable() = default;

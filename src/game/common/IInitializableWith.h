@@ -1,6 +1,7 @@
 #pragma once
 
-// Init does its work once with the given record and sets Initialized; later calls do nothing.
+// IInitializable whose Init takes a data record (Shape with InitParams): Init does its work
+// once with the given record and sets Initialized; later calls do nothing.
 template <class TParams> class IInitializableWith {
 public:
     virtual ~IInitializableWith() = default;

@@ -9,8 +9,9 @@
 
 namespace MyGame {
 
-// The persistent companion of every game: owns the counters that outlive a game, both read
-// from and written to the store on every access, and loads scenes.
+// App-wide counters and scene loads: the best score and the game count, which outlive every
+// game and are read from and written to the store on every access, and the scene loads behind
+// the loading screen.
 class GameManager : public Singleton<GameManager> {
 public:
     static inline const char* BEST_SCORE_KEY = "BEST_SCORE";

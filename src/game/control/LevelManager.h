@@ -9,8 +9,8 @@ class GamePlayManager;
 
 namespace Game {
 
-// The state of one game in the game scene: starts it when created, adds up the board's
-// points and turns the drag controller's game over into the game-wide GameOver.
+// One game's score and game over: starts the game when created, adds up the board's points
+// and turns the drag controller's game over into the game-wide GameOver.
 class LevelManager : public Component {
 public:
     enum class State { None = 0, Playing = 1, GameOver = 2 };

@@ -15,9 +15,9 @@ struct AspectAndWidth {
     float width = 0;
 };
 
-// Sizes the orthographic camera on its object once, when created, so that the world width
-// looked up for the screen's aspect exactly fills the screen width. Later screen changes are
-// not followed.
+// Fits the camera's width to the screen's aspect, once: sizes the orthographic camera on its
+// object when created so that the world width looked up for the screen's aspect exactly fills
+// the screen width. Later screen changes are not followed.
 class AutoCameraSizer : public Component, public IInilizable {
 public:
     // The table must be in ascending order of aspect.

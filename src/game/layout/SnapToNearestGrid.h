@@ -7,9 +7,10 @@ class RectTransform;
 
 namespace Game {
 
-// Stretches a screen-space panel so that one of its edges lands on the nearest edge of the
-// nearest board cell, once the level's board has been built. Only the bottom edge is
-// supported; another edge logs "Not Implemented" and leaves the panel alone.
+// Aligns a panel's edge with the board's cells: stretches a screen-space panel so that one of
+// its edges lands on the nearest edge of the nearest board cell, once the level's board has
+// been built. Only the bottom edge is supported; another edge logs "Not Implemented" and leaves
+// the panel alone.
 class SnapToNearestGrid : public Component {
 public:
     enum class Edge : int { Top = 0, Right = 1, Bottom = 2, Left = 3 };

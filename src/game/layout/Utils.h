@@ -7,6 +7,7 @@ class Texture;
 
 namespace MyGame {
 
+// The gradient texture maker of the gradient sprites (GradientSpriteRenderer).
 class Utils {
 public:
     // A 1 × 10 texture of the gradient from bottom to top: row y holds the colour at y / 9, so

@@ -10,9 +10,10 @@
 
 #include <vector>
 
-// Keeps a strip of tiles laid end to end along one axis (up or right) from `Coverage` behind
-// a moving target to at least `Coverage` ahead of it: missing tiles ahead are cloned at once,
-// tiles behind are removed one per pass. Idle until StartCreating.
+// An endless strip of tiles around a moving target, which no scene of the game uses: keeps tiles
+// laid end to end along one axis (up or right) from `Coverage` behind the target to at least
+// `Coverage` ahead of it; missing tiles ahead are cloned at once, tiles behind are removed one
+// per pass. Idle until StartCreating.
 class LevelCreator : public Component {
 public:
     // The values a scene sets when it places the creator.

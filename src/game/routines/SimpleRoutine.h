@@ -11,11 +11,11 @@
 
 class GameObject;
 
-// Builders of frame-stepped routines (tweens, delays, waits, sequences) and a runner component
-// that lets code without a component of its own run them. Builders return routines that have
-// not started; each calls its own completion callback when it ends. Every instance operation
-// starts the matching builder on this runner at once and ends with the finishing step, which
-// calls the caller's callback and, with AutoDestruct, destroys the runner at once.
+// The routine toolkit: builders of frame-stepped routines (tweens, delays, waits, sequences)
+// and a runner component that lets code without a component of its own run them. Builders return
+// routines that have not started; each calls its own completion callback when it ends. Every
+// instance operation starts the matching builder on this runner at once and ends with the finishing
+// step, which calls the caller's callback and, with AutoDestruct, destroys the runner at once.
 // Absent callbacks (empty functions) are skipped; the termination test and the condition are
 // required. Members are written `::Routine` because the instance operation `Routine` hides the
 // type inside the class.

@@ -5,9 +5,10 @@
 
 #include <vector>
 
-// Square cells of TileSize with Spacing between neighbours; relative positions are measured from
-// the centre of cell (0, 0). Nothing is cached: every conversion reads both fields, so a new
-// Spacing applies to every later call.
+// The grid geometry: cell coordinates to positions and back, for square cells of TileSize with
+// Spacing between neighbours; relative positions are measured from the centre of cell (0, 0).
+// Nothing is cached: every conversion reads both fields, so a new Spacing applies to every later
+// call.
 class BoxGrid {
 public:
     BoxGrid(float tileSize, float spacing);
