@@ -8,7 +8,9 @@ import assert from "node:assert/strict";
 
 const URL = process.env.BP_WEB_URL || "http://127.0.0.1:8080/";
 const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
-const GAME_TIMEOUT_MS = 30000;
+// Only ends a run that hangs: every wait below is on the game's own state, and a loaded machine
+// may take a while to start the browser and compile the game.
+const GAME_TIMEOUT_MS = 120000;
 const BOARD_FILL = 0.85;
 
 function chromiumOnPath() {
@@ -125,6 +127,8 @@ const browser = await chromium.launch({ executablePath: chromiumOnPath(), headle
 try {
   const context = await browser.newContext(PHONE);
   const page = await context.newPage();
+  page.setDefaultTimeout(GAME_TIMEOUT_MS);
+  page.setDefaultNavigationTimeout(GAME_TIMEOUT_MS);
   let bestAfterDrop = 0;
 
   await test("a finger drags a shape from the tray onto the board and the screenshot shows it", async () => {

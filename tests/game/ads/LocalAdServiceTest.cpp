@@ -13,6 +13,12 @@ using ::testing::ElementsAre;
 namespace {
 
 constexpr const char* REWARDED = "Rewarded_Android";
+// What a player sees of the house ads, in game time: a loaded placement is ready 3 s later, a
+// video comes at most every 3 minutes, is announced 2 s ahead and runs for 5 s.
+constexpr float LOAD_SECONDS = 3.0f;
+constexpr float VIDEO_INTERVAL_SECONDS = 180.0f;
+constexpr float NOTICE_SECONDS = 2.0f;
+constexpr float VIDEO_SECONDS = 5.0f;
 
 class HouseAds : public AdsFixture {
 protected:
@@ -44,7 +50,7 @@ protected:
     // From the run's first game into the second, with the video interval over.
     void ReachAReadyVideo() {
         LoadGame();
-        Wait(LocalAdService::VIDEO_INTERVAL_SECONDS);
+        Wait(VIDEO_INTERVAL_SECONDS);
         LoadGame();
         ASSERT_TRUE(ads.IsReady(REWARDED));
     }
@@ -55,9 +61,8 @@ protected:
     }
 
     Handle<Button> SkipButton() const {
-        return Active(HouseAdHost::SKIP_BUTTON_NAME)
-                   ? world.Find(HouseAdHost::SKIP_BUTTON_NAME)->GetComponent<Button>()
-                   : Handle<Button>();
+        return Active("AdSkipButton") ? world.Find("AdSkipButton")->GetComponent<Button>()
+                                      : Handle<Button>();
     }
 
     LocalAdService ads;
@@ -67,11 +72,11 @@ protected:
 
 TEST_F(HouseAds, NoVideoInTheFirstGameOfARunHoweverLongItLasts) {
     LoadGame();
-    Wait(LocalAdService::VIDEO_INTERVAL_SECONDS * 2);
+    Wait(VIDEO_INTERVAL_SECONDS * 2);
     EXPECT_FALSE(ads.IsReady(REWARDED));
     ads.Show(REWARDED, record);
     EXPECT_THAT(results, ElementsAre(ShowResult::Failed));
-    EXPECT_FALSE(Active(HouseAdHost::NOTICE_NAME));
+    EXPECT_FALSE(Active("AdNotice"));
     LoadGame();
     EXPECT_TRUE(ads.IsReady(REWARDED));
     EXPECT_TRUE(ads.IsReady(IVideoAdService::DEFAULT_PLACEMENT));
@@ -81,7 +86,7 @@ TEST_F(HouseAds, NoVideoInTheFirstGameOfARunHoweverLongItLasts) {
 TEST_F(HouseAds, LaterGamesWaitForTheIntervalFromTheStartOfTheRun) {
     LoadGame();
     LoadGame();
-    Wait(LocalAdService::VIDEO_INTERVAL_SECONDS - 1);
+    Wait(VIDEO_INTERVAL_SECONDS - 1);
     EXPECT_FALSE(ads.IsReady(REWARDED));
     Wait(1.1f);
     EXPECT_TRUE(ads.IsReady(REWARDED));
@@ -93,16 +98,15 @@ TEST_F(HouseAds, AShowIsAnnouncedForTwoSecondsBeforeTheVideoStarts) {
     EXPECT_TRUE(ads.IsShowingVideo());
     EXPECT_FALSE(ads.IsReady(REWARDED));
     Step();
-    ASSERT_TRUE(Active(HouseAdHost::NOTICE_NAME));
-    EXPECT_EQ(world.Find(HouseAdHost::NOTICE_TEXT_NAME)->GetComponent<Text>()->GetText(),
-              "Ad in 2 s");
-    EXPECT_FALSE(Active(HouseAdHost::PANEL_NAME));
-    Wait(LocalAdService::NOTICE_SECONDS - 0.1f);
-    EXPECT_TRUE(Active(HouseAdHost::NOTICE_NAME));
-    EXPECT_FALSE(Active(HouseAdHost::PANEL_NAME));
+    ASSERT_TRUE(Active("AdNotice"));
+    EXPECT_EQ(world.Find("AdNoticeText")->GetComponent<Text>()->GetText(), "Ad in 2 s");
+    EXPECT_FALSE(Active("AdPanel"));
+    Wait(NOTICE_SECONDS - 0.1f);
+    EXPECT_TRUE(Active("AdNotice"));
+    EXPECT_FALSE(Active("AdPanel"));
     Wait(0.15f);
-    EXPECT_FALSE(Active(HouseAdHost::NOTICE_NAME));
-    EXPECT_TRUE(Active(HouseAdHost::PANEL_NAME));
+    EXPECT_FALSE(Active("AdNotice"));
+    EXPECT_TRUE(Active("AdPanel"));
     EXPECT_TRUE(results.empty());
 }
 
@@ -113,9 +117,9 @@ TEST_F(HouseAds, ASceneLoadDuringTheNoticeCancelsTheVideoWhichStaysReady) {
     LoadGame();
     Step();
     EXPECT_THAT(results, ElementsAre(ShowResult::Failed));
-    Wait(LocalAdService::NOTICE_SECONDS);
-    EXPECT_FALSE(Active(HouseAdHost::NOTICE_NAME));
-    EXPECT_FALSE(Active(HouseAdHost::PANEL_NAME));
+    Wait(NOTICE_SECONDS);
+    EXPECT_FALSE(Active("AdNotice"));
+    EXPECT_FALSE(Active("AdPanel"));
     EXPECT_TRUE(ads.IsReady(REWARDED));
 }
 
@@ -131,12 +135,12 @@ TEST_F(HouseAds, AfterAVideoEndsTheNextWaitsAFullInterval) {
         results.clear();
         ReachAReadyVideo();
         ads.Show(REWARDED, record);
-        Wait(LocalAdService::NOTICE_SECONDS + 0.05f);
+        Wait(NOTICE_SECONDS + 0.05f);
         ASSERT_TRUE(SkipButton());
         if (c.skip) {
             SkipButton()->Click();
         } else {
-            Wait(LocalAdService::VIDEO_SECONDS - 0.1f);
+            Wait(VIDEO_SECONDS - 0.1f);
             EXPECT_TRUE(results.empty());
             Wait(0.15f);
         }
@@ -144,7 +148,7 @@ TEST_F(HouseAds, AfterAVideoEndsTheNextWaitsAFullInterval) {
         EXPECT_FALSE(SkipButton());
         EXPECT_FALSE(ads.IsShowingVideo());
         LoadGame();
-        Wait(LocalAdService::VIDEO_INTERVAL_SECONDS - 1);
+        Wait(VIDEO_INTERVAL_SECONDS - 1);
         EXPECT_FALSE(ads.IsReady(REWARDED));
         Wait(1.1f);
         EXPECT_TRUE(ads.IsReady(REWARDED));
@@ -162,10 +166,10 @@ TEST_F(HouseAds, TheBannerAppearsAtTheBottomCentreOnceLoadedOnlyWhenItHasContent
         own.ShowBanner("Banner_Android");
         own.SetBannerPosition(BannerPosition::BottomCenter);
         Step();
-        auto banner = world.Find(HouseAdHost::BANNER_NAME);
+        auto banner = world.Find("AdBanner");
         ASSERT_TRUE(banner);
         EXPECT_FALSE(banner->ActiveSelf());
-        Wait(LocalAdService::LOAD_SECONDS + 0.1f);
+        Wait(LOAD_SECONDS + 0.1f);
         EXPECT_EQ(banner->ActiveSelf(), content);
         auto rect = banner->GetComponent<RectTransform>();
         EXPECT_FLOAT_EQ(rect->anchorMin.x, 0.5f);
