@@ -235,6 +235,8 @@ Runtime::Options App::RuntimeOptions() {
     options.appName = NAME;
     options.identifier = IDENTIFIER;
     options.storeFileName = STORE_FILE;
+    // The best score never goes down, also when a second instance writes the same file.
+    options.keysKeptHighest = {MyGame::GameManager::BEST_SCORE_KEY};
     return options;
 }
 

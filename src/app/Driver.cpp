@@ -65,7 +65,9 @@ bool Driver::ParseInt(const std::string& text, int& out) {
 }
 
 void Driver::Print(const Json& json) {
-    _out << json.dump() << std::endl;
+    // Stored text, log lines and echoed commands may hold bytes that are not UTF-8: they are
+    // shown replaced, and the answer is still one line of JSON.
+    _out << json.dump(-1, ' ', false, Json::error_handler_t::replace) << std::endl;
 }
 
 void Driver::PrintError(const std::string& message) {

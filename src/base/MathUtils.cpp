@@ -30,3 +30,12 @@ bool MathUtils::Approximately(float a, float b) {
                                      std::numeric_limits<float>::epsilon() * 8.0f);
     return std::fabs(b - a) < tolerance;
 }
+
+int MathUtils::SaturatingAdd(int a, int b) {
+    const long long sum = static_cast<long long>(a) + b;
+    if (sum > std::numeric_limits<int>::max())
+        return std::numeric_limits<int>::max();
+    if (sum < std::numeric_limits<int>::min())
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(sum);
+}

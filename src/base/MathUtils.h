@@ -7,4 +7,7 @@ struct MathUtils {
     static float Clamp01(float value);
     // True when a and b differ by no more than float noise (relative 1e-6, absolute 8 epsilon).
     static bool Approximately(float a, float b);
+    // a + b, held at the int range's ends instead of overflowing (stored counters may hold any
+    // int).
+    static int SaturatingAdd(int a, int b);
 };

@@ -1,14 +1,10 @@
 #include "engine/Runtime.h"
 
 #include "engine/Input.h"
-#include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/platform/Application.h"
-
-#include <filesystem>
-#include <system_error>
 
 Runtime::Runtime(Options options, Backend* backend) {
     if (options.seed)
@@ -29,13 +25,10 @@ Runtime::Runtime(Options options, Backend* backend) {
         const std::string dataDir =
             options.dataDir.empty() ? Application::DefaultDataPath() : options.dataDir;
         Application::SetPersistentDataPath(dataDir);
-        std::error_code error;
-        std::filesystem::create_directories(dataDir, error);
-        if (error)
-            Log::Error("[store] cannot create the data folder " + dataDir + ": " + error.message());
+        // The store makes the folder, and says so when it cannot.
         storePath = dataDir + "/" + options.storeFileName;
     }
-    _store = std::make_unique<KeyValueStore>(storePath);
+    _store = std::make_unique<KeyValueStore>(storePath, std::move(options.keysKeptHighest));
     KeyValueStore::SetCurrent(_store.get());
 
     _frameTime = 1.0f / static_cast<float>(options.fps > 0 ? options.fps : 60);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 // One run of the app: the world, the persistent store in the data folder, the asset folder,
 // the seed of the shared generator and a fixed simulated frame time. Front ends (headless
@@ -25,6 +26,8 @@ public:
         std::string appName = "app";
         std::string identifier;
         std::string storeFileName = "store.db";
+        // Store keys whose int never goes down, whoever else writes the file.
+        std::vector<std::string> keysKeptHighest;
     };
 
     Runtime(Options options, Backend* backend);

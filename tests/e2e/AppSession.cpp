@@ -69,6 +69,21 @@ ProcessSession::~ProcessSession() {
     }
 }
 
+void ProcessSession::Post(const std::string& line) {
+    const std::string text = line + "\n";
+    if (::write(_toApp, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+        throw std::runtime_error("the app stopped reading");
+}
+
+void ProcessSession::Kill() {
+    if (_pid <= 0)
+        return;
+    ::kill(_pid, SIGKILL);
+    int status = 0;
+    ::waitpid(_pid, &status, 0);
+    _pid = -1;
+}
+
 std::optional<std::string> ProcessSession::ReadLine() {
     for (;;) {
         const auto newline = _buffer.find('\n');

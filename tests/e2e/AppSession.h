@@ -39,6 +39,11 @@ public:
     ProcessSession(const std::string& dataDir, int seed);
     ~ProcessSession() override;
 
+    // Writes a line without waiting for what it prints.
+    void Post(const std::string& line);
+    // Ends the app with SIGKILL, wherever it is.
+    void Kill();
+
 protected:
     std::vector<std::string> Exchange(const std::string& line) override;
 

@@ -5,25 +5,31 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
-// The persistent key-value store: 32-bit ints and strings under string keys. Every value is held
-// in memory, so reads never touch the disk; every write reaches the persistence (the SQLite file
-// natively, localStorage in the browser) before the call returns. Environment failures never
-// reach the caller: storage that cannot be opened or is damaged is moved aside and replaced by a
-// fresh one, a write that fails keeps the old value; both are logged with the tag "[store]".
+// The persistent key-value store: 32-bit ints and strings under string keys. Reads answer from
+// the session's values in memory and never touch the disk. A write changes the session's value
+// at once and reaches the persistence (the SQLite file natively, localStorage in the browser)
+// at the next commit; a commit the persistence refuses (full disk, I/O error, read-only, locked)
+// is logged once per key with the tag "[store]" and offered again later, while the session goes
+// on with the new values. Nothing here throws for a failure of the storage.
 class KeyValueStore {
 public:
     using Value = KeyValuePersistence::Value;
 
     // An empty path or ":memory:" keeps the values in memory only. Otherwise the platform's
     // storage for that file is opened (KeyValuePersistence::OpenFile) and every entry is read
-    // into memory.
-    explicit KeyValueStore(std::string filePath);
+    // into memory. An int under a key of `keysKeptHighest` never goes down, in the session or
+    // in the storage, whoever else writes there; only DeleteKey and Clear remove it.
+    explicit KeyValueStore(std::string filePath, std::vector<std::string> keysKeptHighest = {});
     // Values kept in `persistence` (none: in memory only).
-    explicit KeyValueStore(std::unique_ptr<KeyValuePersistence> persistence);
+    explicit KeyValueStore(std::unique_ptr<KeyValuePersistence> persistence,
+                           std::vector<std::string> keysKeptHighest = {});
+    // Flushes: what the storage still refuses then is logged as lost.
     ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
@@ -40,9 +46,17 @@ public:
     // Every key with its value, sorted by key.
     std::vector<std::pair<std::string, Value>> Entries() const;
 
+    // Hands every change since the last commit to the persistence as one batch. After a refused
+    // batch the next commits skip a growing number of calls before offering it again, so a
+    // storage that keeps failing costs little.
+    void Commit();
+    // Commits whatever is pending without waiting out a back-off, then makes it durable.
+    void Flush();
+    // Whether changes wait for the persistence (not yet committed, or refused).
+    bool HasPendingChanges() const { return _pendingClear || !_pending.empty(); }
+
     const std::string& FilePath() const { return _filePath; }
-    // Whether writes reach durable storage; false for an in-memory store and after the storage
-    // could not be opened or recreated.
+    // Whether the store has durable storage behind it; false for an in-memory store.
     bool IsPersistent() const { return _persistence != nullptr; }
 
     // The store set by the runtime, or a process-wide in-memory store while none is set.
@@ -50,11 +64,34 @@ public:
     // The runtime keeps ownership; nullptr returns to the in-memory store.
     static void SetCurrent(KeyValueStore* store);
 
+    // The longest run of commit calls skipped after refused batches.
+    static constexpr int MAX_SKIPPED_COMMITS = 64;
+
 private:
-    void LoadEntries();
-    void Write(const std::string& key, const Value& value);
+    using Merge = KeyValuePersistence::Merge;
+
+    void Write(const std::string& key, Value value);
+    bool KeptHighest(const std::string& key) const;
+    // Reads the persistence, or tries again after it could not be read; returns success.
+    bool ReadPersistence();
+    void MergeRead(KeyValuePersistence::Loaded loaded);
+    bool TryCommit();
+    KeyValuePersistence::Batch PendingBatch() const;
+    void ReportRefused(const std::string& reason);
 
     std::string _filePath;
-    std::map<std::string, Value, std::less<>> _values;
+    std::vector<std::string> _keysKeptHighest;
     std::unique_ptr<KeyValuePersistence> _persistence;
+    std::map<std::string, Value, std::less<>> _values;
+    // Changes not yet in the persistence: by key (none: removed), after a clear when set.
+    std::map<std::string, std::optional<Value>, std::less<>> _pending;
+    bool _pendingClear = false;
+    bool _read = false;
+    bool _readFailureReported = false;
+    // What a refused batch has already logged, so each key is reported once until it lands.
+    std::set<std::string, std::less<>> _reportedKeys;
+    bool _reportedClear = false;
+    bool _refusing = false;
+    int _skipCommits = 0;
+    int _backOff = 0;
 };

@@ -3,9 +3,14 @@
 #include "engine/Log.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cctype>
 #include <filesystem>
 #include <limits>
+#include <map>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -15,25 +20,40 @@ namespace {
 constexpr std::int64_t INT_TYPE = 0;
 constexpr std::int64_t STRING_TYPE = 1;
 
-// Long enough to ride out a checkpoint by another connection, short enough that a file held by
-// another program does not stall a frame for long.
-constexpr int BUSY_TIMEOUT_MS = 100;
-
 constexpr const char* CREATE_TABLE_SQL = "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT "
                                          "NULL, type INTEGER NOT NULL, ival INTEGER, sval TEXT)";
+constexpr const char* COUNT_TABLES_SQL =
+    "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'kv'";
 constexpr const char* SELECT_ALL_SQL = "SELECT key, type, ival, sval FROM kv";
 // The conflict target needs the primary key, so preparing this also checks the table has it.
 constexpr const char* UPSERT_SQL =
     "INSERT INTO kv(key, type, ival, sval) VALUES(?1, ?2, ?3, ?4) ON CONFLICT(key) DO UPDATE "
     "SET type = excluded.type, ival = excluded.ival, sval = excluded.sval";
+// Decided inside the transaction, so a higher value another program wrote meanwhile stays.
+constexpr const char* UPSERT_HIGHEST_SQL =
+    "INSERT INTO kv(key, type, ival, sval) VALUES(?1, 0, ?3, NULL) ON CONFLICT(key) DO UPDATE "
+    "SET ival = CASE WHEN kv.type = 0 AND typeof(kv.ival) = 'integer' AND kv.ival > excluded.ival "
+    "AND kv.ival <= 2147483647 THEN kv.ival ELSE excluded.ival END, type = 0, sval = NULL";
 constexpr const char* DELETE_SQL = "DELETE FROM kv WHERE key = ?1";
 constexpr const char* DELETE_ALL_SQL = "DELETE FROM kv";
+// A plain walk over the rows, so a damaged file still yields the rows before the damage.
+constexpr const char* SCAN_INTS_SQL =
+    "SELECT key, ival FROM kv NOT INDEXED WHERE type = 0 AND typeof(ival) = 'integer'";
 
+constexpr const char* ASIDE_INFIX = ".damaged-";
 const std::string JOURNAL_SIDECARS[] = {"-wal", "-shm"};
 
-bool IsLockedCode(int rc) {
-    int primary = rc & 0xff;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+int Primary(int rc) {
+    return rc & 0xff;
+}
+
+bool IsDamageCode(int rc) {
+    return Primary(rc) == SQLITE_CORRUPT || Primary(rc) == SQLITE_NOTADB;
+}
+
+bool InIntRange(std::int64_t value) {
+    return value >= std::numeric_limits<std::int32_t>::min() &&
+           value <= std::numeric_limits<std::int32_t>::max();
 }
 
 std::string ColumnText(sqlite3_stmt* statement, int column) {
@@ -61,6 +81,55 @@ bool Exists(const fs::path& path) {
     std::error_code ec;
     return fs::exists(fs::symlink_status(path, ec));
 }
+
+std::string ErrorText(sqlite3* db, int rc) {
+    const char* message = db != nullptr ? sqlite3_errmsg(db) : nullptr;
+    return message != nullptr && *message != '\0' ? message : sqlite3_errstr(rc);
+}
+
+// A file name as an SQLite URI, so query parameters can be added; every byte outside the
+// unreserved set is escaped, whatever the folder is called.
+std::string UriOf(const std::string& path, const std::string& query) {
+    static const char* HEX = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) != 0 || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += HEX[c >> 4];
+            uri += HEX[c & 15];
+        }
+    }
+    return uri + "?" + query;
+}
+
+// A private folder for a copy of the store, removed with everything in it.
+class TemporaryFolder {
+public:
+    TemporaryFolder() {
+        static std::atomic<int> counter{0};
+        std::error_code ec;
+        const fs::path base = fs::temp_directory_path(ec);
+        if (ec)
+            return;
+        fs::path path = base / ("blockpuzzle-store-" + std::to_string(::getpid()) + "-" +
+                                std::to_string(++counter));
+        if (fs::create_directory(path, ec) && !ec)
+            _path = std::move(path);
+    }
+    ~TemporaryFolder() {
+        std::error_code ec;
+        if (!_path.empty())
+            fs::remove_all(_path, ec);
+    }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    const fs::path& Path() const { return _path; }
+
+private:
+    fs::path _path;
+};
 } // namespace
 
 void SqliteKeyValueFile::CloseDatabase::operator()(sqlite3* db) const {
@@ -72,179 +141,214 @@ void SqliteKeyValueFile::FinalizeStatement::operator()(sqlite3_stmt* statement) 
 }
 
 std::unique_ptr<KeyValuePersistence> KeyValuePersistence::OpenFile(const std::string& path) {
-    return SqliteKeyValueFile::Open(path);
+    return std::make_unique<SqliteKeyValueFile>(path);
 }
 
-std::unique_ptr<SqliteKeyValueFile> SqliteKeyValueFile::Open(const std::string& filePath) {
-    auto file = std::make_unique<SqliteKeyValueFile>(OpenKey{}, filePath);
-    file->OpenOrRecreate();
-    if (!file->IsOpen())
-        return nullptr;
-    return file;
-}
-
-SqliteKeyValueFile::SqliteKeyValueFile(OpenKey, std::string filePath)
-    : _filePath(std::move(filePath)) {}
+SqliteKeyValueFile::SqliteKeyValueFile(std::string filePath) : _filePath(std::move(filePath)) {}
 
 SqliteKeyValueFile::~SqliteKeyValueFile() {
     CloseConnection();
 }
 
-KeyValuePersistence::Entries SqliteKeyValueFile::Load() {
-    return std::exchange(_loaded, {});
+std::string SqliteKeyValueFile::AsidePath(const std::string& filePath, int n) {
+    return filePath + ASIDE_INFIX + std::to_string(n);
 }
 
-std::string SqliteKeyValueFile::Put(const std::string& key, const Value& value) {
-    sqlite3_stmt* statement = _upsert.get();
-    sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    if (const auto* number = std::get_if<std::int32_t>(&value)) {
+std::string SqliteKeyValueFile::Read(const std::vector<std::string>& keysKeptHighest,
+                                     Loaded& loaded) {
+    CloseConnection();
+    loaded = {};
+    const fs::path folder = fs::path(_filePath).parent_path();
+    std::error_code ec;
+    if (!folder.empty() && !fs::is_directory(folder, ec)) {
+        fs::create_directories(folder, ec);
+        if (ec)
+            return "cannot make the folder '" + folder.string() + "': " + ec.message();
+    }
+
+    const bool existed = Exists(_filePath);
+    Outcome outcome = OpenForWriting(existed ? Existing::Check : Existing::Trust);
+    if (outcome.verdict == Verdict::Damaged) {
+        if (!MoveDamagedFileAside(outcome.reason))
+            return outcome.reason + ", and it cannot be moved aside";
+        outcome = OpenForWriting(Existing::Trust);
+    }
+    if (outcome.verdict == Verdict::Opened) {
+        const Outcome rows = ReadRows(_db.get(), loaded.stored);
+        if (rows.verdict != Verdict::Opened) {
+            CloseConnection();
+            return rows.reason;
+        }
+    } else {
+        if (!existed)
+            return outcome.reason;
+        const std::string readError = ReadWithoutWriting(loaded.stored);
+        if (!readError.empty())
+            return outcome.reason + "; reading it without writing failed too (" + readError + ")";
+        Log::Error("[store] cannot write to '" + _filePath + "': " + outcome.reason +
+                   "; read its values without writing, the session keeps its changes and "
+                   "tries again later");
+    }
+    Recover(keysKeptHighest, loaded);
+    return {};
+}
+
+std::string SqliteKeyValueFile::Commit(const Batch& batch) {
+    if (!_db) {
+        const Outcome outcome = OpenForWriting(Existing::Trust);
+        if (outcome.verdict != Verdict::Opened)
+            return outcome.reason;
+    }
+    int rc = sqlite3_exec(_db.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK && batch.removeAll)
+        rc = Step(_deleteAll.get());
+    for (auto change = batch.changes.begin(); rc == SQLITE_OK && change != batch.changes.end();
+         ++change)
+        rc = Step(Bound(*change));
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(_db.get(), "COMMIT", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        return {};
+    const std::string error = ErrorText(_db.get(), rc);
+    if (sqlite3_get_autocommit(_db.get()) == 0)
+        sqlite3_exec(_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    // A lock or a full disk passes; after anything else the connection is opened anew, so a
+    // file that became writable again (or was replaced) is seen as it is now.
+    if (Primary(rc) != SQLITE_BUSY && Primary(rc) != SQLITE_LOCKED && Primary(rc) != SQLITE_FULL)
+        CloseConnection();
+    return error;
+}
+
+sqlite3_stmt* SqliteKeyValueFile::Bound(const Change& change) {
+    const std::string& key = change.key;
+    const auto bindKey = [&key](sqlite3_stmt* statement) {
+        sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        return statement;
+    };
+    if (!change.value)
+        return bindKey(_delete.get());
+    if (const auto* number = std::get_if<std::int32_t>(&*change.value)) {
+        sqlite3_stmt* statement =
+            bindKey(change.merge == Merge::KeepHighest ? _upsertHighest.get() : _upsert.get());
         sqlite3_bind_int64(statement, 2, INT_TYPE);
         sqlite3_bind_int64(statement, 3, *number);
         sqlite3_bind_null(statement, 4);
-    } else {
-        const auto& text = std::get<std::string>(value);
-        sqlite3_bind_int64(statement, 2, STRING_TYPE);
-        sqlite3_bind_null(statement, 3);
-        sqlite3_bind_text(statement, 4, text.data(), static_cast<int>(text.size()),
-                          SQLITE_TRANSIENT);
+        return statement;
     }
-    return Run(statement);
+    const auto& text = std::get<std::string>(*change.value);
+    sqlite3_stmt* statement = bindKey(_upsert.get());
+    sqlite3_bind_int64(statement, 2, STRING_TYPE);
+    sqlite3_bind_null(statement, 3);
+    sqlite3_bind_text(statement, 4, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    return statement;
 }
 
-std::string SqliteKeyValueFile::Remove(const std::string& key) {
-    sqlite3_bind_text(_delete.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    return Run(_delete.get());
+std::string SqliteKeyValueFile::Sync() {
+    if (!_db)
+        return {};
+    const int rc =
+        sqlite3_wal_checkpoint_v2(_db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return rc == SQLITE_OK ? std::string() : ErrorText(_db.get(), rc);
 }
 
-std::string SqliteKeyValueFile::RemoveAll() {
-    return Run(_deleteAll.get());
-}
-
-void SqliteKeyValueFile::OpenOrRecreate() {
-    std::error_code ec;
-    fs::path folder = fs::path(_filePath).parent_path();
-    if (!folder.empty())
-        fs::create_directories(folder, ec);
-
-    auto failure = TryOpen();
-    if (!failure)
-        return;
-    if (failure->locked) {
-        Log::Error("[store] cannot open '" + _filePath + "': " + failure->reason +
-                   " (held by another connection); keeping values in memory only");
-        return;
+SqliteKeyValueFile::Outcome SqliteKeyValueFile::OpenForWriting(Existing existing) {
+    CloseConnection();
+    if (existing == Existing::Check) {
+        if (Outcome checked = Check(); checked.verdict != Verdict::Opened)
+            return checked;
     }
-    if (!Exists(_filePath)) {
-        Log::Error("[store] cannot create '" + _filePath + "': " + failure->reason +
-                   "; keeping values in memory only");
-        return;
-    }
-    if (!MoveDamagedFileAside(failure->reason))
-        return;
-    failure = TryOpen();
-    if (failure)
-        Log::Error("[store] cannot create a fresh '" + _filePath + "': " + failure->reason +
-                   "; keeping values in memory only");
-}
-
-std::optional<SqliteKeyValueFile::OpenFailure> SqliteKeyValueFile::TryOpen() {
-    if (Exists(_filePath)) {
-        if (auto failure = CheckExistingFile())
-            return failure;
-    }
-    int rc = SQLITE_OK;
-    Database db = OpenConnection(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, rc);
-    if (rc != SQLITE_OK)
-        return Failure(db.get(), rc);
-
-    std::string journalMode;
-    rc = QueryText(db.get(), "PRAGMA journal_mode=WAL", journalMode);
-    if (rc != SQLITE_OK)
-        return Failure(db.get(), rc);
-    if (journalMode != "wal")
-        Log::Warning("[store] '" + _filePath + "' keeps the '" + journalMode +
-                     "' journal: the WAL journal is not available here");
-    rc = sqlite3_exec(db.get(), "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_exec(db.get(), CREATE_TABLE_SQL, nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK)
-        return Failure(db.get(), rc);
-
-    Statement upsert, remove, removeAll;
-    if ((rc = Prepare(db.get(), UPSERT_SQL, upsert)) != SQLITE_OK ||
-        (rc = Prepare(db.get(), DELETE_SQL, remove)) != SQLITE_OK ||
-        (rc = Prepare(db.get(), DELETE_ALL_SQL, removeAll)) != SQLITE_OK)
-        return Failure(db.get(), rc);
-
-    _db = std::move(db);
-    _upsert = std::move(upsert);
-    _delete = std::move(remove);
-    _deleteAll = std::move(removeAll);
-    auto loadFailure = TryLoadRows();
-    if (loadFailure)
-        CloseConnection();
-    return loadFailure;
-}
-
-std::optional<SqliteKeyValueFile::OpenFailure> SqliteKeyValueFile::CheckExistingFile() const {
-    // Read only, so a damaged file and its journal are moved aside exactly as they were found:
-    // a writing connection would switch the journal mode and drop a journal it cannot use.
-    int rc = SQLITE_OK;
-    Database db = OpenConnection(SQLITE_OPEN_READONLY, rc);
-    if (rc != SQLITE_OK)
-        return Failure(db.get(), rc);
-    // A garbage file fails at the first statement; a damaged one at the check.
-    std::string check;
-    rc = QueryText(db.get(), "PRAGMA quick_check", check);
-    if (rc != SQLITE_OK)
-        return Failure(db.get(), rc);
-    if (check != "ok")
-        return OpenFailure{"integrity check failed: " + check, false};
-    std::string tables;
-    rc = QueryText(db.get(),
-                   "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'kv'",
-                   tables);
-    if (rc != SQLITE_OK)
-        return Failure(db.get(), rc);
-    if (tables == "0")
-        return std::nullopt;
-    // Preparing checks the schema: a "kv" table without these columns or without its primary
-    // key fails here.
-    Statement statement;
-    for (const char* sql : {SELECT_ALL_SQL, UPSERT_SQL, DELETE_SQL}) {
-        if ((rc = Prepare(db.get(), sql, statement)) != SQLITE_OK)
-            return OpenFailure{std::string("unexpected table layout: ") + sqlite3_errmsg(db.get()),
-                               false};
-    }
-    return std::nullopt;
-}
-
-SqliteKeyValueFile::Database SqliteKeyValueFile::OpenConnection(int flags, int& rc) const {
     sqlite3* raw = nullptr;
-    rc = sqlite3_open_v2(_filePath.c_str(), &raw, flags, nullptr);
+    int rc = sqlite3_open_v2(_filePath.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                             nullptr);
     Database db(raw);
+    if (rc != SQLITE_OK)
+        return OutcomeOf(db.get(), rc);
+    // SQLite falls back to reading alone when the system refuses writing.
+    if (sqlite3_db_readonly(db.get(), "main") == 1)
+        return {Verdict::Unavailable, "the file is read-only"};
+    const Outcome configured = Configure(db.get());
+    if (configured.verdict != Verdict::Opened)
+        return configured;
+
+    Statement statements[4];
+    const char* sql[4] = {UPSERT_SQL, UPSERT_HIGHEST_SQL, DELETE_SQL, DELETE_ALL_SQL};
+    for (int i = 0; i < 4; ++i) {
+        sqlite3_stmt* prepared = nullptr;
+        rc =
+            sqlite3_prepare_v3(db.get(), sql[i], -1, SQLITE_PREPARE_PERSISTENT, &prepared, nullptr);
+        statements[i].reset(prepared);
+        if (rc != SQLITE_OK)
+            return OutcomeOf(db.get(), rc);
+    }
+    sqlite3_busy_timeout(db.get(), COMMIT_BUSY_MS);
+    _db = std::move(db);
+    _upsert = std::move(statements[0]);
+    _upsertHighest = std::move(statements[1]);
+    _delete = std::move(statements[2]);
+    _deleteAll = std::move(statements[3]);
+    return {};
+}
+
+SqliteKeyValueFile::Outcome SqliteKeyValueFile::Check() const {
+    // Through a read-only connection, so a damaged file and its journal go aside exactly as they
+    // were found: a writing one would switch the journal mode and drop a journal it cannot use.
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(_filePath.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    Database db(raw);
+    if (rc != SQLITE_OK)
+        return OutcomeOf(db.get(), rc);
+    sqlite3_busy_timeout(db.get(), OPEN_BUSY_MS);
+    // A garbage file fails at the first statement, a damaged one at the check.
+    std::string text;
+    rc = QueryText(db.get(), "PRAGMA quick_check", text);
+    if (rc != SQLITE_OK)
+        return OutcomeOf(db.get(), rc);
+    if (text != "ok")
+        return {Verdict::Damaged, "integrity check failed: " + text};
+    rc = QueryText(db.get(), COUNT_TABLES_SQL, text);
+    if (rc != SQLITE_OK || text == "0")
+        return rc == SQLITE_OK ? Outcome{} : OutcomeOf(db.get(), rc);
+    // Preparing checks the layout: a "kv" table without these columns or without its primary
+    // key is not this store's.
+    for (const char* sql : {SELECT_ALL_SQL, UPSERT_SQL, DELETE_SQL}) {
+        sqlite3_stmt* prepared = nullptr;
+        rc = sqlite3_prepare_v2(db.get(), sql, -1, &prepared, nullptr);
+        Statement statement(prepared);
+        if (rc == SQLITE_OK)
+            continue;
+        Outcome outcome = OutcomeOf(db.get(), rc);
+        if (Primary(rc) == SQLITE_ERROR)
+            outcome = {Verdict::Damaged, "unexpected table layout: " + outcome.reason};
+        return outcome;
+    }
+    return {};
+}
+
+SqliteKeyValueFile::Outcome SqliteKeyValueFile::Configure(sqlite3* db) {
+    sqlite3_busy_timeout(db, OPEN_BUSY_MS);
+    std::string text;
+    int rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
-        sqlite3_busy_timeout(db.get(), BUSY_TIMEOUT_MS);
-    return db;
+        rc = QueryText(db, "PRAGMA journal_mode=WAL", text);
+    if (rc != SQLITE_OK)
+        return OutcomeOf(db, rc);
+    if (text != "wal")
+        Log::Warning("[store] '" + _filePath + "' keeps the '" + text +
+                     "' journal: the WAL journal is not available here");
+    rc = sqlite3_exec(db, CREATE_TABLE_SQL, nullptr, nullptr, nullptr);
+    return rc == SQLITE_OK ? Outcome{} : OutcomeOf(db, rc);
 }
 
-int SqliteKeyValueFile::Prepare(sqlite3* db, const char* sql, Statement& statement) {
-    sqlite3_stmt* prepared = nullptr;
-    int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &prepared, nullptr);
-    statement.reset(prepared);
-    return rc;
+SqliteKeyValueFile::Outcome SqliteKeyValueFile::OutcomeOf(sqlite3* db, int rc) {
+    return {IsDamageCode(rc) ? Verdict::Damaged : Verdict::Unavailable, ErrorText(db, rc)};
 }
 
-SqliteKeyValueFile::OpenFailure SqliteKeyValueFile::Failure(sqlite3* db, int rc) {
-    return OpenFailure{db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc), IsLockedCode(rc)};
-}
-
-std::optional<SqliteKeyValueFile::OpenFailure> SqliteKeyValueFile::TryLoadRows() {
+SqliteKeyValueFile::Outcome SqliteKeyValueFile::ReadRows(sqlite3* db, Entries& entries) const {
     sqlite3_stmt* raw = nullptr;
-    int rc = sqlite3_prepare_v2(_db.get(), SELECT_ALL_SQL, -1, &raw, nullptr);
+    int rc = sqlite3_prepare_v2(db, SELECT_ALL_SQL, -1, &raw, nullptr);
     Statement select(raw);
     if (rc != SQLITE_OK)
-        return OpenFailure{sqlite3_errmsg(_db.get()), IsLockedCode(rc)};
+        return OutcomeOf(db, rc);
 
     // Rows edited by hand into a shape this store never writes read as absent.
     auto ignore = [&](const std::string& key, const std::string& why) {
@@ -256,47 +360,88 @@ std::optional<SqliteKeyValueFile::OpenFailure> SqliteKeyValueFile::TryLoadRows()
             continue;
         }
         std::string key = ColumnText(select.get(), 0);
-        std::int64_t type = sqlite3_column_int64(select.get(), 1);
+        const std::int64_t type = sqlite3_column_int64(select.get(), 1);
         if (type == INT_TYPE) {
             if (sqlite3_column_type(select.get(), 2) != SQLITE_INTEGER) {
                 ignore(key, "the int value is not an integer");
                 continue;
             }
-            std::int64_t value = sqlite3_column_int64(select.get(), 2);
-            if (value < std::numeric_limits<std::int32_t>::min() ||
-                value > std::numeric_limits<std::int32_t>::max()) {
+            const std::int64_t value = sqlite3_column_int64(select.get(), 2);
+            if (!InIntRange(value)) {
                 ignore(key, "the int value " + std::to_string(value) + " is out of range");
                 continue;
             }
-            _loaded.emplace_back(key, Value(static_cast<std::int32_t>(value)));
+            entries.emplace_back(key, Value(static_cast<std::int32_t>(value)));
         } else if (type == STRING_TYPE) {
             if (sqlite3_column_type(select.get(), 3) != SQLITE_TEXT) {
                 ignore(key, "the string value is not text");
                 continue;
             }
-            _loaded.emplace_back(key, Value(ColumnText(select.get(), 3)));
+            entries.emplace_back(key, Value(ColumnText(select.get(), 3)));
         } else {
             ignore(key, "unknown value type " + std::to_string(type));
         }
     }
     if (rc != SQLITE_DONE) {
-        _loaded.clear();
-        return OpenFailure{sqlite3_errmsg(_db.get()), IsLockedCode(rc)};
+        entries.clear();
+        return OutcomeOf(db, rc);
     }
-    return std::nullopt;
+    return {};
 }
 
-void SqliteKeyValueFile::CloseConnection() {
-    _upsert.reset();
-    _delete.reset();
-    _deleteAll.reset();
-    _db.reset();
+std::string SqliteKeyValueFile::ReadWithoutWriting(Entries& entries) const {
+    // Read-only needs the journal's shared-memory file to exist or be creatable; a copy needs
+    // room elsewhere; an immutable file is read without the journal, which holds only what a
+    // killed session committed last.
+    const std::string readOnly = ReadUri("mode=ro", entries);
+    if (readOnly.empty())
+        return {};
+    const std::string copy = ReadCopy(entries);
+    if (copy.empty())
+        return {};
+    const std::string immutable = ReadUri("immutable=1", entries);
+    if (immutable.empty())
+        return {};
+    return "read-only: " + readOnly + "; from a copy: " + copy + "; immutable: " + immutable;
+}
+
+std::string SqliteKeyValueFile::ReadUri(const std::string& query, Entries& entries) const {
+    entries.clear();
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(UriOf(_filePath, query).c_str(), &raw,
+                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    Database db(raw);
+    if (rc != SQLITE_OK)
+        return ErrorText(db.get(), rc);
+    sqlite3_busy_timeout(db.get(), OPEN_BUSY_MS);
+    return ReadRows(db.get(), entries).reason;
+}
+
+std::string SqliteKeyValueFile::ReadCopy(Entries& entries) const {
+    entries.clear();
+    TemporaryFolder folder;
+    if (folder.Path().empty())
+        return "no temporary folder";
+    const fs::path copy = folder.Path() / "store.db";
+    std::error_code ec;
+    fs::copy_file(_filePath, copy, ec);
+    if (!ec && Exists(_filePath + JOURNAL_SIDECARS[0]))
+        fs::copy_file(_filePath + JOURNAL_SIDECARS[0], copy.string() + JOURNAL_SIDECARS[0], ec);
+    if (ec)
+        return ec.message();
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(copy.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    Database db(raw);
+    if (rc != SQLITE_OK)
+        return ErrorText(db.get(), rc);
+    return ReadRows(db.get(), entries).reason;
 }
 
 bool SqliteKeyValueFile::MoveDamagedFileAside(const std::string& reason) {
+    CloseConnection();
     std::string aside;
     for (int n = 1;; ++n) {
-        aside = _filePath + ".damaged-" + std::to_string(n);
+        aside = AsidePath(_filePath, n);
         if (!Exists(aside) && !Exists(aside + JOURNAL_SIDECARS[0]) &&
             !Exists(aside + JOURNAL_SIDECARS[1]))
             break;
@@ -305,7 +450,7 @@ bool SqliteKeyValueFile::MoveDamagedFileAside(const std::string& reason) {
     fs::rename(_filePath, aside, ec);
     if (ec) {
         Log::Error("[store] cannot open '" + _filePath + "': " + reason +
-                   "; cannot move it aside: " + ec.message() + "; keeping values in memory only");
+                   "; cannot move it aside: " + ec.message());
         return false;
     }
     // The journal belongs to the damaged file: left behind, it would be replayed into the fresh
@@ -318,16 +463,84 @@ bool SqliteKeyValueFile::MoveDamagedFileAside(const std::string& reason) {
             Log::Error("[store] cannot move '" + _filePath + sidecar + "' aside: " + ec.message());
     }
     Log::Error("[store] cannot open '" + _filePath + "': " + reason + "; moved it aside to '" +
-               aside + "' and starting empty");
+               aside + "' and starting a fresh file");
     return true;
 }
 
-std::string SqliteKeyValueFile::Run(sqlite3_stmt* statement) {
-    int rc = sqlite3_step(statement);
-    std::string error = rc == SQLITE_DONE ? "" : sqlite3_errmsg(_db.get());
-    if (rc != SQLITE_DONE && error.empty())
-        error = sqlite3_errstr(rc);
+void SqliteKeyValueFile::Recover(const std::vector<std::string>& keysKeptHighest,
+                                 Loaded& loaded) const {
+    if (keysKeptHighest.empty())
+        return;
+    const fs::path file(_filePath);
+    const std::string prefix = file.filename().string() + ASIDE_INFIX;
+    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    struct Found {
+        std::int32_t value;
+        std::string from;
+    };
+    std::map<std::string, Found> found;
+    std::error_code ec;
+    for (fs::directory_iterator entry(folder, ec), end; !ec && entry != end; entry.increment(ec)) {
+        const std::string name = entry->path().filename().string();
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+            !std::all_of(name.begin() + static_cast<long>(prefix.size()), name.end(),
+                         [](unsigned char c) { return std::isdigit(c) != 0; }))
+            continue;
+        const std::string path = entry->path().string();
+        for (const char* query : {"mode=ro", "immutable=1"}) {
+            sqlite3* raw = nullptr;
+            int rc = sqlite3_open_v2(UriOf(path, query).c_str(), &raw,
+                                     SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+            Database db(raw);
+            // Lets the schema load even when the pages it points at are gone (a truncated
+            // file); the connection only reads.
+            if (rc == SQLITE_OK)
+                rc = sqlite3_exec(db.get(), "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr);
+            sqlite3_stmt* prepared = nullptr;
+            if (rc == SQLITE_OK)
+                rc = sqlite3_prepare_v2(db.get(), SCAN_INTS_SQL, -1, &prepared, nullptr);
+            Statement select(prepared);
+            if (rc != SQLITE_OK)
+                continue;
+            while (sqlite3_step(select.get()) == SQLITE_ROW) {
+                const std::string key = ColumnText(select.get(), 0);
+                const std::int64_t value = sqlite3_column_int64(select.get(), 1);
+                if (std::find(keysKeptHighest.begin(), keysKeptHighest.end(), key) ==
+                        keysKeptHighest.end() ||
+                    !InIntRange(value))
+                    continue;
+                auto best = found.find(key);
+                if (best == found.end() || value > best->second.value)
+                    found.insert_or_assign(key, Found{static_cast<std::int32_t>(value), path});
+            }
+            break;
+        }
+    }
+    for (const auto& [key, best] : found) {
+        const auto stored =
+            std::find_if(loaded.stored.begin(), loaded.stored.end(),
+                         [&key = key](const auto& entry) { return entry.first == key; });
+        const auto* current =
+            stored != loaded.stored.end() ? std::get_if<std::int32_t>(&stored->second) : nullptr;
+        if (current != nullptr && *current >= best.value)
+            continue;
+        Log::Warning("[store] '" + best.from + "' holds " + key + " " + std::to_string(best.value) +
+                     ", higher than '" + _filePath + "': keeping it");
+        loaded.recovered.emplace_back(key, Value(best.value));
+    }
+}
+
+int SqliteKeyValueFile::Step(sqlite3_stmt* statement) {
+    const int rc = sqlite3_step(statement);
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
-    return error;
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+void SqliteKeyValueFile::CloseConnection() {
+    _upsert.reset();
+    _upsertHighest.reset();
+    _delete.reset();
+    _deleteAll.reset();
+    _db.reset();
 }

@@ -3,37 +3,45 @@
 #include "engine/store/KeyValuePersistence.h"
 
 #include <memory>
-#include <optional>
 #include <string>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
-// The desktop's durable storage: one SQLite file (WAL journal, full sync), one row per key with
-// its type, parameters always bound. A file that cannot be opened because it is damaged is moved
-// aside (never deleted) and a fresh one is made.
+// The desktop's durable storage: one SQLite file (WAL journal), one row per key with its type,
+// parameters always bound, each batch one transaction.
+//
+// Only a file SQLite itself finds damaged (not a database, corrupt, failing its integrity check,
+// or a "kv" table of another layout) is moved aside, never deleted, and replaced by a fresh one;
+// the aside files are then searched for higher values of the keys kept highest. A file that the
+// environment keeps from being opened for writing (full disk, I/O error, permissions, a lock) is
+// left where it is and read without writing: read-only, else from a private copy, else as an
+// immutable file; every commit then tries writing again.
 class SqliteKeyValueFile : public KeyValuePersistence {
 public:
-    // Creates the file (and its folder) when missing. None when no file can be had, logged with
-    // "[store]": the caller then keeps its values in memory only.
-    static std::unique_ptr<SqliteKeyValueFile> Open(const std::string& filePath);
-
-    // Only Open makes one: a file object always comes opened.
-    class OpenKey {
-        friend class SqliteKeyValueFile;
-        OpenKey() = default;
-    };
-    SqliteKeyValueFile(OpenKey, std::string filePath);
+    explicit SqliteKeyValueFile(std::string filePath);
     ~SqliteKeyValueFile() override;
     SqliteKeyValueFile(const SqliteKeyValueFile&) = delete;
     SqliteKeyValueFile& operator=(const SqliteKeyValueFile&) = delete;
 
-    // The rows read when the file was opened.
-    Entries Load() override;
-    std::string Put(const std::string& key, const Value& value) override;
-    std::string Remove(const std::string& key) override;
-    std::string RemoveAll() override;
+    // Creates the file (and its folder) when missing.
+    std::string Read(const std::vector<std::string>& keysKeptHighest, Loaded& loaded) override;
+    std::string Commit(const Batch& batch) override;
+    // A checkpoint of the journal into the file, which syncs both.
+    std::string Sync() override;
     const std::string& Name() const override { return _filePath; }
+
+    // Whether a connection that can write is open now.
+    bool Writable() const { return _db != nullptr; }
+
+    // The name of the n-th file moved aside, beside the store file.
+    static std::string AsidePath(const std::string& filePath, int n);
+
+    // How long a commit waits for another connection's lock before it gives up until later;
+    // short, since it stalls a frame. Reading at start waits longer.
+    static constexpr int COMMIT_BUSY_MS = 5;
+    static constexpr int OPEN_BUSY_MS = 100;
 
 private:
     struct CloseDatabase {
@@ -45,31 +53,38 @@ private:
     using Database = std::unique_ptr<sqlite3, CloseDatabase>;
     using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
 
-    struct OpenFailure {
+    enum class Verdict { Opened, Damaged, Unavailable };
+    struct Outcome {
+        Verdict verdict = Verdict::Opened;
         std::string reason;
-        // Another connection holds the file: it is in use, not damaged.
-        bool locked = false;
     };
+    enum class Existing { Check, Trust };
 
-    bool IsOpen() const { return _db != nullptr; }
-    void OpenOrRecreate();
-    // Opens, checks and loads the file; on failure leaves no connection and no rows.
-    std::optional<OpenFailure> TryOpen();
-    std::optional<OpenFailure> CheckExistingFile() const;
-    std::optional<OpenFailure> TryLoadRows();
-    Database OpenConnection(int flags, int& rc) const;
-    static int Prepare(sqlite3* db, const char* sql, Statement& statement);
-    static OpenFailure Failure(sqlite3* db, int rc);
-    void CloseConnection();
-    // Returns whether the file (with its journal sidecars) was moved aside.
+    // Opens the connection that writes; with Existing::Check a file already there is checked
+    // (integrity, layout) first. Leaves no connection unless it returns Opened.
+    Outcome OpenForWriting(Existing existing);
+    // Integrity and layout of the file already there.
+    Outcome Check() const;
+    Outcome Configure(sqlite3* db);
+    static Outcome OutcomeOf(sqlite3* db, int rc);
+    // Reads the rows through `db`; rows of a shape this store never writes are skipped.
+    Outcome ReadRows(sqlite3* db, Entries& entries) const;
+    // Reads the file without writing to it or beside it; returns the reason on failure.
+    std::string ReadWithoutWriting(Entries& entries) const;
+    std::string ReadCopy(Entries& entries) const;
+    std::string ReadUri(const std::string& query, Entries& entries) const;
     bool MoveDamagedFileAside(const std::string& reason);
-    // Runs a prepared write statement once; returns the error text, empty on success.
-    std::string Run(sqlite3_stmt* statement);
+    void Recover(const std::vector<std::string>& keysKeptHighest, Loaded& loaded) const;
+    // The statement for one change, with its parameters bound.
+    sqlite3_stmt* Bound(const Change& change);
+    // Runs a bound statement once; SQLITE_OK when it is done.
+    static int Step(sqlite3_stmt* statement);
+    void CloseConnection();
 
     std::string _filePath;
-    Entries _loaded;
     Database _db;
     Statement _upsert;
+    Statement _upsertHighest;
     Statement _delete;
     Statement _deleteAll;
 };

@@ -1,5 +1,6 @@
 #include "game/control/LevelManager.h"
 
+#include "base/MathUtils.h"
 #include "engine/Exceptions.h"
 #include "game/board/Board.h"
 #include "game/control/GameManager.h"
@@ -37,7 +38,8 @@ void LevelManager::BoardOnScored(int score) {
 
 void LevelManager::GamePlayManagerOnGameOver() {
     _currentState = State::GameOver;
-    MyGame::GameManager::SetTOTAL_GAME_COUNT(MyGame::GameManager::TOTAL_GAME_COUNT() + 1);
+    MyGame::GameManager::SetTOTAL_GAME_COUNT(
+        MathUtils::SaturatingAdd(MyGame::GameManager::TOTAL_GAME_COUNT(), 1));
     GameOver.Raise();
 }
 

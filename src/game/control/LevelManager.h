@@ -28,8 +28,8 @@ public:
 
     void StartTheGame();
     void BoardOnScored(int score);
-    // Also counts the finished game in TOTAL_GAME_COUNT, before the game-wide GameOver, so
-    // every listener already sees the new count.
+    // Also counts the finished game in TOTAL_GAME_COUNT (held at the int maximum), before the
+    // game-wide GameOver, so every listener already sees the new count.
     void GamePlayManagerOnGameOver();
 
     static inline Event<> GameStarted;

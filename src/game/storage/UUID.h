@@ -12,6 +12,7 @@ public:
     // The stored id, or the current local time in ticks (not stored) while none was handed out.
     static std::int64_t LastId();
     static void SetLastId(std::int64_t value);
-    // LastId() + 1, stored as the new LastId, as decimal text.
+    // LastId() + 1, stored as the new LastId, as decimal text. After the largest long there is
+    // no next id: logged, nothing stored, and the answer is empty.
     static std::string GetId();
 };

@@ -1,5 +1,6 @@
 #include "game/ui/RatingPopUp.h"
 
+#include "base/MathUtils.h"
 #include "game/control/GameManager.h"
 #include "game/storage/PrefManager.h"
 #include "game/ui/RatingButton.h"
@@ -28,7 +29,8 @@ void RatingPopUp::OnClickRate() {
 void RatingPopUp::OnClickLater() {
     if (CurrentShowState() == ShowState::HideAnimation)
         return;
-    SetNEXT_MIN_COUNT(MyGame::GameManager::TOTAL_GAME_COUNT() + MIN_GAME_COUNT_AFTER_LATER);
+    SetNEXT_MIN_COUNT(MathUtils::SaturatingAdd(MyGame::GameManager::TOTAL_GAME_COUNT(),
+                                               MIN_GAME_COUNT_AFTER_LATER));
     Hide(true, nullptr);
 }
 

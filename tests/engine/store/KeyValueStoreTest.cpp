@@ -2,6 +2,9 @@
 
 #include "TempFolder.h"
 #include "engine/Log.h"
+#include "engine/store/LockingProcess.h"
+#include "engine/store/SmallFileSystem.h"
+#include "engine/store/SqliteKeyValueFile.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -186,42 +189,205 @@ TEST_F(KeyValueStoreFile, NumbersTheAsideFilesAndTakesTheJournalAlong) {
     EXPECT_FALSE(store.HasKey("BEST_SCORE"));
 }
 
-TEST_F(KeyValueStoreFile, RunsInMemoryWhenNoFileCanBeCreated) {
+TEST_F(KeyValueStoreFile, KeepsTheSessionWhileNoFolderCanBeMadeAndWritesOnceOneCan) {
     WriteBytes(_folder / "plain-file", "x");
     std::string path = (_folder / "plain-file" / "blockpuzzle.db").string();
     KeyValueStore store(path);
 
-    EXPECT_TRUE(
-        HasErrorContaining(Log::Take(), "[store] cannot create '" + path + "'", "memory only"));
-    EXPECT_FALSE(store.IsPersistent());
+    EXPECT_TRUE(HasErrorContaining(Log::Take(), "[store] cannot read '" + path + "'",
+                                   "keeping values in memory"));
     store.SetInt("BEST_SCORE", 4);
+    store.SetString("LastId", "9");
     EXPECT_EQ(store.GetInt("BEST_SCORE"), 4);
+    EXPECT_TRUE(store.HasPendingChanges());
+    EXPECT_TRUE(Log::Take().empty()) << "the failure was already reported";
+
+    fs::remove(_folder / "plain-file");
+    store.Flush();
+    EXPECT_FALSE(store.HasPendingChanges());
+    KeyValueStore reopened(path);
+    EXPECT_EQ(reopened.GetInt("BEST_SCORE"), 4);
+    EXPECT_EQ(reopened.GetString("LastId"), "9");
 }
 
-TEST_F(KeyValueStoreFile, KeepsTheOldValueWhenAWriteFails) {
+// Counts the error lines that name `key`.
+int ErrorsNaming(const std::vector<LogLine>& lines, const std::string& key) {
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const LogLine& line) {
+        return line.level == LogLevel::Error &&
+               line.text.find("'" + key + "'") != std::string::npos;
+    }));
+}
+
+TEST_F(KeyValueStoreFile, TheSessionGoesOnWithWritesTheFileRefusesAndTheyLandLater) {
     KeyValueStore store(FilePath());
     store.SetInt("BEST_SCORE", 10);
     store.SetString("LastId", "7");
+    store.SetInt("Gone", 1);
 
     // Another connection holding the write lock makes every write of the store fail.
     Database other = OpenDirect(FilePath());
     Exec(other.get(), "BEGIN IMMEDIATE");
     store.SetInt("BEST_SCORE", 11);
-    store.SetString("LastId", "8");
-    store.DeleteKey("LastId");
-    store.Clear();
-    auto lines = Log::Take();
-    Exec(other.get(), "ROLLBACK");
-
-    EXPECT_TRUE(HasErrorContaining(lines, "[store] cannot write key 'BEST_SCORE': "));
-    EXPECT_TRUE(HasErrorContaining(lines, "[store] cannot write key 'LastId': "));
-    EXPECT_TRUE(HasErrorContaining(lines, "[store] cannot delete key 'LastId': "));
-    EXPECT_TRUE(HasErrorContaining(lines, "[store] cannot clear '" + FilePath() + "'"));
-    EXPECT_EQ(store.GetInt("BEST_SCORE"), 10);
-    EXPECT_EQ(store.GetString("LastId"), "7");
-
     store.SetInt("BEST_SCORE", 12);
-    EXPECT_EQ(KeyValueStore(FilePath()).GetInt("BEST_SCORE"), 12);
+    store.SetString("LastId", "8");
+    store.DeleteKey("Gone");
+    store.Flush();
+    auto lines = Log::Take();
+
+    EXPECT_EQ(ErrorsNaming(lines, "BEST_SCORE"), 1);
+    EXPECT_TRUE(HasErrorContaining(lines, "[store] cannot write key 'LastId': "));
+    EXPECT_TRUE(HasErrorContaining(lines, "[store] cannot delete key 'Gone': "));
+    EXPECT_EQ(store.GetInt("BEST_SCORE"), 12);
+    EXPECT_EQ(store.GetString("LastId"), "8");
+    EXPECT_FALSE(store.HasKey("Gone"));
+    EXPECT_TRUE(store.HasPendingChanges());
+
+    Exec(other.get(), "ROLLBACK");
+    store.Flush();
+    EXPECT_FALSE(store.HasPendingChanges());
+    EXPECT_TRUE(Log::Contains("[store] writes reach '" + FilePath() + "' again"));
+    KeyValueStore reopened(FilePath());
+    EXPECT_EQ(reopened.GetInt("BEST_SCORE"), 12);
+    EXPECT_EQ(reopened.GetString("LastId"), "8");
+    EXPECT_FALSE(reopened.HasKey("Gone"));
+}
+
+TEST_F(KeyValueStoreFile, AnotherWriterNeverLowersAKeyKeptHighest) {
+    const std::vector<std::string> kept{"BEST_SCORE"};
+    KeyValueStore first(FilePath(), kept);
+    KeyValueStore second(FilePath(), kept);
+    first.SetInt("BEST_SCORE", 87);
+    second.SetInt("BEST_SCORE", 29);
+    second.SetInt("TOTAL_GAME_COUNT", 3);
+    // Within the session too a key kept highest only climbs.
+    second.SetInt("BEST_SCORE", 20);
+    EXPECT_EQ(second.GetInt("BEST_SCORE"), 29);
+
+    KeyValueStore reopened(FilePath(), kept);
+    EXPECT_EQ(reopened.GetInt("BEST_SCORE"), 87);
+    EXPECT_EQ(reopened.GetInt("TOTAL_GAME_COUNT"), 3);
+    reopened.DeleteKey("BEST_SCORE");
+    reopened.SetInt("BEST_SCORE", 5);
+    EXPECT_EQ(KeyValueStore(FilePath(), kept).GetInt("BEST_SCORE"), 5);
+}
+
+TEST_F(KeyValueStoreFile, AFileLockedByAnotherProgramIsReadKeptAndWrittenOnceFree) {
+    {
+        KeyValueStore store(FilePath(), {"BEST_SCORE"});
+        store.SetInt("BEST_SCORE", 40);
+        store.SetString("LastId", "3");
+    }
+    LockingProcess locker(FilePath());
+    ASSERT_TRUE(locker.Holding()) << "the child could not lock the file";
+    Log::Clear();
+
+    KeyValueStore store(FilePath(), {"BEST_SCORE"});
+    EXPECT_EQ(store.GetInt("BEST_SCORE"), 40);
+    EXPECT_EQ(store.GetString("LastId"), "3");
+    EXPECT_TRUE(HasErrorContaining(Log::Take(), "[store] cannot write to '" + FilePath() + "'"));
+    store.SetInt("BEST_SCORE", 68);
+    store.Flush();
+    EXPECT_TRUE(store.HasPendingChanges());
+    EXPECT_FALSE(fs::exists(SqliteKeyValueFile::AsidePath(FilePath(), 1)));
+
+    locker.Release();
+    store.Flush();
+    EXPECT_FALSE(store.HasPendingChanges());
+    EXPECT_EQ(KeyValueStore(FilePath()).GetInt("BEST_SCORE"), 68);
+}
+
+TEST_F(KeyValueStoreFile, TakesAHigherBestFromAFileMovedAsideEarlier) {
+    // An earlier build moved a healthy file aside; the damaged and the garbage ones beside it
+    // must not stop the search.
+    {
+        KeyValueStore store(FilePath());
+        store.SetInt("BEST_SCORE", 87);
+    }
+    fs::rename(FilePath(), SqliteKeyValueFile::AsidePath(FilePath(), 1));
+    WriteBytes(SqliteKeyValueFile::AsidePath(FilePath(), 2), "garbage");
+    {
+        KeyValueStore store(FilePath());
+        store.SetInt("BEST_SCORE", 5);
+    }
+    const std::vector<std::string> kept{"BEST_SCORE"};
+    KeyValueStore store(FilePath(), kept);
+    EXPECT_EQ(store.GetInt("BEST_SCORE"), 87);
+    store.Flush();
+    EXPECT_EQ(KeyValueStore(FilePath()).GetInt("BEST_SCORE"), 87);
+    EXPECT_TRUE(fs::exists(SqliteKeyValueFile::AsidePath(FilePath(), 1)));
+    Log::Clear();
+}
+
+// Writes the values the way a session that was killed leaves them: committed, with the journal
+// and its shared-memory file still beside the store file. Or closed cleanly, without them.
+enum class Ending { Closed, Killed };
+
+void WriteAndEnd(const std::string& path, int best, Ending ending) {
+    pid_t child = ::fork();
+    if (child == 0) {
+        auto* store = new KeyValueStore(path, {"BEST_SCORE"});
+        store->SetInt("BEST_SCORE", best);
+        store->Commit();
+        if (ending == Ending::Closed)
+            delete store;
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+}
+
+TEST(KeyValueStoreDisk, AFullDiskLeavesTheFileInPlaceAndTheSessionsWritesLandOnceThereIsRoom) {
+    for (Ending ending : {Ending::Closed, Ending::Killed}) {
+        SCOPED_TRACE(ending == Ending::Closed ? "closed" : "killed");
+        SmallFileSystem disk;
+        if (!disk.Mounted())
+            GTEST_SKIP() << "no right to mount a small file system here";
+        const std::string path = disk.Path() + "/data/blockpuzzle.db";
+        WriteAndEnd(path, 40, ending);
+        disk.Fill();
+        Log::Clear();
+        {
+            KeyValueStore store(path, {"BEST_SCORE"});
+            EXPECT_EQ(store.GetInt("BEST_SCORE"), 40);
+            store.SetInt("BEST_SCORE", 50);
+            store.SetString("Long", std::string(64 * 1024, 'x'));
+            store.Flush();
+            EXPECT_EQ(store.GetInt("BEST_SCORE"), 50);
+            EXPECT_TRUE(store.HasPendingChanges());
+            EXPECT_FALSE(fs::exists(SqliteKeyValueFile::AsidePath(path, 1)));
+            const auto lines = Log::Take();
+            EXPECT_LE(ErrorsNaming(lines, "BEST_SCORE"), 1);
+            disk.Free();
+            store.Flush();
+            EXPECT_FALSE(store.HasPendingChanges());
+        }
+        KeyValueStore reopened(path);
+        EXPECT_EQ(reopened.GetInt("BEST_SCORE"), 50);
+        EXPECT_EQ(reopened.GetString("Long").size(), 64u * 1024);
+    }
+}
+
+TEST(KeyValueStoreDisk, AReadOnlyFolderShowsTheStoredValuesAndTakesWritesOnceWritable) {
+    for (Ending ending : {Ending::Closed, Ending::Killed}) {
+        SCOPED_TRACE(ending == Ending::Closed ? "closed" : "killed");
+        SmallFileSystem disk;
+        if (!disk.Mounted())
+            GTEST_SKIP() << "no right to mount a small file system here";
+        const std::string path = disk.Path() + "/blockpuzzle.db";
+        WriteAndEnd(path, 77, ending);
+        ASSERT_TRUE(disk.SetReadOnly(true));
+        Log::Clear();
+        KeyValueStore store(path, {"BEST_SCORE"});
+        EXPECT_EQ(store.GetInt("BEST_SCORE"), 77);
+        EXPECT_TRUE(HasErrorContaining(Log::Take(), "[store] cannot write to '" + path + "'"));
+        store.SetInt("BEST_SCORE", 80);
+        store.Flush();
+        EXPECT_TRUE(store.HasPendingChanges());
+        ASSERT_TRUE(disk.SetReadOnly(false));
+        store.Flush();
+        EXPECT_FALSE(store.HasPendingChanges());
+        EXPECT_EQ(KeyValueStore(path).GetInt("BEST_SCORE"), 80);
+    }
 }
 
 TEST_F(KeyValueStoreFile, ReadsRowsEditedIntoAnotherShapeAsAbsent) {
@@ -294,63 +460,110 @@ TEST_F(KeyValueStoreFile, ClearIsDurable) {
     EXPECT_TRUE(KeyValueStore(FilePath()).Entries().empty());
 }
 
-// Storage that records what the store asks of it and fails every write while `failing` is set.
+std::string Describe(const KeyValuePersistence::Batch& batch) {
+    std::string text = batch.removeAll ? "clear;" : "";
+    for (const auto& change : batch.changes) {
+        text += change.key;
+        if (!change.value)
+            text += " removed";
+        else if (const auto* number = std::get_if<std::int32_t>(&*change.value))
+            text += "=" + std::to_string(*number);
+        else
+            text += "=" + std::get<std::string>(*change.value);
+        text += change.merge == KeyValuePersistence::Merge::KeepHighest ? " highest;" : ";";
+    }
+    return text;
+}
+
+// Storage that records the batches it is given; it refuses to be read while `unreadable` is
+// set and refuses every batch while `failing` is.
 class RecordingPersistence : public KeyValuePersistence {
 public:
-    RecordingPersistence(Entries stored, std::vector<std::string>& calls, const bool& failing)
-        : _stored(std::move(stored)), _calls(calls), _failing(failing) {}
+    RecordingPersistence(Entries stored, std::vector<std::string>& commits, const bool& failing,
+                         const bool& unreadable)
+        : _stored(std::move(stored)), _commits(commits), _failing(failing),
+          _unreadable(unreadable) {}
 
-    Entries Load() override { return _stored; }
-    std::string Put(const std::string& key, const Value& value) override {
-        _calls.push_back("put " + key + "=" +
-                         (std::holds_alternative<std::int32_t>(value)
-                              ? std::to_string(std::get<std::int32_t>(value))
-                              : std::get<std::string>(value)));
-        return _failing ? "full" : "";
+    std::string Read(const std::vector<std::string>&, Loaded& loaded) override {
+        if (_unreadable)
+            return "busy";
+        loaded.stored = _stored;
+        return {};
     }
-    std::string Remove(const std::string& key) override {
-        _calls.push_back("remove " + key);
-        return _failing ? "full" : "";
-    }
-    std::string RemoveAll() override {
-        _calls.push_back("remove all");
+    std::string Commit(const Batch& batch) override {
+        _commits.push_back((_failing ? "refused " : "") + Describe(batch));
         return _failing ? "full" : "";
     }
     const std::string& Name() const override { return _name; }
 
 private:
     Entries _stored;
-    std::vector<std::string>& _calls;
+    std::vector<std::string>& _commits;
     const bool& _failing;
+    const bool& _unreadable;
     std::string _name = "recording:";
 };
 
-TEST(KeyValueStore, ReadsItsPersistenceOnceAndWritesEachChangeThroughBeforeKeepingIt) {
-    std::vector<std::string> calls;
-    bool failing = false;
-    KeyValueStore store(std::make_unique<RecordingPersistence>(
-        KeyValuePersistence::Entries{{"BEST_SCORE", 40}, {"LastId", std::string("7")}}, calls,
-        failing));
+TEST(KeyValueStore, HandsChangesOverAsBatchesAndOffersARefusedOneAgainLessAndLessOften) {
+    std::vector<std::string> commits;
+    bool failing = false, unreadable = false;
+    KeyValueStore store(
+        std::make_unique<RecordingPersistence>(
+            KeyValuePersistence::Entries{{"BEST_SCORE", 40}, {"LastId", std::string("7")}}, commits,
+            failing, unreadable),
+        {"BEST_SCORE"});
     EXPECT_TRUE(store.IsPersistent());
     EXPECT_EQ(store.FilePath(), "recording:");
     EXPECT_EQ(store.GetInt("BEST_SCORE"), 40);
-    EXPECT_EQ(store.GetString("LastId"), "7");
 
     store.SetInt("BEST_SCORE", 40);
     store.SetInt("BEST_SCORE", 41);
     store.SetString("LastId", "8");
     store.DeleteKey("Absent");
-    EXPECT_EQ(calls,
-              (std::vector<std::string>{"put BEST_SCORE=41", "put LastId=8", "remove Absent"}));
+    EXPECT_EQ(commits,
+              (std::vector<std::string>{"BEST_SCORE=41 highest;", "LastId=8;", "Absent removed;"}));
 
+    commits.clear();
     Log::Clear();
     failing = true;
     store.SetInt("BEST_SCORE", 42);
-    store.DeleteKey("LastId");
+    for (int i = 0; i < 10; ++i)
+        store.Commit();
     store.Clear();
-    EXPECT_TRUE(HasErrorContaining(Log::Take(), "[store] cannot clear 'recording:': full"));
-    EXPECT_EQ(store.GetInt("BEST_SCORE"), 41);
-    EXPECT_EQ(store.GetString("LastId"), "8");
+    store.SetInt("TOTAL_GAME_COUNT", 2);
+    EXPECT_EQ(store.GetInt("TOTAL_GAME_COUNT"), 2);
+    EXPECT_FALSE(store.HasKey("BEST_SCORE"));
+    // Offered at the first write, then after skipping 1, 2, 4, then 8 calls.
+    EXPECT_EQ(commits.size(), 4u);
+    EXPECT_TRUE(HasErrorContaining(Log::Take(), "[store] cannot write key 'BEST_SCORE': full"));
+
+    failing = false;
+    store.Flush();
+    EXPECT_EQ(commits.back(), "clear;TOTAL_GAME_COUNT=2;");
+    EXPECT_FALSE(store.HasPendingChanges());
+}
+
+TEST(KeyValueStore, MergesStorageReadLateIntoTheSessionsOwnChanges) {
+    std::vector<std::string> commits;
+    bool failing = false, unreadable = true;
+    Log::Clear();
+    KeyValueStore store(std::make_unique<RecordingPersistence>(
+                            KeyValuePersistence::Entries{
+                                {"BEST_SCORE", 68}, {"LastId", std::string("7")}, {"Rated", 1}},
+                            commits, failing, unreadable),
+                        {"BEST_SCORE"});
+    EXPECT_TRUE(HasErrorContaining(Log::Take(), "[store] cannot read 'recording:': busy"));
+    store.SetInt("BEST_SCORE", 29);
+    store.SetString("LastId", "9");
+    EXPECT_EQ(store.GetInt("Rated", -1), -1);
+
+    unreadable = false;
+    store.Flush();
+    EXPECT_EQ(store.GetInt("BEST_SCORE"), 68);
+    EXPECT_EQ(store.GetString("LastId"), "9");
+    EXPECT_EQ(store.GetInt("Rated"), 1);
+    EXPECT_EQ(commits, (std::vector<std::string>{"LastId=9;"}));
+    Log::Clear();
 }
 
 TEST(KeyValueStore, CurrentIsTheRuntimeStoreOrAProcessWideMemoryStore) {

@@ -75,6 +75,13 @@ TEST_F(LevelManagerTest, TurnsTheControllersGameOverIntoItsOwnAndCountsTheGame) 
     Game::LevelManager::GameOver.Unsubscribe(id);
 }
 
+TEST_F(LevelManagerTest, HoldsTheGameCountAtTheIntMaximum) {
+    store.SetInt("TOTAL_GAME_COUNT", 2147483647);
+    Build(Singles());
+    controller->GameOver.Raise();
+    EXPECT_EQ(store.GetInt("TOTAL_GAME_COUNT", -1), 2147483647);
+}
+
 TEST_F(LevelManagerTest, ScoresAPlayedDropAsPiecesThenLinesTimesRows) {
     Build(Singles());
     for (int x = 0; x < 8; ++x)

@@ -3,11 +3,15 @@
 #include "StoreFixture.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Image.h"
 #include "game/storage/AudioManager.h"
+
+#include <vector>
 
 #include <memory>
 #include <string>
@@ -68,3 +72,24 @@ TEST_F(SoundButtonTest, DestroyedButtonNoLongerListens) {
 }
 
 } // namespace
+
+TEST_F(SoundButtonTest, AClickWhoseWriteIsRefusedStillSwitchesEverythingTogether) {
+    KeyValueStore full(std::make_unique<RefusingPersistence>());
+    KeyValueStore::SetCurrent(&full);
+    auto button = MakeSoundButton("SoundButton");
+    std::vector<bool> raised;
+    const auto id =
+        AudioManager::SoundStateChanged.Subscribe([&](bool value) { raised.push_back(value); });
+    AudioSource::ClearPlayed();
+
+    button->Click();
+    AudioManager::PlayEffect(std::make_shared<AudioClip>("drop", std::vector<int16_t>(64), 44100));
+    EXPECT_FALSE(AudioManager::IsSoundEnable());
+    EXPECT_EQ(raised, (std::vector<bool>{false}));
+    EXPECT_EQ(Shown(button), off);
+    EXPECT_TRUE(AudioSource::Played().empty());
+    EXPECT_TRUE(Log::Contains("[store] cannot write key 'IsSoundEnable': disk full; the session "
+                              "keeps the change and tries again later"));
+    AudioManager::SoundStateChanged.Unsubscribe(id);
+    KeyValueStore::SetCurrent(&store);
+}

@@ -31,3 +31,12 @@ TEST_F(UUIDTest, CountsOnFromAnUnreadableStoredIdAsFromZero) {
     EXPECT_EQ(UUID::LastId(), 0);
     EXPECT_EQ(UUID::GetId(), "1");
 }
+
+TEST_F(UUIDTest, HandsOutNoIdAfterTheLargestLong) {
+    store.SetString("LastId", "9223372036854775807");
+    EXPECT_EQ(UUID::GetId(), "");
+    EXPECT_EQ(store.GetString("LastId"), "9223372036854775807");
+    EXPECT_TRUE(Log::Contains("[store] no id is left after 9223372036854775807; handing out none"));
+    store.SetString("LastId", "9223372036854775806");
+    EXPECT_EQ(UUID::GetId(), "9223372036854775807");
+}

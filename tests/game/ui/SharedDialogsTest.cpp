@@ -182,6 +182,13 @@ TEST_F(SharedDialogs, RatingIsAvailableOnlyAfterMoreGamesThanTheNextMinimumAndUn
         MyGame::GameManager::SetTOTAL_GAME_COUNT(c.first);
         EXPECT_EQ(RatingPopUp::Available(), c.second) << c.first;
     }
+    // At the largest count, "later" holds the next minimum at the int maximum.
+    MyGame::GameManager::SetTOTAL_GAME_COUNT(2147483647);
+    for (int frame = 0; frame < 600 && rating->CurrentShowState() != ShowState::Hide; ++frame)
+        Step();
+    rating->Show(false, nullptr);
+    rating->OnClickLater();
+    EXPECT_EQ(RatingPopUp::NEXT_MIN_COUNT(), 2147483647);
     RatingButton::OpenUrl();
     EXPECT_TRUE(RatingButton::Rated());
     EXPECT_EQ(store.GetInt("Rated", -1), 1);
