@@ -9,14 +9,16 @@
 #include "engine/Template.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/coroutines/Routine.h"
+#include "game/board/BoardOccupancy.h"
+#include "game/board/BoardPlacer.h"
 #include "game/board/BoardTile.h"
 #include "game/board/DiamondBreakEffect.h"
+#include "game/board/DropPreview.h"
 #include "game/common/IInitializable.h"
 #include "game/shapes/BoxGrid.h"
 #include "game/shapes/Piece.h"
 #include "game/storage/AudioManager.h"
 
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
@@ -25,12 +27,15 @@
 
 class Shape;
 
-// The play field: R x R cells filling a square of _width around the board's position, the
-// pieces placed on them, the drop preview of the dragged shape and the animated placement
-// with line clearing. Cell (0, 0) is the bottom-left cell.
+// The play field: R x R cells filling a square of _width around the board's position and the
+// pieces placed on them. Cell (0, 0) is the bottom-left cell. Its operations on whole shapes
+// are done by the parts it owns: the occupancy with the fit tests, the drop preview of the
+// dragged shape, and the placement with line clearing.
 class Board : public Component, public IInitializable {
 public:
-    using Line = std::vector<Coord>;
+    using Line = DropPreview::Line;
+
+    Board() : _preview(*this), _placer(*this) {}
 
     // Points earned: the piece count at a drop, lines x R after the landing.
     Event<int> Scored;
@@ -99,14 +104,12 @@ public:
     void AddDecoratePieces(int count);
     void ClearDecorativePieceEffect();
 
-    std::optional<Coord> MatchCoordinateForDragShape() const {
-        return _matchCoordinateForDragShape;
-    }
+    std::optional<Coord> MatchCoordinateForDragShape() const { return _preview.Match(); }
     // Columns (top to bottom) first, then rows (left to right).
-    std::span<const Line> MatchLines() const { return {_matchLines.data(), _matchLineCount}; }
+    std::span<const Line> MatchLines() const { return _preview.Lines(); }
     // Pieces recoloured by the preview with the colour index each had before.
     const std::vector<std::pair<Handle<Piece>, int>>& ModifiedColorPieces() const {
-        return _modifiedColorPieces;
+        return _preview.ModifiedColorPieces();
     }
 
     // The routines below step in the routine phase of the frames they span, their first step
@@ -123,7 +126,7 @@ public:
     // Plays the clip at the main camera while sound is on and the clip is present.
     void PlaySoundClipIfCan(const std::shared_ptr<AudioClip>& clip, float volume);
     // True from the start of HandlePlaceDragShape until it has ended or was stopped.
-    bool IsPlacing() const { return _placingCount > 0; }
+    bool IsPlacing() const { return _placer.IsPlacing(); }
 
     bool CanPlaceShape(const Handle<Shape>& shape, Coord coordinate) const;
     // Tries origins on board cells only, column by column, stopping at the first fit.
@@ -144,19 +147,14 @@ protected:
 private:
     friend class BoardTile;
     friend class BoardTemplates;
+    friend class DropPreview;
+    friend class BoardPlacer;
 
     Vec2 Origin() const;
     BoardTile* TileAt(int x, int y) const;
     void GenerateTiles();
-    void ResetOccupancy();
     // Called by a cell of this board whenever its content changes.
     void OnTileContentChanged(Coord coordinate, bool occupied);
-    // The shape's piece coordinates into _shapeCells.
-    void GatherShapeCells(const Shape& shape) const;
-    bool FitsAt(Coord origin) const;
-    // The cell exists and holds no content.
-    bool IsFreeCell(Coord c) const;
-    bool InMatchLine(Coord c) const;
 
     Template<DiamondBreakEffect> _diamondBreakEffectTemplate;
     float _width = 0;
@@ -166,44 +164,10 @@ private:
     float _tileSize = 0;
     std::optional<::BoxGrid> _boxGrid;
     bool _intractable = true;
-    std::optional<Coord> _matchCoordinateForDragShape;
-    // The first _matchLineCount entries are the match lines; the rest keep their capacity
-    // so a drag frame allocates nothing.
-    std::vector<Line> _matchLines;
-    size_t _matchLineCount = 0;
-    std::vector<std::pair<Handle<Piece>, int>> _modifiedColorPieces;
     Handle<Shape> _draggingShape;
     bool _initialized = false;
-    int _placingCount = 0;
 
-    // One bit per cell, row by row, _wordsPerRow words each; and the same per column.
-    size_t _wordsPerLine = 0;
-    std::vector<uint64_t> _rowBits;
-    std::vector<uint64_t> _columnBits;
-
-    mutable std::vector<Coord> _shapeCells;
-    std::vector<Coord> _targetCells;
-    std::vector<int> _columnKeys;
-    std::vector<int> _rowKeys;
-    // What the match lines and the recolouring were last computed from; a drag frame with the
-    // same inputs keeps them.
-    struct EffectKey {
-        bool valid = false;
-        uint64_t linesGeneration = 0;
-        int color = 0;
-        uint64_t contentVersion = 0;
-    };
-    uint64_t _contentVersion = 0;
-    uint64_t _linesGeneration = 0;
-    bool _linesKeyValid = false;
-    uint64_t _linesContentVersion = 0;
-    std::vector<Coord> _newTargetCells;
-    EffectKey _effectKey;
-    // The cell each entry of _modifiedColorPieces was recoloured on.
-    std::vector<Coord> _modifiedColorCells;
-    std::vector<std::pair<Handle<Piece>, int>> _keptColorPieces;
-    std::vector<Coord> _keptColorCells;
-    // The columns and rows of the current match lines, by index.
-    std::vector<bool> _lineColumns;
-    std::vector<bool> _lineRows;
+    BoardOccupancy _occupancy;
+    DropPreview _preview;
+    BoardPlacer _placer;
 };

@@ -30,6 +30,8 @@ public:
     void OnContentDestroyed(const Tile& content) override;
     // Fast test for the board's hot paths: the content is present and alive.
     bool HasContent() const { return static_cast<bool>(_tile); }
+    // The live content or null, without a handle copy, for the board's hot paths.
+    Tile* Content() const { return _tile.Get(); }
 
     Rgba Color() const;
     void SetColor(Rgba value);
