@@ -33,6 +33,7 @@ Runtime::Runtime(Options options, Backend* backend) {
 
     _frameTime = 1.0f / static_cast<float>(options.fps > 0 ? options.fps : 60);
     _world = std::make_unique<World>(backend);
+    _world->SetFrameEndStep([store = _store.get()] { store->Commit(); });
 }
 
 Runtime::~Runtime() {

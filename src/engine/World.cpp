@@ -146,6 +146,8 @@ void World::RunFrame(float deltaTime) {
         _requestedScene.reset();
         PerformSceneLoad(name);
     }
+    if (_frameEndStep)
+        Guard([&] { _frameEndStep(); });
     Input::EndFrame();
 }
 

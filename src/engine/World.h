@@ -41,7 +41,11 @@ public:
     //   8. end-of-frame waits of routines
     //   9. end-of-frame and due delayed destructions, then freeing of destroyed objects
     //  10. a requested scene load
+    //  11. the end-of-frame step set with SetFrameEndStep (the runtime's: the store commits
+    //      the frame's writes as one transaction)
     void RunFrame(float deltaTime);
+    // Runs last in every frame; none by default.
+    void SetFrameEndStep(std::function<void()> step) { _frameEndStep = std::move(step); }
 
     GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
     const std::vector<std::unique_ptr<GameObject>>& Roots() const { return _roots; }
@@ -131,6 +135,7 @@ private:
     };
 
     Backend* _backend = nullptr;
+    std::function<void()> _frameEndStep;
     std::unique_ptr<Backend> _ownBackend;
     World* _previous = nullptr;
 

@@ -83,14 +83,14 @@ void KeyValueStore::DeleteKey(const std::string& key) {
     // there too, so the removal is always handed over.
     _values.erase(key);
     _pending.insert_or_assign(key, std::nullopt);
-    Commit();
+    _removedKeys.insert(key);
 }
 
 void KeyValueStore::Clear() {
     _values.clear();
     _pending.clear();
+    _removedKeys.clear();
     _pendingClear = true;
-    Commit();
 }
 
 std::vector<std::pair<std::string, KeyValueStore::Value>> KeyValueStore::Entries() const {
@@ -100,29 +100,37 @@ std::vector<std::pair<std::string, KeyValueStore::Value>> KeyValueStore::Entries
 void KeyValueStore::Commit() {
     if (!_persistence)
         return;
-    if (_read && !HasPendingChanges())
+    if (_read && !HasPendingChanges() && !_syncRequested)
         return;
     if (_skipCommits > 0) {
         --_skipCommits;
         return;
     }
-    if (TryCommit()) {
-        _backOff = 0;
+    if (!TryCommit()) {
+        _backOff = std::clamp(_backOff * 2, 1, MAX_SKIPPED_COMMITS);
+        _skipCommits = _backOff;
         return;
     }
-    _backOff = std::clamp(_backOff * 2, 1, MAX_SKIPPED_COMMITS);
-    _skipCommits = _backOff;
+    _backOff = 0;
+    if (_syncRequested)
+        Sync();
 }
 
 void KeyValueStore::Flush() {
     if (!_persistence)
         return;
     _skipCommits = 0;
-    if (!TryCommit())
-        return;
+    if (TryCommit())
+        Sync();
+}
+
+void KeyValueStore::Sync() {
+    _syncRequested = false;
     const std::string error = _persistence->Sync();
-    if (!error.empty())
-        Log::Error("[store] cannot sync '" + _filePath + "': " + error);
+    if (!error.empty() && !_syncFailureReported)
+        Log::Error("[store] cannot sync '" + _filePath + "': " + error +
+                   "; what was committed survives a crash of the app, not yet a power loss");
+    _syncFailureReported = !error.empty();
 }
 
 KeyValueStore& KeyValueStore::Current() {
@@ -143,7 +151,6 @@ void KeyValueStore::Write(const std::string& key, Value value) {
         return;
     _values.insert_or_assign(key, value);
     _pending.insert_or_assign(key, std::move(value));
-    Commit();
 }
 
 bool KeyValueStore::KeptHighest(const std::string& key) const {
@@ -213,6 +220,7 @@ bool KeyValueStore::TryCommit() {
     _reportedKeys.clear();
     _reportedClear = false;
     _pending.clear();
+    _removedKeys.clear();
     _pendingClear = false;
     return true;
 }
@@ -222,8 +230,11 @@ KeyValuePersistence::Batch KeyValueStore::PendingBatch() const {
     batch.removeAll = _pendingClear;
     batch.changes.reserve(_pending.size());
     for (const auto& [key, value] : _pending)
-        batch.changes.push_back(
-            {key, value, KeptHighest(key) && IntOf(value) ? Merge::KeepHighest : Merge::Replace});
+        // A key removed earlier in the batch starts afresh, whatever the file held.
+        batch.changes.push_back({key, value,
+                                 KeptHighest(key) && IntOf(value) && _removedKeys.count(key) == 0
+                                     ? Merge::KeepHighest
+                                     : Merge::Replace});
     return batch;
 }
 

@@ -14,7 +14,9 @@
 // The persistent key-value store: 32-bit ints and strings under string keys. Reads answer from
 // the session's values in memory and never touch the disk. A write changes the session's value
 // at once and reaches the persistence (the SQLite file natively, localStorage in the browser)
-// at the next commit; a commit the persistence refuses (full disk, I/O error, read-only, locked)
+// with the frame's commit (the runtime commits at the end of every frame, so all writes of a
+// frame are one transaction, and a committed frame survives a killed process); a commit the
+// persistence refuses (full disk, I/O error, read-only, locked)
 // is logged once per key with the tag "[store]" and offered again later, while the session goes
 // on with the new values. Nothing here throws for a failure of the storage.
 class KeyValueStore {
@@ -46,11 +48,15 @@ public:
     // Every key with its value, sorted by key.
     std::vector<std::pair<std::string, Value>> Entries() const;
 
-    // Hands every change since the last commit to the persistence as one batch. After a refused
-    // batch the next commits skip a growing number of calls before offering it again, so a
-    // storage that keeps failing costs little.
+    // Hands every change since the last commit to the persistence as one batch, then syncs
+    // when one was asked for. After a refused batch the next commits skip a growing number of
+    // calls before offering it again, so a storage that keeps failing costs little.
     void Commit();
-    // Commits whatever is pending without waiting out a back-off, then makes it durable.
+    // Asks the next successful commit to make everything committed survive a power loss too
+    // (game over, a scene load, the app going to the background).
+    void RequestSync() { _syncRequested = true; }
+    bool SyncRequested() const { return _syncRequested; }
+    // Commits whatever is pending without waiting out a back-off, then syncs (quit).
     void Flush();
     // Whether changes wait for the persistence (not yet committed, or refused).
     bool HasPendingChanges() const { return _pendingClear || !_pending.empty(); }
@@ -78,6 +84,7 @@ private:
     bool TryCommit();
     KeyValuePersistence::Batch PendingBatch() const;
     void ReportRefused(const std::string& reason);
+    void Sync();
 
     std::string _filePath;
     std::vector<std::string> _keysKeptHighest;
@@ -86,12 +93,16 @@ private:
     // Changes not yet in the persistence: by key (none: removed), after a clear when set.
     std::map<std::string, std::optional<Value>, std::less<>> _pending;
     bool _pendingClear = false;
+    // Keys removed since the last commit: a later write to them replaces, never merges.
+    std::set<std::string, std::less<>> _removedKeys;
     bool _read = false;
     bool _readFailureReported = false;
     // What a refused batch has already logged, so each key is reported once until it lands.
     std::set<std::string, std::less<>> _reportedKeys;
     bool _reportedClear = false;
     bool _refusing = false;
+    bool _syncRequested = false;
+    bool _syncFailureReported = false;
     int _skipCommits = 0;
     int _backOff = 0;
 };

@@ -257,6 +257,8 @@ SqliteKeyValueFile::Outcome SqliteKeyValueFile::OpenForWriting(Existing existing
         if (Outcome checked = Check(); checked.verdict != Verdict::Opened)
             return checked;
     }
+    std::error_code ec;
+    const bool fresh = !Exists(_filePath) || fs::file_size(_filePath, ec) == 0;
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(_filePath.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                              nullptr);
@@ -266,7 +268,7 @@ SqliteKeyValueFile::Outcome SqliteKeyValueFile::OpenForWriting(Existing existing
     // SQLite falls back to reading alone when the system refuses writing.
     if (sqlite3_db_readonly(db.get(), "main") == 1)
         return {Verdict::Unavailable, "the file is read-only"};
-    const Outcome configured = Configure(db.get());
+    const Outcome configured = Configure(db.get(), fresh);
     if (configured.verdict != Verdict::Opened)
         return configured;
 
@@ -324,10 +326,13 @@ SqliteKeyValueFile::Outcome SqliteKeyValueFile::Check() const {
     return {};
 }
 
-SqliteKeyValueFile::Outcome SqliteKeyValueFile::Configure(sqlite3* db) {
+SqliteKeyValueFile::Outcome SqliteKeyValueFile::Configure(sqlite3* db, bool fresh) {
     sqlite3_busy_timeout(db, OPEN_BUSY_MS);
     std::string text;
-    int rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    // A file made just now holds nothing to lose: switching it to the journal and making the
+    // table need no syncs.
+    int rc = sqlite3_exec(db, fresh ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=NORMAL",
+                          nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
         rc = QueryText(db, "PRAGMA journal_mode=WAL", text);
     if (rc != SQLITE_OK)
@@ -336,6 +341,8 @@ SqliteKeyValueFile::Outcome SqliteKeyValueFile::Configure(sqlite3* db) {
         Log::Warning("[store] '" + _filePath + "' keeps the '" + text +
                      "' journal: the WAL journal is not available here");
     rc = sqlite3_exec(db, CREATE_TABLE_SQL, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK && fresh)
+        rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     return rc == SQLITE_OK ? Outcome{} : OutcomeOf(db, rc);
 }
 

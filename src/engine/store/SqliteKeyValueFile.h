@@ -9,8 +9,9 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-// The desktop's durable storage: one SQLite file (WAL journal), one row per key with its type,
-// parameters always bound, each batch one transaction.
+// The desktop's durable storage: one SQLite file (WAL journal, synchronous=NORMAL: a committed
+// transaction survives a killed process, and survives a power loss once a checkpoint has run),
+// one row per key with its type, parameters always bound, each batch one transaction.
 //
 // Only a file SQLite itself finds damaged (not a database, corrupt, failing its integrity check,
 // or a "kv" table of another layout) is moved aside, never deleted, and replaced by a fresh one;
@@ -65,7 +66,8 @@ private:
     Outcome OpenForWriting(Existing existing);
     // Integrity and layout of the file already there.
     Outcome Check() const;
-    Outcome Configure(sqlite3* db);
+    // Journal, sync mode and table; `fresh` for a file made by this open.
+    Outcome Configure(sqlite3* db, bool fresh);
     static Outcome OutcomeOf(sqlite3* db, int rc);
     // Reads the rows through `db`; rows of a shape this store never writes are skipped.
     Outcome ReadRows(sqlite3* db, Entries& entries) const;

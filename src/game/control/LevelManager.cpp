@@ -5,6 +5,7 @@
 #include "game/board/Board.h"
 #include "game/control/GameManager.h"
 #include "game/control/GamePlayManager.h"
+#include "game/storage/PrefManager.h"
 
 #include <algorithm>
 
@@ -40,6 +41,7 @@ void LevelManager::GamePlayManagerOnGameOver() {
     _currentState = State::GameOver;
     MyGame::GameManager::SetTOTAL_GAME_COUNT(
         MathUtils::SaturatingAdd(MyGame::GameManager::TOTAL_GAME_COUNT(), 1));
+    PrefManager::Save();
     GameOver.Raise();
 }
 

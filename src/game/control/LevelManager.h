@@ -29,7 +29,8 @@ public:
     void StartTheGame();
     void BoardOnScored(int score);
     // Also counts the finished game in TOTAL_GAME_COUNT (held at the int maximum), before the
-    // game-wide GameOver, so every listener already sees the new count.
+    // game-wide GameOver, so every listener already sees the new count, and has the store
+    // synced at the end of the frame.
     void GamePlayManagerOnGameOver();
 
     static inline Event<> GameStarted;

@@ -41,6 +41,10 @@ bool PrefManager::HasKey(const std::string& key) {
     return KeyValueStore::Current().HasKey(key);
 }
 
+void PrefManager::Save() {
+    KeyValueStore::Current().RequestSync();
+}
+
 void PrefManager::Clear() {
     KeyValueStore::Current().Clear();
 }

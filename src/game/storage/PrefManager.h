@@ -18,6 +18,9 @@ public:
     // True exactly when the stored int is 1.
     static bool GetBool(const std::string& key, bool def);
     static bool HasKey(const std::string& key);
+    // Makes every value written so far survive a power loss, at the end of this frame (the
+    // store commits each frame's writes anyway; this adds the sync).
+    static void Save();
     static void Clear();
 
     // The parse rule of GetLong: surrounding white space and one leading sign allowed.

@@ -2,6 +2,7 @@
 
 #include "TempFolder.h"
 #include "engine/Log.h"
+#include "engine/World.h"
 #include "engine/store/LockingProcess.h"
 #include "engine/store/SmallFileSystem.h"
 #include "engine/store/SqliteKeyValueFile.h"
@@ -96,15 +97,19 @@ TEST_F(KeyValueStoreFile, KeepsValuesAcrossReopening) {
     EXPECT_TRUE(Log::Take().empty());
 }
 
-TEST_F(KeyValueStoreFile, KeepsEveryWriteOfAProcessThatEndsWithoutClosing) {
+TEST_F(KeyValueStoreFile, KeepsEveryCommittedFrameOfAProcessThatEndsWithoutClosing) {
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        // Leaked on purpose: the process ends as a crash would, with the connection open.
+        // Leaked on purpose: the process ends as a crash would, with the connection open and
+        // nothing synced since the commits.
         auto* store = new KeyValueStore(FilePath());
+        store->SetInt("BEST_SCORE", 70);
+        store->Commit();
         store->SetInt("BEST_SCORE", 77);
         store->SetString("LastId", "5");
-        ::_exit(store->IsPersistent() ? 0 : 1);
+        store->Commit();
+        ::_exit(store->HasPendingChanges() ? 1 : 0);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -257,8 +262,10 @@ TEST_F(KeyValueStoreFile, AnotherWriterNeverLowersAKeyKeptHighest) {
     KeyValueStore first(FilePath(), kept);
     KeyValueStore second(FilePath(), kept);
     first.SetInt("BEST_SCORE", 87);
+    first.Commit();
     second.SetInt("BEST_SCORE", 29);
     second.SetInt("TOTAL_GAME_COUNT", 3);
+    second.Commit();
     // Within the session too a key kept highest only climbs.
     second.SetInt("BEST_SCORE", 20);
     EXPECT_EQ(second.GetInt("BEST_SCORE"), 29);
@@ -268,6 +275,7 @@ TEST_F(KeyValueStoreFile, AnotherWriterNeverLowersAKeyKeptHighest) {
     EXPECT_EQ(reopened.GetInt("TOTAL_GAME_COUNT"), 3);
     reopened.DeleteKey("BEST_SCORE");
     reopened.SetInt("BEST_SCORE", 5);
+    reopened.Commit();
     EXPECT_EQ(KeyValueStore(FilePath(), kept).GetInt("BEST_SCORE"), 5);
 }
 
@@ -413,6 +421,7 @@ TEST_F(KeyValueStoreFile, ReadsRowsEditedIntoAnotherShapeAsAbsent) {
 
     store.SetInt("TooLarge", 5);
     store.DeleteKey("Real");
+    store.Flush();
     KeyValueStore reopened(FilePath());
     EXPECT_EQ(reopened.GetInt("TooLarge"), 5);
     Log::Clear();
@@ -494,6 +503,10 @@ public:
         _commits.push_back((_failing ? "refused " : "") + Describe(batch));
         return _failing ? "full" : "";
     }
+    std::string Sync() override {
+        _commits.push_back("sync");
+        return {};
+    }
     const std::string& Name() const override { return _name; }
 
 private:
@@ -503,6 +516,28 @@ private:
     const bool& _unreadable;
     std::string _name = "recording:";
 };
+
+TEST(KeyValueStore, CommitsAFramesWritesAsOneBatchAtTheEndOfTheFrameAndSyncsWhenAsked) {
+    std::vector<std::string> commits;
+    bool failing = false, unreadable = false;
+    KeyValueStore store(std::make_unique<RecordingPersistence>(KeyValuePersistence::Entries{},
+                                                               commits, failing, unreadable));
+    World world;
+    world.SetFrameEndStep([&store] { store.Commit(); });
+    store.SetInt("BEST_SCORE", 1);
+    store.SetInt("BEST_SCORE", 2);
+    store.SetString("LastId", "3");
+    store.DeleteKey("Rated");
+    EXPECT_EQ(store.GetInt("BEST_SCORE"), 2);
+    EXPECT_TRUE(commits.empty());
+    world.RunFrame(1.0f / 60);
+    world.RunFrame(1.0f / 60);
+    store.SetInt("BEST_SCORE", 4);
+    store.RequestSync();
+    world.RunFrame(1.0f / 60);
+    EXPECT_EQ(commits, (std::vector<std::string>{"BEST_SCORE=2;LastId=3;Rated removed;",
+                                                 "BEST_SCORE=4;", "sync"}));
+}
 
 TEST(KeyValueStore, HandsChangesOverAsBatchesAndOffersARefusedOneAgainLessAndLessOften) {
     std::vector<std::string> commits;
@@ -520,26 +555,30 @@ TEST(KeyValueStore, HandsChangesOverAsBatchesAndOffersARefusedOneAgainLessAndLes
     store.SetInt("BEST_SCORE", 41);
     store.SetString("LastId", "8");
     store.DeleteKey("Absent");
+    store.Commit();
     EXPECT_EQ(commits,
-              (std::vector<std::string>{"BEST_SCORE=41 highest;", "LastId=8;", "Absent removed;"}));
+              (std::vector<std::string>{"Absent removed;BEST_SCORE=41 highest;LastId=8;"}));
 
     commits.clear();
     Log::Clear();
     failing = true;
     store.SetInt("BEST_SCORE", 42);
-    for (int i = 0; i < 10; ++i)
+    for (int i = 0; i < 11; ++i)
         store.Commit();
     store.Clear();
     store.SetInt("TOTAL_GAME_COUNT", 2);
     EXPECT_EQ(store.GetInt("TOTAL_GAME_COUNT"), 2);
     EXPECT_FALSE(store.HasKey("BEST_SCORE"));
-    // Offered at the first write, then after skipping 1, 2, 4, then 8 calls.
+    // Offered at the first call, then after skipping 1, 2, then 4 calls.
     EXPECT_EQ(commits.size(), 4u);
     EXPECT_TRUE(HasErrorContaining(Log::Take(), "[store] cannot write key 'BEST_SCORE': full"));
 
     failing = false;
     store.Flush();
-    EXPECT_EQ(commits.back(), "clear;TOTAL_GAME_COUNT=2;");
+    EXPECT_EQ(commits, (std::vector<std::string>{
+                           "refused BEST_SCORE=42 highest;", "refused BEST_SCORE=42 highest;",
+                           "refused BEST_SCORE=42 highest;", "refused BEST_SCORE=42 highest;",
+                           "clear;TOTAL_GAME_COUNT=2;", "sync"}));
     EXPECT_FALSE(store.HasPendingChanges());
 }
 
@@ -562,7 +601,7 @@ TEST(KeyValueStore, MergesStorageReadLateIntoTheSessionsOwnChanges) {
     EXPECT_EQ(store.GetInt("BEST_SCORE"), 68);
     EXPECT_EQ(store.GetString("LastId"), "9");
     EXPECT_EQ(store.GetInt("Rated"), 1);
-    EXPECT_EQ(commits, (std::vector<std::string>{"LastId=9;"}));
+    EXPECT_EQ(commits, (std::vector<std::string>{"LastId=9;", "sync"}));
     Log::Clear();
 }
 

@@ -72,6 +72,7 @@ TEST_F(LevelManagerTest, TurnsTheControllersGameOverIntoItsOwnAndCountsTheGame) 
     EXPECT_EQ(overs, 1);
     EXPECT_EQ(countSeen, 7);
     EXPECT_EQ(store.GetInt("TOTAL_GAME_COUNT", -1), 7);
+    EXPECT_TRUE(store.SyncRequested());
     Game::LevelManager::GameOver.Unsubscribe(id);
 }
 

@@ -83,6 +83,7 @@ TEST_F(SoundButtonTest, AClickWhoseWriteIsRefusedStillSwitchesEverythingTogether
     AudioSource::ClearPlayed();
 
     button->Click();
+    full.Commit();
     AudioManager::PlayEffect(std::make_shared<AudioClip>("drop", std::vector<int16_t>(64), 44100));
     EXPECT_FALSE(AudioManager::IsSoundEnable());
     EXPECT_EQ(raised, (std::vector<bool>{false}));

@@ -10,6 +10,7 @@
 #include "engine/backends/window/TextureCache.h"
 #include "engine/backends/window/UiDrawer.h"
 #include "engine/render/Camera.h"
+#include "engine/store/KeyValueStore.h"
 
 #include <SDL_image.h>
 
@@ -154,7 +155,11 @@ void WindowBackend::HandleEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
             _keepRunning = false;
+        } else if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+            KeyValueStore::Current().RequestSync();
         } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            // The app going to the background: the store syncs at the end of this frame.
+            KeyValueStore::Current().RequestSync();
             if (_mouseHeld || _finger)
                 Input::CancelPointer();
             _mouseHeld = false;
