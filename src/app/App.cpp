@@ -242,6 +242,7 @@ Runtime::Options App::RuntimeOptions() {
 
 // The first scene makes the components that live for the whole run.
 void App::Boot(World& world) {
+    MyGame::GameManager::BeginRun();
     world.LoadSceneNow(FIRST_SCENE);
 }
 

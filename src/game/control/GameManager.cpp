@@ -26,8 +26,34 @@ void GameManager::SetTOTAL_GAME_COUNT(int value) {
     PrefManager::SetInt(TOTAL_GAME_COUNT_KEY, value);
 }
 
+std::optional<std::string> GameManager::TakeSavedGame() {
+    if (!FirstGameOfTheRun()) {
+        KeepSavedGame("");
+        return std::nullopt;
+    }
+    _savedGameTaken = true;
+    std::string text = PrefManager::GetString(SAVED_GAME_KEY, "");
+    if (text.empty())
+        return std::nullopt;
+    return text;
+}
+
+void GameManager::KeepSavedGame(const std::string& text) {
+    // Written only when it changes (an emptied save stays empty).
+    if (PrefManager::GetString(SAVED_GAME_KEY, "") != text)
+        PrefManager::SetString(SAVED_GAME_KEY, text);
+}
+
+bool GameManager::FirstGameOfTheRun() {
+    return !_savedGameTaken;
+}
+
 void GameManager::LoadScene(const std::string& sceneName, bool showLoading,
                             float loadingScreenSpeed) {
+    // A restart (from the game-over or the more panel) is a new game from the moment it is
+    // chosen: a quit during its loading screen must not bring the old one back.
+    if (sceneName == GAME_SCENE && !FirstGameOfTheRun())
+        KeepSavedGame("");
     LoadingScreen* screen = dynamic_cast<LoadingScreen*>(_loadingScreen.Get());
     if (showLoading && screen) {
         screen->SetSpeed(loadingScreenSpeed);

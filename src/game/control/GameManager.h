@@ -5,6 +5,7 @@
 #include "engine/Handle.h"
 #include "game/common/Singleton.h"
 
+#include <optional>
 #include <string>
 
 namespace MyGame {
@@ -16,6 +17,8 @@ class GameManager : public Singleton<GameManager> {
 public:
     static inline const char* BEST_SCORE_KEY = "BEST_SCORE";
     static inline const char* TOTAL_GAME_COUNT_KEY = "TOTAL_GAME_COUNT";
+    // The unfinished game (SavedGame's text), a key of this game beyond the original list.
+    static inline const char* SAVED_GAME_KEY = "SavedGame";
     static constexpr int TARGET_FRAME_RATE = 60;
 
     static int BEST_SCORE();
@@ -38,12 +41,25 @@ public:
 
     static inline Event<int> TopScoreChanged;
 
+    // The unfinished game kept in the store, for the first game scene of this run only: the
+    // first call answers the saved text (none when there is none); every later call, and every
+    // load of the game scene after the first, empties the save, since those start a new game.
+    static std::optional<std::string> TakeSavedGame();
+    // Keeps `text` as the unfinished game (empty: none).
+    static void KeepSavedGame(const std::string& text);
+    // A new run of the app begins (its boot): its first game scene may resume.
+    static void BeginRun() { _savedGameTaken = false; }
+
 protected:
     // Once, when the first GameManager registers as the instance.
     void OnInit() override;
 
 private:
+    static bool FirstGameOfTheRun();
+
     static inline Handle<Component> _loadingScreen;
+    // Whether this run's first game scene has taken its saved game.
+    static inline bool _savedGameTaken = false;
 };
 
 } // namespace MyGame

@@ -63,14 +63,15 @@ void GamePlayManager::AddRandomShapes() {
             return holder && !holder->GetShape();
         });
     for (long i = 0; i < empty; ++i) {
-        Handle<Shape> shape = _shapeTemplate.Instantiate();
-        const float tileSize = _board->TileSize();
-        const float spacing = _board->Spacing();
         const int color = GetRandomShapeColor();
-        const std::vector<Coord>& cells = GetRandomShapeCoordinates();
-        shape->Init(InitParams{cells, color, tileSize, spacing});
-        _pool->AddShape(shape);
+        _pool->AddShape(MakeShape(GetRandomShapeCoordinates(), color));
     }
+}
+
+Handle<Shape> GamePlayManager::MakeShape(const std::vector<Coord>& cells, int color) {
+    Handle<Shape> shape = _shapeTemplate.Instantiate();
+    shape->Init(InitParams{cells, color, _board->TileSize(), _board->Spacing()});
+    return shape;
 }
 
 int GamePlayManager::GetRandomShapeColor() const {
@@ -169,6 +170,7 @@ Routine GamePlayManager::HandleShapeOnPointerUp() {
         co_await placement;
         if (!AnyTrayShapeFits())
             OverTheGame();
+        MoveEnded.Raise();
         TryPendingPickUp();
     } else {
         shape->SetIsFront(false);

@@ -47,6 +47,9 @@ public:
 
     // Raised once, when no tray shape fits the board after a placement.
     Event<> GameOver;
+    // Raised when a move has ended: its placement and line clearing are done and the game-over
+    // test has run (after GameOver when that ended the game).
+    Event<> MoveEnded;
 
     bool Active() const { return _active; }
     // Switching off during a drag sends the shape back to its slot.
@@ -74,6 +77,8 @@ public:
 
     // One new shape for every empty tray slot, in slot order; the colour is drawn first.
     void AddRandomShapes();
+    // A new shape from the template with these cells and colour, at the board's cell size.
+    Handle<Shape> MakeShape(const std::vector<Coord>& cells, int color);
     int GetRandomShapeColor() const;
     const std::vector<Coord>& GetRandomShapeCoordinates() const;
 

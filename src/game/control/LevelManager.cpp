@@ -2,9 +2,18 @@
 
 #include "base/MathUtils.h"
 #include "engine/Exceptions.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/World.h"
 #include "game/board/Board.h"
+#include "game/board/BoardTile.h"
 #include "game/control/GameManager.h"
 #include "game/control/GamePlayManager.h"
+#include "game/shapes/Piece.h"
+#include "game/shapes/PieceSprites.h"
+#include "game/shapes/Shape.h"
+#include "game/shapes/ShapePool.h"
+#include "game/shapes/TileHolder.h"
 #include "game/storage/PrefManager.h"
 
 #include <algorithm>
@@ -23,7 +32,82 @@ void LevelManager::Awake() {
         throw InvalidOperationException("LevelManager needs the GamePlayManager's board");
     _gamePlayManager->GameOver.Subscribe(*this, [this] { GamePlayManagerOnGameOver(); });
     scoringBoard->Scored.Subscribe(*this, [this](int score) { BoardOnScored(score); });
+    _gamePlayManager->MoveEnded.Subscribe(*this, [this] { GamePlayManagerOnMoveEnded(); });
+    ResumeSavedGame();
     StartTheGame();
+}
+
+void LevelManager::GamePlayManagerOnMoveEnded() {
+    if (_currentState == State::Playing)
+        MyGame::GameManager::KeepSavedGame(Capture().Encode());
+}
+
+SavedGame LevelManager::Capture() const {
+    const Handle<Board> board = _gamePlayManager->GetBoard();
+    SavedGame saved;
+    saved.size = board->Rows();
+    saved.score = _score;
+    for (int y = 0; y < saved.size; ++y) {
+        for (int x = 0; x < saved.size; ++x) {
+            Handle<BoardTile> cell = board->Item(Coord{x, y});
+            Handle<Piece> piece = cell ? cell->GetTile().As<Piece>() : nullptr;
+            saved.cells.push_back(piece ? piece->Color() : -1);
+        }
+    }
+    for (const Handle<TileHolder>& holder : _gamePlayManager->Pool()->Holders()) {
+        Handle<Shape> shape = holder ? holder->GetShape() : nullptr;
+        if (!shape) {
+            saved.tray.emplace_back();
+            continue;
+        }
+        SavedGame::TrayShape kept{shape->Color(), {}};
+        for (const Handle<Piece>& piece : shape->Pieces())
+            if (piece)
+                kept.cells.push_back(piece->LocalCoordinate());
+        saved.tray.emplace_back(std::move(kept));
+    }
+    return saved;
+}
+
+void LevelManager::ResumeSavedGame() {
+    const std::optional<std::string> text = MyGame::GameManager::TakeSavedGame();
+    if (!text)
+        return;
+    std::string error;
+    const auto saved =
+        SavedGame::Decode(*text, _gamePlayManager->GetBoard()->Rows(),
+                          static_cast<int>(_gamePlayManager->Pool()->Holders().size()),
+                          static_cast<int>(PieceSprites::DEFAULT()->Count()), error);
+    if (!saved) {
+        Log::Error("[store] the saved game cannot be resumed (" + error + "); starting a new game");
+        return;
+    }
+    Resume(*saved);
+}
+
+void LevelManager::Resume(const SavedGame& saved) {
+    const Handle<Board> board = _gamePlayManager->GetBoard();
+    for (int y = 0; y < saved.size; ++y) {
+        for (int x = 0; x < saved.size; ++x) {
+            const int color = saved.cells[static_cast<size_t>(y * saved.size + x)];
+            if (color >= 0)
+                board->AddShape(_gamePlayManager->MakeShape({Coord{0, 0}}, color), Coord{x, y});
+        }
+    }
+    // The new game's tray goes at once, so not one frame shows or hits it.
+    const auto& holders = _gamePlayManager->Pool()->Holders();
+    for (size_t slot = 0; slot < holders.size(); ++slot) {
+        if (!holders[slot])
+            continue;
+        if (Handle<Shape> drawn = holders[slot]->GetShape()) {
+            holders[slot]->SetShape(nullptr);
+            Object().GetWorld().DestroyImmediate(drawn->Object());
+        }
+        if (const auto& shape = saved.tray[slot])
+            _gamePlayManager->Pool()->AddShape(
+                _gamePlayManager->MakeShape(shape->cells, shape->color), slot);
+    }
+    _score = saved.score;
 }
 
 void LevelManager::StartTheGame() {
@@ -41,6 +125,8 @@ void LevelManager::GamePlayManagerOnGameOver() {
     _currentState = State::GameOver;
     MyGame::GameManager::SetTOTAL_GAME_COUNT(
         MathUtils::SaturatingAdd(MyGame::GameManager::TOTAL_GAME_COUNT(), 1));
+    // A game that ended is never resumed.
+    MyGame::GameManager::KeepSavedGame("");
     PrefManager::Save();
     GameOver.Raise();
 }

@@ -3,6 +3,7 @@
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Handle.h"
+#include "game/control/SavedGame.h"
 
 class Board;
 class GamePlayManager;
@@ -27,6 +28,11 @@ public:
     int Score() const { return _score; }
 
     void StartTheGame();
+    // Handler of the drag controller's MoveEnded: keeps the game as it now is in the store, as
+    // one write, while it goes on.
+    void GamePlayManagerOnMoveEnded();
+    // The game as the store keeps it.
+    SavedGame Capture() const;
     void BoardOnScored(int score);
     // Also counts the finished game in TOTAL_GAME_COUNT (held at the int maximum), before the
     // game-wide GameOver, so every listener already sees the new count, and has the store
@@ -39,11 +45,16 @@ public:
     static const char* StateName(State state);
 
 protected:
-    // When created: subscribes to the scene's drag controller and board, then starts the game.
-    // A scene without them is a configuration error and throws InvalidOperationException.
+    // When created: subscribes to the scene's drag controller and board, resumes the saved
+    // game when this is the run's first game scene, then starts the game. A scene without them
+    // is a configuration error and throws InvalidOperationException.
     void Awake() override;
 
 private:
+    // A saved game that cannot be read (damaged, or written by a later build) is logged, and
+    // the new game stays.
+    void ResumeSavedGame();
+    void Resume(const SavedGame& saved);
     Handle<Board> _board;
     Handle<GamePlayManager> _gamePlayManager;
     State _currentState = State::None;

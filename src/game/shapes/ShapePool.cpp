@@ -43,15 +43,22 @@ Handle<TileHolder> ShapePool::HolderOf(const Handle<Shape>& shape) const {
 }
 
 void ShapePool::AddShape(const Handle<Shape>& shape) {
-    for (const auto& holder : _holders) {
-        if (!holder || holder->GetShape())
-            continue;
-        holder->SetShape(shape);
-        shape->Object().SetLocalScale({GROW_START_SCALE, GROW_START_SCALE, GROW_START_SCALE});
-        shape->Object().SetPosition(holder->Object().Position());
-        holder->ReturnShapeWithAnim();
-        return;
+    for (size_t slot = 0; slot < _holders.size(); ++slot) {
+        if (_holders[slot] && !_holders[slot]->GetShape()) {
+            AddShape(shape, slot);
+            return;
+        }
     }
+}
+
+void ShapePool::AddShape(const Handle<Shape>& shape, size_t slot) {
+    if (slot >= _holders.size() || !_holders[slot] || _holders[slot]->GetShape())
+        return;
+    const Handle<TileHolder>& holder = _holders[slot];
+    holder->SetShape(shape);
+    shape->Object().SetLocalScale({GROW_START_SCALE, GROW_START_SCALE, GROW_START_SCALE});
+    shape->Object().SetPosition(holder->Object().Position());
+    holder->ReturnShapeWithAnim();
 }
 
 void ShapePool::RemoveShape(const Handle<Shape>& shape) {

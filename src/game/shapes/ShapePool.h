@@ -20,6 +20,8 @@ public:
     void GenerateTileHolders();
     // Into the first empty slot with the grow-in animation; nothing when every slot is taken.
     void AddShape(const Handle<Shape>& shape);
+    // Into slot `slot` (0 = left) when that slot is empty; otherwise nothing happens.
+    void AddShape(const Handle<Shape>& shape, size_t slot);
     // Out of its slot and detached from it; nothing when no slot holds it.
     void RemoveShape(const Handle<Shape>& shape);
     // The fly-back animation of the slot holding the shape; nothing when none holds it.

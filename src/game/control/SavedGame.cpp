@@ -1,0 +1,120 @@
+#include "game/control/SavedGame.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <limits>
+
+using nlohmann::json;
+
+std::string SavedGame::Encode() const {
+    json board = json::array();
+    for (int y = 0; y < size; ++y) {
+        json row = json::array();
+        for (int x = 0; x < size; ++x)
+            row.push_back(cells[static_cast<size_t>(y * size + x)]);
+        board.push_back(std::move(row));
+    }
+    json shapes = json::array();
+    for (const auto& shape : tray) {
+        if (!shape) {
+            shapes.push_back(nullptr);
+            continue;
+        }
+        json shapeCells = json::array();
+        for (const Coord& cell : shape->cells)
+            shapeCells.push_back(json::array({cell.x, cell.y}));
+        shapes.push_back(json{{"color", shape->color}, {"cells", std::move(shapeCells)}});
+    }
+    return json{{"version", FORMAT_VERSION},
+                {"score", score},
+                {"board", std::move(board)},
+                {"tray", std::move(shapes)}}
+        .dump();
+}
+
+namespace {
+bool IsInt(const json& value) {
+    return value.is_number_integer();
+}
+
+bool ColorIn(const json& value, int colorCount) {
+    return IsInt(value) && value.get<long long>() >= 0 && value.get<long long>() < colorCount;
+}
+} // namespace
+
+std::optional<SavedGame> SavedGame::Decode(const std::string& text, int boardSize, int slotCount,
+                                           int colorCount, std::string& error) {
+    const json saved = json::parse(text, nullptr, false);
+    if (saved.is_discarded() || !saved.is_object()) {
+        error = "not JSON";
+        return std::nullopt;
+    }
+    const json version = saved.value("version", json());
+    if (!IsInt(version) || version.get<long long>() < 1) {
+        error = "no format version";
+        return std::nullopt;
+    }
+    if (version.get<long long>() > FORMAT_VERSION) {
+        error = "format version " + std::to_string(version.get<long long>()) +
+                " is newer than this build reads (" + std::to_string(FORMAT_VERSION) + ")";
+        return std::nullopt;
+    }
+    SavedGame game;
+    game.size = boardSize;
+    const json score = saved.value("score", json());
+    if (!IsInt(score) || score.get<long long>() < 0 ||
+        score.get<long long>() > std::numeric_limits<int>::max()) {
+        error = "no score";
+        return std::nullopt;
+    }
+    game.score = score.get<int>();
+    const json board = saved.value("board", json());
+    if (!board.is_array() || static_cast<int>(board.size()) != boardSize) {
+        error = "the board is not " + std::to_string(boardSize) + " rows";
+        return std::nullopt;
+    }
+    for (const json& row : board) {
+        if (!row.is_array() || static_cast<int>(row.size()) != boardSize) {
+            error = "a board row is not " + std::to_string(boardSize) + " cells";
+            return std::nullopt;
+        }
+        for (const json& cell : row) {
+            if (!(IsInt(cell) && cell.get<long long>() == -1) && !ColorIn(cell, colorCount)) {
+                error = "a board cell is neither empty nor a colour";
+                return std::nullopt;
+            }
+            game.cells.push_back(cell.get<int>());
+        }
+    }
+    const json tray = saved.value("tray", json());
+    if (!tray.is_array() || static_cast<int>(tray.size()) != slotCount) {
+        error = "the tray is not " + std::to_string(slotCount) + " slots";
+        return std::nullopt;
+    }
+    for (const json& slot : tray) {
+        if (slot.is_null()) {
+            game.tray.emplace_back();
+            continue;
+        }
+        const json color = slot.is_object() ? slot.value("color", json()) : json();
+        const json cells = slot.is_object() ? slot.value("cells", json()) : json();
+        if (!ColorIn(color, colorCount) || !cells.is_array() || cells.empty() ||
+            static_cast<int>(cells.size()) > boardSize * boardSize) {
+            error = "a tray shape has no colour or no cells";
+            return std::nullopt;
+        }
+        TrayShape shape{color.get<int>(), {}};
+        for (const json& cell : cells) {
+            if (!cell.is_array() || cell.size() != 2 || !IsInt(cell[0]) || !IsInt(cell[1]) ||
+                std::llabs(cell[0].get<long long>()) >= boardSize ||
+                std::llabs(cell[1].get<long long>()) >= boardSize) {
+                error = "a tray shape's cell is out of the board's reach";
+                return std::nullopt;
+            }
+            shape.cells.push_back(Coord{cell[0].get<int>(), cell[1].get<int>()});
+        }
+        game.tray.emplace_back(std::move(shape));
+    }
+    return game;
+}
