@@ -12,6 +12,7 @@
 #include "game/board/Board.h"
 #include "game/control/GameManager.h"
 #include "game/control/GamePlayManager.h"
+#include "game/control/KeyboardPlay.h"
 #include "game/control/LevelManager.h"
 #include "game/shapes/Shape.h"
 #include "game/shapes/ShapePool.h"
@@ -19,7 +20,6 @@
 #include "game/storage/AudioManager.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 namespace {
@@ -221,6 +221,17 @@ Json Tray() {
     return tray;
 }
 
+Json KeyboardSelection() {
+    Handle<GamePlayManager> controller = Controller();
+    Handle<KeyboardPlay> keys = controller ? controller->GetComponent<KeyboardPlay>() : nullptr;
+    const auto selection = keys ? keys->CurrentSelection() : std::nullopt;
+    if (!selection)
+        return nullptr;
+    return Json{{"slot", selection->slot},
+                {"cell", Json::array({selection->cell.x, selection->cell.y})},
+                {"fits", keys->Fits()}};
+}
+
 } // namespace
 
 void App::RegisterScenes(World& world) {
@@ -273,12 +284,13 @@ void App::ExtendDriver(Driver& driver) {
             return true;
         });
     driver.AddCommand("key", [&driver](const std::vector<std::string>& args, std::string& error) {
-        if (args.size() != 1 || args[0].size() != 1 ||
-            !std::isalpha(static_cast<unsigned char>(args[0][0]))) {
-            error = "key takes one letter";
+        const auto name = args.size() == 1 ? Input::KnownKeyName(args[0]) : std::nullopt;
+        if (!name) {
+            error = "key takes a letter, a digit or a key name (Tab, Return, Space, Escape, "
+                    "Left, Right, Up, Down, ...)";
             return false;
         }
-        Input::PressKey(args[0][0]);
+        Input::PressKey(*name);
         driver.GetRuntime().Step();
         return true;
     });
@@ -308,5 +320,6 @@ void App::ExtendDriver(Driver& driver) {
         Handle<GamePlayManager> controller = Controller();
         return Json(controller && controller->Lifting());
     });
+    driver.AddStateField("keyboard", [] { return KeyboardSelection(); });
     driver.AddStateField("sound", [] { return Json(AudioManager::IsSoundEnable()); });
 }

@@ -14,12 +14,14 @@
 #include "game/layout/SnapToNearestGrid.h"
 #include "game/layout/SpriteRenderReSizer.h"
 #include "game/layout/WorldWidthImage.h"
+#include "game/storage/DisplaySettings.h"
 #include "game/storage/SoundButton.h"
 #include "game/ui/GameOverPanel.h"
 #include "game/ui/GamePlayPanel.h"
 #include "game/ui/LevelCompletePanel.h"
 #include "game/ui/MenuPanel.h"
 #include "game/ui/MorePanel.h"
+#include "game/ui/SettingSwitch.h"
 #include "game/ui/UIManager.h"
 
 #include <vector>
@@ -75,15 +77,20 @@ Handle<GamePlayPanel> BuildGamePlayPanel(GameObject& canvas) {
 }
 
 Handle<MorePanel> BuildMorePanel(GameObject& canvas) {
-    GameObject& card = UIFactory::MakeDialogObject(canvas, "MorePanel", {440, 380});
+    GameObject& card = UIFactory::MakeDialogObject(canvas, "MorePanel", {440, 580});
     GameObject& object = *card.Parent();
-    UIFactory::MakeText(card, "MoreTitleText", "Paused", 44, {0, 120}, {400, 70})->bold = true;
+    UIFactory::MakeText(card, "MoreTitleText", "Paused", 44, {0, 220}, {400, 70})->bold = true;
     auto panel = object.AddComponent<MorePanel>();
     panel->anim = UIFactory::PanelAnimator(panel->Object());
-    UIFactory::MakeButton(card, "MoreRestartButton", "Restart", {0, 0}, {280, 80},
+    auto symbols = UIFactory::MakeButton(card, "SymbolsButton", "", {0, 110}, {340, 72}, {},
+                                         UIFactory::QUIET_BUTTON_COLOR);
+    symbols->Object().AddComponent<SettingSwitch>(SettingSwitch::Setting{
+        "Symbols", &DisplaySettings::ColorSymbols, &DisplaySettings::SetColorSymbols,
+        &DisplaySettings::ColorSymbolsChanged});
+    UIFactory::MakeButton(card, "MoreRestartButton", "Restart", {0, -90}, {280, 80},
                           [panel] { panel->OnClickRestart(); });
     UIFactory::MakeButton(
-        card, "MoreCloseButton", "Continue", {0, -110}, {280, 80}, [panel] { panel->Exit(); },
+        card, "MoreCloseButton", "Continue", {0, -200}, {280, 80}, [panel] { panel->Exit(); },
         UIFactory::QUIET_BUTTON_COLOR);
     object.SetActive(false);
     return panel;

@@ -7,7 +7,9 @@
 #include "game/board/BoardTemplates.h"
 #include "game/control/GamePlayManager.h"
 #include "game/control/InputController.h"
+#include "game/control/KeyboardPlay.h"
 #include "game/control/LevelManager.h"
+#include "game/shapes/PieceSymbols.h"
 #include "game/shapes/ShapePoolConfig.h"
 #include "game/shapes/ShapeProvider.h"
 #include "game/shapes/ShapeTemplates.h"
@@ -45,6 +47,9 @@ void MainScene::Build(World& world, const Clips& clips) {
     GameObject& controlObject = world.CreateObject("GamePlayManager");
     Handle<GamePlayManager> gamePlayManager =
         controlObject.AddComponent<GamePlayManager>(std::move(control));
+    // After the controller, so every frame's keys act on its finished drag step.
+    controlObject.AddComponent<KeyboardPlay>(gamePlayManager);
+    boardComponent->Object().AddComponent<PieceSymbols>();
 
     world.CreateObject("LevelManager")
         .AddComponent<Game::LevelManager>(boardComponent, gamePlayManager);

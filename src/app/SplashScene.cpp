@@ -6,11 +6,13 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/EventSystem.h"
 #include "engine/widgets/Image.h"
+#include "engine/widgets/KeyboardFocus.h"
 #include "engine/widgets/Text.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/HouseAdHost.h"
 #include "game/ads/VideoAdsScript.h"
 #include "game/common/UIFactory.h"
+#include "game/common/UISprites.h"
 #include "game/control/GameManager.h"
 #include "game/layout/ScreenShotManager.h"
 #include "game/storage/AudioManager.h"
@@ -155,6 +157,7 @@ void SplashScene::Build() {
 
     GameObject& events = world.CreateObject("EventSystem");
     events.AddComponent<EventSystem>();
+    events.AddComponent<KeyboardFocus>()->ringSprite = UISprites::FocusRing();
     events.DontDestroyOnLoad();
 
     GameObject& holder = UIFactory::MakeCanvas("SharedUIManager", SHARED_UI_SORTING_ORDER);

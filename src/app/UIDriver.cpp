@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/widgets/Button.h"
+#include "engine/widgets/KeyboardFocus.h"
 #include "engine/widgets/Text.h"
 #include "game/ui/ShowHidable.h"
 
@@ -48,6 +49,11 @@ void UIDriver::Extend(Driver& driver) {
             if (button->IsInteractable())
                 buttons.push_back(button->Object().Name());
         return buttons;
+    });
+    driver.AddStateField("focus", [] {
+        Handle<KeyboardFocus> focus = KeyboardFocus::Current();
+        Handle<Button> button = focus ? focus->Focused() : nullptr;
+        return button ? Driver::Json(button->Object().Name()) : Driver::Json(nullptr);
     });
     driver.AddStateField("texts", [&driver] {
         Driver::Json texts = Driver::Json::object();

@@ -1,5 +1,6 @@
 #include "engine/Input.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace {
@@ -9,11 +10,19 @@ struct InputState {
     bool held = false;
     Vec2 position;
     std::optional<int> touch;
-    std::set<char> keys;
+    // The keys pressed in this frame, by lower-case name.
+    std::vector<std::string> keys;
 };
 InputState& State() {
     static InputState state;
     return state;
+}
+
+std::string Lowered(std::string_view name) {
+    std::string lowered(name);
+    for (char& c : lowered)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lowered;
 }
 } // namespace
 
@@ -36,7 +45,32 @@ std::optional<int> Input::FirstTouchId() {
     return State().touch;
 }
 bool Input::GetKeyDown(char key) {
-    return State().keys.count(static_cast<char>(std::tolower(static_cast<unsigned char>(key)))) > 0;
+    return GetKeyDown(std::string_view(&key, 1));
+}
+
+bool Input::GetKeyDown(std::string_view name) {
+    const auto& keys = State().keys;
+    return std::find(keys.begin(), keys.end(), Lowered(name)) != keys.end();
+}
+
+bool Input::AnyKeyDown() {
+    return !State().keys.empty();
+}
+
+std::optional<std::string> Input::KnownKeyName(std::string_view name) {
+    if (name.size() == 1) {
+        const auto c = static_cast<unsigned char>(name[0]);
+        if (std::isalpha(c))
+            return std::string(1, static_cast<char>(std::toupper(c)));
+        if (std::isdigit(c))
+            return std::string(name);
+        return std::nullopt;
+    }
+    const std::string lowered = Lowered(name);
+    for (const char* known : NAMED_KEYS)
+        if (Lowered(known) == lowered)
+            return std::string(known);
+    return std::nullopt;
 }
 
 void Input::PressPointer(Vec2 screenPosition) {
@@ -64,7 +98,14 @@ void Input::SetTouch(std::optional<int> fingerId) {
 }
 
 void Input::PressKey(char key) {
-    State().keys.insert(static_cast<char>(std::tolower(static_cast<unsigned char>(key))));
+    PressKey(std::string_view(&key, 1));
+}
+
+void Input::PressKey(std::string_view name) {
+    auto& keys = State().keys;
+    std::string lowered = Lowered(name);
+    if (!lowered.empty() && std::find(keys.begin(), keys.end(), lowered) == keys.end())
+        keys.push_back(std::move(lowered));
 }
 
 void Input::CancelPointer() {

@@ -2,9 +2,11 @@
 
 #include "base/Vec2.h"
 
+#include <array>
 #include <optional>
-#include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
 // Pointer and keyboard state of the current frame. A backend, a test or the driver writes it
 // before the frame runs; the "this frame" flags are cleared when the frame ends.
@@ -19,17 +21,30 @@ public:
     static int TouchCount();
     // Identifier of the first touch, or none without touches.
     static std::optional<int> FirstTouchId();
+    // Keys go by SDL's key names ("A", "1", "Tab", "Return", "Space", "Escape", "Left", ...),
+    // matched without regard to case; a letter may also be given as its char.
     static bool GetKeyDown(char key);
+    static bool GetKeyDown(std::string_view name);
+    // Whether any key was pressed in this frame.
+    static bool AnyKeyDown();
+    // The SDL spelling of a key the game knows (a letter, a digit or one of NAMED_KEYS), matched
+    // without regard to case; none for any other name.
+    static std::optional<std::string> KnownKeyName(std::string_view name);
 
     static void PressPointer(Vec2 screenPosition);
     static void MovePointer(Vec2 screenPosition);
     static void ReleasePointer(Vec2 screenPosition);
     static void SetTouch(std::optional<int> fingerId);
     static void PressKey(char key);
+    static void PressKey(std::string_view name);
     // A lost focus or a cancelled touch: the held pointer goes up where it is.
     static void CancelPointer();
 
     // Runs when a frame ends.
     static void EndFrame();
     static void Reset();
+
+    static constexpr std::array<const char*, 12> NAMED_KEYS = {
+        "Tab",   "Return", "Space", "Escape", "Backspace", "Left",
+        "Right", "Up",     "Down",  "Home",   "End",       "Keypad Enter"};
 };

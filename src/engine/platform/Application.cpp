@@ -21,6 +21,7 @@ std::string& DataPathStore() {
     return path;
 }
 bool quitRequested = false;
+bool prefersReducedMotion = false;
 
 std::string Lowered(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -99,4 +100,11 @@ bool Application::QuitRequested() {
 }
 void Application::ResetQuit() {
     quitRequested = false;
+}
+
+bool Application::PrefersReducedMotion() {
+    return prefersReducedMotion;
+}
+void Application::SetPrefersReducedMotion(bool value) {
+    prefersReducedMotion = value;
 }

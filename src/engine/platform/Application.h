@@ -25,6 +25,10 @@ public:
     static void Quit();
     static bool QuitRequested();
     static void ResetQuit();
+    // Whether the platform asks for less motion (the browser's prefers-reduced-motion); the
+    // backend that can tell sets it, false elsewhere.
+    static bool PrefersReducedMotion();
+    static void SetPrefersReducedMotion(bool value);
 
     static constexpr const char* DEFAULT_NAME = "app";
 };

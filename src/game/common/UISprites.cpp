@@ -55,6 +55,27 @@ std::shared_ptr<Sprite> UISprites::RoundedRect() {
     return sprite;
 }
 
+std::shared_ptr<Sprite> UISprites::FocusRing() {
+    static const std::shared_ptr<Sprite> sprite = [] {
+        const int size = CORNER_RADIUS * 2 + 2;
+        auto texture = std::make_shared<Texture>(size, size, "UIFocusRing");
+        const float r = static_cast<float>(CORNER_RADIUS);
+        const float inner = r - static_cast<float>(FOCUS_RING_WIDTH);
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+                const float cx = std::clamp(px, r, static_cast<float>(size) - r);
+                const float cy = std::clamp(py, r, static_cast<float>(size) - r);
+                const float outside = DiscCoverage(px, py, cx, cy, r);
+                const float hole = DiscCoverage(px, py, cx, cy, inner);
+                texture->SetPixel(x, y, Rgba{1, 1, 1, Clamp01(outside - hole)});
+            }
+        }
+        return Finish(texture, "UIFocusRing", r);
+    }();
+    return sprite;
+}
+
 std::shared_ptr<Sprite> UISprites::Solid() {
     static const std::shared_ptr<Sprite> sprite = [] {
         auto texture = std::make_shared<Texture>(4, 4, "UISolid");

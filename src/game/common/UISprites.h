@@ -10,6 +10,9 @@ class UISprites {
 public:
     // A rounded rectangle nine-sliced at its corners, for panel backgrounds and buttons.
     static std::shared_ptr<Sprite> RoundedRect();
+    // The frame of RoundedRect alone, FOCUS_RING_WIDTH pixels wide, nine-sliced like it: drawn
+    // around the button that has the keyboard focus.
+    static std::shared_ptr<Sprite> FocusRing();
     // A plain white square, for overlays and strips.
     static std::shared_ptr<Sprite> Solid();
     // The loudspeaker of the sound button: with sound waves while sound is on, crossed out
@@ -24,6 +27,7 @@ public:
 
     static constexpr int CORNER_RADIUS = 24;
     static constexpr int ICON_SIZE = 64;
+    static constexpr int FOCUS_RING_WIDTH = 6;
 
 private:
     static std::shared_ptr<Sprite> Speaker(bool on);

@@ -100,12 +100,10 @@ void GamePlayManager::Update() {
     }
     if (_pendingShape && !Placing())
         TryPendingPickUp();
-    if (Dragging()) {
-        const Vec2 point = MouseWorldPoint();
-        ShapeOnPointerDrag(point - _lastDragPoint);
-        _lastDragPoint = point;
-    }
-    if (Dragging() && (Input::GetMouseButtonUp(0) || !Input::GetMouseButton(0)))
+    if (Dragging())
+        DragStep();
+    if (Dragging() && _dragSource == DragSource::Pointer &&
+        (Input::GetMouseButtonUp(0) || !Input::GetMouseButton(0)))
         Release();
 }
 
@@ -115,9 +113,44 @@ void GamePlayManager::OnDisable() {
     _pendingShape = nullptr;
 }
 
+bool GamePlayManager::KeyPickUp(const Handle<Shape>& shape, Vec2 origin) {
+    if (!_active || _isOver || Dragging() || Placing() || !HolderOf(shape))
+        return false;
+    _dragSource = DragSource::Keys;
+    _keyAim = origin;
+    // Where a finger would hold the shape once lifted onto the aim.
+    _keyPoint = origin - Vec2{0, LIFT_OFFSET};
+    PickUp(shape);
+    DragStep();
+    return true;
+}
+
+void GamePlayManager::KeyAim(Vec2 origin) {
+    _keyAim = origin;
+    if (KeyDragging())
+        DragStep();
+}
+
+void GamePlayManager::KeyRelease() {
+    if (!KeyDragging())
+        return;
+    DragStep();
+    Release();
+}
+
+void GamePlayManager::DragStep() {
+    // The key drag's point moves by the gap between the shape's origin and the aim, so the
+    // step lands the origin on the aim.
+    if (_dragSource == DragSource::Keys)
+        _keyPoint = _lastDragPoint + (_keyAim - _draggingShape->Object().Position().ToVec2());
+    const Vec2 point = DragPointerPoint();
+    ShapeOnPointerDrag(point - _lastDragPoint);
+    _lastDragPoint = point;
+}
+
 void GamePlayManager::ShapeOnPointerDown() {
     _draggingShape->SetIsFront(true);
-    _draggingPoint = MouseWorldPoint();
+    _draggingPoint = DragPointerPoint();
     _board->OnStartDragShape(_draggingShape);
     _liftRoutine = StartRoutine(ShapePointerDownAnim());
 }
@@ -149,7 +182,7 @@ Routine GamePlayManager::ShapePointerDownAnim() {
 void GamePlayManager::ShapeOnPointerDrag(Vec2 delta) {
     GameObject& object = _draggingShape->Object();
     object.SetPosition(object.Position() + Vec3{delta.x, delta.y, 0});
-    _draggingPoint = MouseWorldPoint();
+    _draggingPoint = DragPointerPoint();
     _board->OnDragShape();
 }
 
@@ -209,6 +242,10 @@ Handle<Shape> GamePlayManager::ShapeUnderPointer() const {
     return HolderOf(shape) ? shape : nullptr;
 }
 
+Vec2 GamePlayManager::DragPointerPoint() const {
+    return _dragSource == DragSource::Keys ? _keyPoint : MouseWorldPoint();
+}
+
 Handle<TileHolder> GamePlayManager::HolderOf(const Handle<Shape>& shape) const {
     if (!shape)
         return nullptr;
@@ -226,19 +263,21 @@ void GamePlayManager::PickUp(const Handle<Shape>& shape) {
     _pendingShape = nullptr;
     _draggingShape = shape;
     ShapeOnPointerDown();
-    _lastDragPoint = MouseWorldPoint();
+    _lastDragPoint = DragPointerPoint();
 }
 
 void GamePlayManager::Release() {
     StopRoutine(_liftRoutine);
     _dropRoutine = StartRoutine(HandleShapeOnPointerUp());
     _draggingShape = nullptr;
+    _dragSource = DragSource::Pointer;
 }
 
 void GamePlayManager::CancelDrag() {
     StopRoutine(_liftRoutine);
     const Handle<Shape> shape = _draggingShape;
     _draggingShape = nullptr;
+    _dragSource = DragSource::Pointer;
     if (!shape)
         return;
     shape->SetIsFront(false);

@@ -31,6 +31,10 @@ class TileHolder;
 // switched off; every drag thus ends on the board or back in its slot. A press over a UI
 // element that takes pointer hits (buttons, panel and dialog backgrounds, the ad overlay)
 // picks nothing up.
+//
+// Keys (and gamepads) make the same moves through a key drag: the pick-up, lift, drag steps,
+// preview, release and drop are the pointer's, only the drag's point is aimed by the keys
+// instead of read from the pointer.
 class GamePlayManager : public Component {
 public:
     // The values a scene editor would set.
@@ -82,6 +86,19 @@ public:
     int GetRandomShapeColor() const;
     const std::vector<Coord>& GetRandomShapeCoordinates() const;
 
+    // Picks `shape` up for a key drag, as a press on it would, when it rests in a tray slot, the
+    // controller takes input and nothing is dragged or placing; returns whether it did. A drag
+    // step follows at once, and every step from then on moves the shape so its origin (its cell
+    // (0, 0)) lands on `origin` (world), the lift included.
+    bool KeyPickUp(const Handle<Shape>& shape, Vec2 origin);
+    // Aims the key drag anew, with a drag step at once: the board previews the new aim in the
+    // frame of the key.
+    void KeyAim(Vec2 origin);
+    // Lets the key drag go at once, after a drag step onto the aim, as a pointer released there
+    // would: the drop starts, or the shape flies back to its slot.
+    void KeyRelease();
+    bool KeyDragging() const { return Dragging() && _dragSource == DragSource::Keys; }
+
     void ShapeOnPointerDown();
     void ShapeOnPointerDrag(Vec2 delta);
     void ShapeOnPointerUp();
@@ -104,6 +121,8 @@ protected:
     void OnDisable() override;
 
 private:
+    enum class DragSource { Pointer, Keys };
+
     // The lift, a routine on this component from the pick-up for about 1/13 s.
     Routine ShapePointerDownAnim();
     // The drop, a routine on this component from the release until the placement and the
@@ -113,6 +132,10 @@ private:
     // The tray shape under the pointer, or none while the pointer is over a UI element that
     // takes pointer hits.
     Handle<Shape> ShapeUnderPointer() const;
+    // The drag's point: the pointer in the world, or the key drag's point.
+    Vec2 DragPointerPoint() const;
+    // One step of the drag: the shape follows the drag's point and the board previews it.
+    void DragStep();
     Handle<TileHolder> HolderOf(const Handle<Shape>& shape) const;
     void PickUp(const Handle<Shape>& shape);
     void Release();
@@ -135,4 +158,7 @@ private:
     RoutineHandle _liftRoutine;
     RoutineHandle _dropRoutine;
     Handle<Shape> _pendingShape;
+    DragSource _dragSource = DragSource::Pointer;
+    Vec2 _keyAim;
+    Vec2 _keyPoint;
 };

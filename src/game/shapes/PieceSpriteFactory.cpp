@@ -27,6 +27,81 @@ Rgba Shade(Rgba c, float amount) {
     return {c.r * k, c.g * k, c.b * k, c.a};
 }
 
+Rgba Over(Rgba below, Rgba above, float coverage) {
+    const float a = above.a * coverage;
+    return {below.r + (above.r - below.r) * a, below.g + (above.g - below.g) * a,
+            below.b + (above.b - below.b) * a, below.a};
+}
+
+// Whether the point (u, v) of the symbol's box [-1, 1]^2 lies inside symbol `symbol`, grown by
+// `grow` box units (the rim is the symbol grown).
+bool InSymbol(int symbol, float u, float v, float grow) {
+    const float au = std::fabs(u);
+    const float av = std::fabs(v);
+    switch (symbol) {
+    case 0:
+        return u * u + v * v <= (0.78f + grow) * (0.78f + grow);
+    case 1: {
+        // Upward triangle, base at v = -0.7, apex at v = 0.85.
+        const float halfWidth = (0.85f - v) * 0.62f;
+        return v >= -0.7f - grow && v <= 0.85f + grow && au <= halfWidth + grow * 1.6f;
+    }
+    case 2:
+        return au <= 0.68f + grow && av <= 0.68f + grow;
+    case 3:
+        return au + av <= 0.95f + grow * 1.4f;
+    case 4:
+        return (au <= 0.26f + grow && av <= 0.88f + grow) ||
+               (av <= 0.26f + grow && au <= 0.88f + grow);
+    case 5: {
+        const float a = std::fabs(u + v) * 0.7071f;
+        const float b = std::fabs(u - v) * 0.7071f;
+        return (a <= 0.24f + grow && b <= 0.86f + grow) || (b <= 0.24f + grow && a <= 0.86f + grow);
+    }
+    case 6: {
+        const float r = std::sqrt(u * u + v * v);
+        return r <= 0.86f + grow && r >= 0.5f - grow;
+    }
+    default:
+        return au <= 0.88f + grow && av <= 0.24f + grow;
+    }
+}
+
+// Paints the symbol over the middle of the texture, 4 x 4 samples a pixel.
+void PaintSymbol(Texture& texture, int symbol) {
+    constexpr int SAMPLES = 4;
+    constexpr float BOX = 0.5f;
+    constexpr float RIM = 0.14f;
+    const int pixels = texture.Width();
+    const float size = static_cast<float>(pixels);
+    const float half = size * BOX * 0.5f;
+    for (int y = 0; y < pixels; ++y) {
+        for (int x = 0; x < pixels; ++x) {
+            int inside = 0;
+            int rim = 0;
+            for (int sy = 0; sy < SAMPLES; ++sy) {
+                for (int sx = 0; sx < SAMPLES; ++sx) {
+                    const float px = x + (sx + 0.5f) / SAMPLES;
+                    const float py = y + (sy + 0.5f) / SAMPLES;
+                    const float u = (px - size * 0.5f) / half;
+                    const float v = (py - size * 0.5f) / half;
+                    if (InSymbol(symbol, u, v, 0))
+                        ++inside;
+                    else if (InSymbol(symbol, u, v, RIM))
+                        ++rim;
+                }
+            }
+            if (inside == 0 && rim == 0)
+                continue;
+            constexpr float TOTAL = SAMPLES * SAMPLES;
+            Rgba c = texture.GetPixel(x, y);
+            c = Over(c, PieceSpriteFactory::SYMBOL_RIM_COLOR, rim / TOTAL);
+            c = Over(c, PieceSpriteFactory::SYMBOL_COLOR, inside / TOTAL);
+            texture.SetPixel(x, y, c);
+        }
+    }
+}
+
 std::shared_ptr<Sprite> SpriteOf(const std::shared_ptr<Texture>& texture, int pixels) {
     texture->Apply();
     return Sprite::Create(texture, static_cast<float>(pixels), {0.5f, 0.5f}, texture->Name());
@@ -35,7 +110,12 @@ std::shared_ptr<Sprite> SpriteOf(const std::shared_ptr<Texture>& texture, int pi
 } // namespace
 
 std::shared_ptr<Sprite> PieceSpriteFactory::CreatePieceSprite(Rgba color, int pixels) {
-    auto texture = std::make_shared<Texture>(pixels, pixels, "piece");
+    return SpriteOf(CreatePieceTexture(color, std::nullopt, pixels), pixels);
+}
+
+std::shared_ptr<Texture>
+PieceSpriteFactory::CreatePieceTexture(Rgba color, std::optional<int> symbol, int pixels) {
+    auto texture = std::make_shared<Texture>(pixels, pixels, symbol ? "piece symbol" : "piece");
     const float size = static_cast<float>(pixels);
     const float inset = size * 0.03f;
     const float radius = size * 0.16f;
@@ -67,7 +147,10 @@ std::shared_ptr<Sprite> PieceSpriteFactory::CreatePieceSprite(Rgba color, int pi
             texture->SetPixel(x, y, c);
         }
     }
-    return SpriteOf(texture, pixels);
+    if (symbol)
+        PaintSymbol(*texture, ((*symbol % SYMBOL_COUNT) + SYMBOL_COUNT) % SYMBOL_COUNT);
+    texture->Apply();
+    return texture;
 }
 
 std::shared_ptr<Sprite> PieceSpriteFactory::CreateEmptyCellSprite(int pixels) {

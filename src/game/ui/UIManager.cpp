@@ -1,8 +1,11 @@
 #include "game/ui/UIManager.h"
 
+#include "engine/widgets/KeyboardFocus.h"
+#include "game/control/KeyboardPlay.h"
 #include "game/control/LevelManager.h"
 #include "game/ui/GameOverPanel.h"
 #include "game/ui/GamePlayPanel.h"
+#include "game/ui/MorePanel.h"
 
 namespace Game {
 
@@ -13,11 +16,25 @@ void UIManager::Awake() {
 void UIManager::OnEnable() {
     _startedId = LevelManager::GameStarted.Subscribe(*this, [this] { OnGameStarted(); });
     _overId = LevelManager::GameOver.Subscribe(*this, [this] { OnGameOver(); });
+    _menuId = KeyboardPlay::MenuRequested.Subscribe(*this, [this] { OnMenuRequested(); });
+    _backId = KeyboardFocus::BackPressed.Subscribe(*this, [this] { OnBackPressed(); });
 }
 
 void UIManager::OnDisable() {
     LevelManager::GameStarted.Unsubscribe(_startedId);
     LevelManager::GameOver.Unsubscribe(_overId);
+    KeyboardPlay::MenuRequested.Unsubscribe(_menuId);
+    KeyboardFocus::BackPressed.Unsubscribe(_backId);
+}
+
+void UIManager::OnMenuRequested() {
+    if (_gamePlayPanel && _morePanel && !_morePanel->Showing())
+        _gamePlayPanel->OnClickMore();
+}
+
+void UIManager::OnBackPressed() {
+    if (_morePanel && _morePanel->CurrentShowState() == ShowState::Show)
+        _morePanel->Exit();
 }
 
 void UIManager::OnGameStarted() {

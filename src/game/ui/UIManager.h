@@ -12,7 +12,8 @@ class GamePlayPanel;
 class MorePanel;
 
 // Switches the game scene's screens on the game-state events: the in-game panel when a game
-// starts, the game-over panel GAME_OVER_DELAY seconds after the game is over.
+// starts, the game-over panel GAME_OVER_DELAY seconds after the game is over. The keys' Escape
+// opens the more panel during play (as its button does) and closes it again while it is shown.
 class UIManager : public Component {
 public:
     static constexpr float GAME_OVER_DELAY = 1.2f;
@@ -30,6 +31,10 @@ public:
 
     void OnGameStarted();
     void OnGameOver();
+    // Handler of KeyboardPlay::MenuRequested.
+    void OnMenuRequested();
+    // Handler of KeyboardFocus::BackPressed.
+    void OnBackPressed();
     // Started by OnGameOver; shows the game-over panel in the routine step of the first frame
     // after GAME_OVER_DELAY seconds of game time.
     Routine GameOverEnumerator();
@@ -37,7 +42,8 @@ public:
 protected:
     // When created.
     void Awake() override;
-    // Each time it is enabled / disabled: subscribes to / unsubscribes from the game-state events.
+    // Each time it is enabled / disabled: subscribes to / unsubscribes from the game-state and
+    // key events.
     void OnEnable() override;
     void OnDisable() override;
 
@@ -47,6 +53,8 @@ private:
     Handle<Game::MorePanel> _morePanel;
     Event<>::SubscriptionId _startedId = 0;
     Event<>::SubscriptionId _overId = 0;
+    Event<>::SubscriptionId _menuId = 0;
+    Event<>::SubscriptionId _backId = 0;
 
     static inline Handle<UIManager> _instance;
 };

@@ -24,10 +24,34 @@ constexpr float LETTERBOX_SHADE = 0.55f;
 constexpr float DISPLAY_FILL = 0.9f;
 constexpr size_t MAX_FRAME_TIMES = 1 << 20;
 
-std::optional<char> LetterOf(SDL_Keycode key) {
-    if (key >= SDLK_a && key <= SDLK_z)
-        return static_cast<char>('a' + (key - SDLK_a));
-    return std::nullopt;
+// The game's key for a gamepad button: the D-pad moves, A presses, B and Start go back, the
+// shoulders cycle.
+const char* KeyOfButton(Uint8 button) {
+    switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        return "Left";
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        return "Right";
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        return "Up";
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        return "Down";
+    case SDL_CONTROLLER_BUTTON_A:
+        return "Return";
+    case SDL_CONTROLLER_BUTTON_B:
+    case SDL_CONTROLLER_BUTTON_START:
+        return "Escape";
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+        return "Tab";
+    default:
+        return nullptr;
+    }
+}
+
+// Held arrow keys repeat, so the aim can be walked across the board; other keys act once.
+bool Repeats(SDL_Keycode key) {
+    return key == SDLK_LEFT || key == SDLK_RIGHT || key == SDLK_UP || key == SDLK_DOWN;
 }
 } // namespace
 
@@ -36,6 +60,7 @@ WindowBackend::WindowBackend() : WindowBackend(Options{}) {}
 WindowBackend::WindowBackend(Options options) : _options(std::move(options)) {}
 
 WindowBackend::~WindowBackend() {
+    _controllers.clear();
     _ui.reset();
     _text.reset();
     _sound.reset();
@@ -56,6 +81,9 @@ bool WindowBackend::Open(std::string& error) {
         return false;
     }
     _videoStarted = true;
+    // Gamepads are optional: without them the keyboard and the pointer still play.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        Log::Warning(std::string("[window] no gamepads: ") + SDL_GetError());
     Screen::SetSize(Screen::DEFAULT_WIDTH, Screen::DEFAULT_HEIGHT);
     PlaceWindow();
     _window.reset(SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED,
@@ -103,6 +131,17 @@ void WindowBackend::PlaceWindow() {
         return;
     _options.width = std::max(1, _options.width * room / _options.height);
     _options.height = room;
+}
+
+void WindowBackend::OpenController(int deviceIndex) {
+    if (!SDL_IsGameController(deviceIndex))
+        return;
+    SdlGameControllerPtr controller(SDL_GameControllerOpen(deviceIndex));
+    if (!controller) {
+        Log::Warning(std::string("[window] cannot open gamepad: ") + SDL_GetError());
+        return;
+    }
+    _controllers.push_back(std::move(controller));
 }
 
 uint32_t WindowBackend::WindowId() const {
@@ -170,10 +209,25 @@ void WindowBackend::HandleEvent(const SDL_Event& event) {
         }
         break;
     case SDL_KEYDOWN:
-        if (event.key.keysym.sym == SDLK_ESCAPE)
-            _keepRunning = false;
-        else if (auto letter = LetterOf(event.key.keysym.sym); letter && !event.key.repeat)
-            Input::PressKey(*letter);
+        if (!event.key.repeat || Repeats(event.key.keysym.sym))
+            if (auto name = Input::KnownKeyName(SDL_GetKeyName(event.key.keysym.sym)))
+                Input::PressKey(*name);
+        break;
+    case SDL_CONTROLLERDEVICEADDED:
+        OpenController(event.cdevice.which);
+        break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        _controllers.erase(
+            std::remove_if(_controllers.begin(), _controllers.end(),
+                           [&](const SdlGameControllerPtr& controller) {
+                               return SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(
+                                          controller.get())) == event.cdevice.which;
+                           }),
+            _controllers.end());
+        break;
+    case SDL_CONTROLLERBUTTONDOWN:
+        if (const char* key = KeyOfButton(event.cbutton.button))
+            Input::PressKey(key);
         break;
     // Mouse events that SDL makes up from touches are skipped: the finger events below carry them.
     case SDL_MOUSEBUTTONDOWN:

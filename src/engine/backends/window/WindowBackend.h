@@ -22,7 +22,8 @@ class UiDrawer;
 
 // The desktop backend on SDL2: a resizable portrait window showing the logical screen
 // letterboxed at the drawable's pixel size, the mouse's left button and the first finger as
-// the primary pointer, letter keys, sound through SDL2_mixer and PNG capture.
+// the primary pointer, the keys the game knows (Input::KnownKeyName) and gamepad buttons as
+// those keys, sound through SDL2_mixer and PNG capture. The window ends when it is closed.
 class WindowBackend : public Backend {
 public:
     struct Options {
@@ -85,6 +86,8 @@ private:
     // Draws the whole frame into the back buffer without presenting it.
     void Render(World& world);
     void PlaceWindow();
+    // A gamepad SDL reports as added, by device index; devices SDL cannot map are left alone.
+    void OpenController(int deviceIndex);
 
     Options _options;
     bool _videoStarted = false;
@@ -95,6 +98,7 @@ private:
     std::unique_ptr<TextCache> _text;
     std::unique_ptr<SoundPlayer> _sound;
     std::unique_ptr<UiDrawer> _ui;
+    std::vector<SdlGameControllerPtr> _controllers;
     WorldDrawer _worldDrawer;
     Letterbox _view;
     bool _vsync = false;

@@ -52,6 +52,8 @@ using Picture = PngPicture;
 class InputProbe : public Component {
 public:
     bool down = false, up = false, held = false, keyC = false;
+    // The watched key names pressed in the last frame.
+    std::vector<std::string> keys;
     Vec2 position;
     std::optional<int> touch;
 
@@ -62,6 +64,11 @@ protected:
         up = Input::GetMouseButtonUp(0);
         held = Input::GetMouseButton(0);
         keyC = Input::GetKeyDown('c');
+        keys.clear();
+        for (const char* name :
+             {"1", "Tab", "Left", "Right", "Up", "Down", "Return", "Space", "Escape"})
+            if (Input::GetKeyDown(name))
+                keys.push_back(name);
         position = Input::MousePosition();
         touch = Input::FirstTouchId();
     }
@@ -347,20 +354,64 @@ TEST_F(WindowBackendTest, CancelsTheHeldPointerWhenTheWindowLosesFocus) {
     EXPECT_FALSE(probe->held);
 }
 
-TEST_F(WindowBackendTest, PassesLetterKeysOnAndEndsOnEscapeOrClose) {
-    auto pushKey = [](SDL_Keycode key) {
-        SDL_Event event{};
-        event.type = SDL_KEYDOWN;
-        event.key.keysym.sym = key;
-        SDL_PushEvent(&event);
-    };
-    pushKey(SDLK_c);
+namespace {
+
+enum class Repeat { No, Yes };
+
+void PushKey(SDL_Keycode key, Repeat repeat = Repeat::No) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = key;
+    event.key.repeat = repeat == Repeat::Yes ? 1 : 0;
+    SDL_PushEvent(&event);
+}
+
+void PushButton(SDL_GameControllerButton button) {
+    SDL_Event event{};
+    event.type = SDL_CONTROLLERBUTTONDOWN;
+    event.cbutton.button = static_cast<Uint8>(button);
+    SDL_PushEvent(&event);
+}
+
+} // namespace
+
+TEST_F(WindowBackendTest, PassesKeysOnByNameAndEscapeDoesNotEndTheWindow) {
+    PushKey(SDLK_c);
     world->RunFrame(FRAME);
     EXPECT_TRUE(probe->keyC);
+    const std::vector<std::pair<SDL_Keycode, std::string>> cases = {
+        {SDLK_1, "1"},           {SDLK_TAB, "Tab"},     {SDLK_LEFT, "Left"},
+        {SDLK_RIGHT, "Right"},   {SDLK_UP, "Up"},       {SDLK_DOWN, "Down"},
+        {SDLK_RETURN, "Return"}, {SDLK_SPACE, "Space"}, {SDLK_ESCAPE, "Escape"}};
+    for (const auto& [key, name] : cases) {
+        PushKey(key);
+        world->RunFrame(FRAME);
+        EXPECT_EQ(probe->keys, std::vector<std::string>{name}) << name;
+    }
     EXPECT_TRUE(backend->KeepRunning());
-    pushKey(SDLK_ESCAPE);
+}
+
+TEST_F(WindowBackendTest, HeldArrowsRepeatAndOtherKeysActOnce) {
+    PushKey(SDLK_LEFT, Repeat::Yes);
+    PushKey(SDLK_RETURN, Repeat::Yes);
     world->RunFrame(FRAME);
-    EXPECT_FALSE(backend->KeepRunning());
+    EXPECT_EQ(probe->keys, std::vector<std::string>{"Left"});
+}
+
+TEST_F(WindowBackendTest, GamepadButtonsArriveAsTheirKeys) {
+    const std::vector<std::pair<SDL_GameControllerButton, std::string>> cases = {
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, "Left"}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "Right"},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, "Up"},     {SDL_CONTROLLER_BUTTON_DPAD_DOWN, "Down"},
+        {SDL_CONTROLLER_BUTTON_A, "Return"},       {SDL_CONTROLLER_BUTTON_B, "Escape"},
+        {SDL_CONTROLLER_BUTTON_START, "Escape"},   {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "Tab"}};
+    for (const auto& [button, name] : cases) {
+        PushButton(button);
+        world->RunFrame(FRAME);
+        EXPECT_EQ(probe->keys, std::vector<std::string>{name}) << name;
+    }
+    PushButton(SDL_CONTROLLER_BUTTON_Y);
+    world->RunFrame(FRAME);
+    EXPECT_TRUE(probe->keys.empty());
 }
 
 TEST_F(WindowBackendTest, EndsWhenTheWindowIsClosed) {
