@@ -87,6 +87,11 @@ Handle<MorePanel> BuildMorePanel(GameObject& canvas) {
     symbols->Object().AddComponent<SettingSwitch>(SettingSwitch::Setting{
         "Symbols", &DisplaySettings::ColorSymbols, &DisplaySettings::SetColorSymbols,
         &DisplaySettings::ColorSymbolsChanged});
+    auto motion = UIFactory::MakeButton(card, "MotionButton", "", {0, 24}, {340, 72}, {},
+                                        UIFactory::QUIET_BUTTON_COLOR);
+    motion->Object().AddComponent<SettingSwitch>(SettingSwitch::Setting{
+        "Less motion", &DisplaySettings::ReduceMotion, &DisplaySettings::SetReduceMotion,
+        &DisplaySettings::ReduceMotionChanged});
     UIFactory::MakeButton(card, "MoreRestartButton", "Restart", {0, -90}, {280, 80},
                           [panel] { panel->OnClickRestart(); });
     UIFactory::MakeButton(

@@ -133,6 +133,9 @@ TEST(KeyboardGame, EscapeOpensThePausePanelWhoseSettingsTheKeysSwitchAndEscapeCl
     state = PressWithKeys(app, "SymbolsButton");
     EXPECT_EQ(state["store"]["COLOR_SYMBOLS"], 1);
     EXPECT_EQ(state["texts"]["SymbolsButtonLabel"], "Symbols: On");
+    state = PressWithKeys(app, "MotionButton");
+    EXPECT_EQ(state["store"]["REDUCE_MOTION"], 1);
+    EXPECT_EQ(state["texts"]["MotionButtonLabel"], "Less motion: On");
     state = app.Send("key Escape").state;
     state = Reach(app, [](const json& s) { return s["ready"] == true; });
     EXPECT_EQ(state["panels"]["MorePanel"], "Hide");

@@ -7,6 +7,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/shapes/PieceSpriteFactory.h"
 #include "game/shapes/PieceSprites.h"
+#include "game/storage/DisplaySettings.h"
 
 #include <algorithm>
 #include <string>
@@ -52,6 +53,13 @@ BoardTemplates::BreakEffectTemplate(std::vector<std::shared_ptr<Texture>> colorP
     return Template<DiamondBreakEffect>(
         "DiamondBreakEffect", [colorParticles = std::move(colorParticles)](GameObject& root) {
             auto particle = root.AddComponent<ParticleSystem>();
+            // With less motion the shards fly slower and fade sooner; the burst plays when the
+            // clone wakes, after this build.
+            const float motion = DisplaySettings::MotionScale();
+            particle->startSpeedMin *= motion;
+            particle->startSpeedMax *= motion;
+            particle->startLifetimeMin *= motion;
+            particle->startLifetimeMax *= motion;
             auto effect = root.AddComponent<DiamondBreakEffect>();
             effect->_particle = particle;
             effect->_colorParticles = colorParticles;

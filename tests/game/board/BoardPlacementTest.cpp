@@ -1,6 +1,7 @@
 #include "BoardFixture.h"
 
 #include "engine/render/ParticleSystem.h"
+#include "game/storage/DisplaySettings.h"
 
 #include <gmock/gmock.h>
 
@@ -153,6 +154,41 @@ TEST_F(BoardPlacement, ClearsBothLinesOfASinglePieceWithOneBurstPerPieceInTheDra
     world.RunFrame(5.0f);
     Step();
     EXPECT_TRUE(Bursts().empty());
+}
+
+TEST_F(BoardPlacement, LessMotionShortensTheBurstsAndChangesNothingElse) {
+    struct Outcome {
+        std::vector<int> scores;
+        float fastest = 0;
+        float longest = 0;
+        size_t bursts = 0;
+    };
+    auto clearColumn = [this] {
+        for (auto* burst : Bursts())
+            world.DestroyImmediate(burst->Object());
+        scores.clear();
+        LayWhere([](int x, int y) { return x == 2 && y != 0; });
+        DragAnchorTo(MakeShape({{0, 0}}), CellPosition({2, 0}));
+        Drop();
+        Outcome outcome{scores};
+        for (auto* burst : Bursts()) {
+            for (const auto& shard : burst->GetComponent<ParticleSystem>()->Particles()) {
+                outcome.fastest = std::max(outcome.fastest, std::abs(shard.velocity.x));
+                outcome.longest = std::max(outcome.longest, shard.lifetime);
+            }
+            ++outcome.bursts;
+        }
+        return outcome;
+    };
+    const Outcome full = clearColumn();
+    DisplaySettings::SetReduceMotion(true);
+    const Outcome reduced = clearColumn();
+    EXPECT_EQ(reduced.scores, full.scores);
+    EXPECT_EQ(reduced.bursts, full.bursts);
+    EXPECT_GT(reduced.bursts, 0u);
+    EXPECT_LE(reduced.fastest, full.fastest * DisplaySettings::REDUCED_MOTION_SCALE + 1e-4f);
+    EXPECT_LE(reduced.longest, full.longest * DisplaySettings::REDUCED_MOTION_SCALE + 1e-4f);
+    EXPECT_GT(reduced.fastest, 0.0f);
 }
 
 TEST_F(BoardPlacement, ClearsParallelLinesAtOneCellPerFrameAndLeavesTheBoardIdle) {
