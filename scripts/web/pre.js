@@ -16,12 +16,3 @@ Module["preRun"] = (Module["preRun"] || []).concat(function() {
     removeRunDependency("fonts");
   });
 });
-
-// A JavaScript failure handed to C++ as a malloc'd UTF-8 text (the caller frees it).
-Module["bpErrorText"] = function(error) {
-  var text = String((error && error.message) || error);
-  var size = lengthBytesUTF8(text) + 1;
-  var out = _malloc(size);
-  stringToUTF8(text, out, size);
-  return out;
-};

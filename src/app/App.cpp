@@ -3,11 +3,11 @@
 #include "app/ClipFactory.h"
 #include "app/Driver.h"
 #include "app/MainScene.h"
+#include "app/NumberText.h"
 #include "app/SplashScene.h"
 #include "app/UIDriver.h"
 #include "engine/Input.h"
 #include "engine/World.h"
-#include "engine/render/Camera.h"
 #include "engine/widgets/EventSystem.h"
 #include "game/board/Board.h"
 #include "game/control/GameManager.h"
@@ -52,12 +52,9 @@ Handle<Board> GameBoard() {
     return controller ? controller->GetBoard() : nullptr;
 }
 
+// Without a camera the pointer goes to the point as given.
 Vec2 ToScreen(float x, float y) {
-    Handle<Camera> camera = Camera::Main();
-    if (!camera)
-        return Vec2{x, y};
-    const Vec3 screen = camera->WorldToScreenPoint(Vec3{x, y, 0});
-    return Vec2{screen.x, screen.y};
+    return Driver::ScreenPointOf(Vec2{x, y}).value_or(Vec2{x, y});
 }
 
 Vec2 CellCenter(const Board& board, Coord cell) {
@@ -67,23 +64,13 @@ Vec2 CellCenter(const Board& board, Coord cell) {
                 origin.y + pitch * static_cast<float>(cell.y)};
 }
 
-bool ParsePoint(const std::vector<std::string>& args, size_t first, float& x, float& y) {
-    return Driver::ParseFloat(args[first], x) && Driver::ParseFloat(args[first + 1], y);
-}
-
 // Adds a pointer command that moves the pointer to a world point and runs one frame.
 void AddPointerCommand(Driver& driver, const std::string& name, void (*write)(Vec2)) {
-    driver.AddCommand(
-        name, [&driver, name, write](const std::vector<std::string>& args, std::string& error) {
-            float x = 0, y = 0;
-            if (args.size() != 2 || !ParsePoint(args, 0, x, y)) {
-                error = name + " takes a world point X Y";
-                return false;
-            }
-            write(ToScreen(x, y));
-            driver.GetRuntime().Step();
-            return true;
-        });
+    driver.AddPointCommand(name, [&driver, write](Vec2 world, std::string&) {
+        write(ToScreen(world.x, world.y));
+        driver.GetRuntime().Step();
+        return true;
+    });
 }
 
 bool Place(Driver& driver, int slot, Coord cell) {
@@ -265,8 +252,8 @@ void App::ExtendDriver(Driver& driver) {
 
     driver.AddCommand("place", [&driver](const std::vector<std::string>& args, std::string& error) {
         int slot = 0, x = 0, y = 0;
-        if (args.size() != 3 || !Driver::ParseInt(args[0], slot) || !Driver::ParseInt(args[1], x) ||
-            !Driver::ParseInt(args[2], y)) {
+        if (args.size() != 3 || !NumberText::ParseWhole(args[0], slot) ||
+            !NumberText::ParseWhole(args[1], x) || !NumberText::ParseWhole(args[2], y)) {
             error = "place takes SLOT X Y (integers)";
             return false;
         }

@@ -1,73 +1,124 @@
 #include "app/AppOptions.h"
 
-#include <charconv>
+#include "app/App.h"
+#include "app/NumberText.h"
 
 namespace {
-template <class T> bool ParseNumber(const std::string& text, T& out) {
-    const char* end = text.data() + text.size();
-    auto result = std::from_chars(text.data(), end, out);
-    return result.ec == std::errc() && result.ptr == end && !text.empty();
+// One option of the command line. `value` names its argument (none for a flag); `read` stores
+// it, or fills `error` and returns false.
+struct Option {
+    const char* name;
+    const char* alias;
+    const char* value;
+    bool (*read)(AppOptions& options, const std::string& value, std::string& error);
+};
+
+const Option OPTIONS[] = {
+    {"--headless", nullptr, nullptr,
+     [](AppOptions& options, const std::string&, std::string&) {
+         options.headless = true;
+         return true;
+     }},
+    {"--seed", nullptr, "N",
+     [](AppOptions& options, const std::string& value, std::string& error) {
+         uint64_t seed = 0;
+         if (!NumberText::ParseWhole(value, seed)) {
+             error = "--seed takes a whole number, not '" + value + "'";
+             return false;
+         }
+         options.seed = seed;
+         return true;
+     }},
+    {"--data-dir", nullptr, "DIR",
+     [](AppOptions& options, const std::string& value, std::string& error) {
+         if (value.empty()) {
+             error = "--data-dir needs a folder";
+             return false;
+         }
+         options.dataDir = value;
+         return true;
+     }},
+    {"--fps", nullptr, "N",
+     [](AppOptions& options, const std::string& value, std::string& error) {
+         int fps = 0;
+         if (!NumberText::ParseWhole(value, fps) || fps < 1 || fps > 1000) {
+             error = "--fps takes a frame rate from 1 to 1000, not '" + value + "'";
+             return false;
+         }
+         options.fps = fps;
+         return true;
+     }},
+    {"--script", nullptr, "FILE",
+     [](AppOptions& options, const std::string& value, std::string&) {
+         options.scriptPath = value;
+         return true;
+     }},
+    {"--help", "-h", nullptr,
+     [](AppOptions& options, const std::string&, std::string&) {
+         options.help = true;
+         return true;
+     }},
+};
+
+const Option* Find(const std::string& word) {
+    for (const Option& option : OPTIONS)
+        if (word == option.name || (option.alias && word == option.alias))
+            return &option;
+    return nullptr;
 }
 } // namespace
 
-const char* AppOptions::Usage() {
-    return "usage: blockpuzzle [--headless] [--seed N] [--data-dir DIR] [--fps N] [--script FILE]";
+std::string AppOptions::Usage() {
+    std::string usage = "usage: blockpuzzle";
+    for (const Option& option : OPTIONS) {
+        if (std::string(option.name) == "--help")
+            continue;
+        usage += std::string(" [") + option.name;
+        if (option.value)
+            usage += std::string(" ") + option.value;
+        usage += "]";
+    }
+    return usage;
 }
 
 std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args,
                                             std::string& error) {
     AppOptions options;
     for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        auto value = [&](const char* name) -> const std::string* {
-            if (i + 1 >= args.size()) {
-                error = std::string(name) + " needs a value";
-                return nullptr;
-            }
-            return &args[++i];
-        };
-        if (arg == "--headless") {
-            options.headless = true;
-        } else if (arg == "--help" || arg == "-h") {
-            options.help = true;
-        } else if (arg == "--seed") {
-            const std::string* text = value("--seed");
-            uint64_t seed = 0;
-            if (!text)
-                return std::nullopt;
-            if (!ParseNumber(*text, seed)) {
-                error = "--seed takes a whole number, not '" + *text + "'";
-                return std::nullopt;
-            }
-            options.seed = seed;
-        } else if (arg == "--data-dir") {
-            const std::string* text = value("--data-dir");
-            if (!text)
-                return std::nullopt;
-            if (text->empty()) {
-                error = "--data-dir needs a folder";
-                return std::nullopt;
-            }
-            options.dataDir = *text;
-        } else if (arg == "--fps") {
-            const std::string* text = value("--fps");
-            int fps = 0;
-            if (!text)
-                return std::nullopt;
-            if (!ParseNumber(*text, fps) || fps < 1 || fps > 1000) {
-                error = "--fps takes a frame rate from 1 to 1000, not '" + *text + "'";
-                return std::nullopt;
-            }
-            options.fps = fps;
-        } else if (arg == "--script") {
-            const std::string* text = value("--script");
-            if (!text)
-                return std::nullopt;
-            options.scriptPath = *text;
-        } else {
-            error = "unknown option '" + arg + "'";
+        const Option* option = Find(args[i]);
+        if (!option) {
+            error = "unknown option '" + args[i] + "'";
             return std::nullopt;
         }
+        std::string value;
+        if (option->value) {
+            if (i + 1 >= args.size()) {
+                error = std::string(option->name) + " needs a value";
+                return std::nullopt;
+            }
+            value = args[++i];
+        }
+        if (!option->read(options, value, error))
+            return std::nullopt;
     }
     return options;
+}
+
+Runtime::Options AppOptions::ToRuntimeOptions() const {
+    Runtime::Options options = App::RuntimeOptions();
+    options.seed = seed;
+    options.dataDir = dataDir;
+    options.fps = fps;
+    return options;
+}
+
+bool AppOptions::OpenScript(std::ifstream& script, std::string& error) const {
+    if (scriptPath.empty())
+        return true;
+    script.open(scriptPath);
+    if (!script) {
+        error = "cannot read the script " + scriptPath;
+        return false;
+    }
+    return true;
 }

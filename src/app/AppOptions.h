@@ -1,11 +1,14 @@
 #pragma once
 
+#include "engine/Runtime.h"
+
 #include <cstdint>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
-// The command line of `blockpuzzle`.
+// The command line of `blockpuzzle`, the same for every native front end.
 struct AppOptions {
     bool headless = false;
     std::optional<uint64_t> seed;
@@ -14,8 +17,13 @@ struct AppOptions {
     std::string scriptPath;
     bool help = false;
 
-    // Fills `error` and returns nothing on a bad option.
+    // Fills `error` with one line and returns nothing on a bad option.
     static std::optional<AppOptions> Parse(const std::vector<std::string>& args,
                                            std::string& error);
-    static const char* Usage();
+    static std::string Usage();
+
+    // What the runtime is started with: the app's own options with these in them.
+    Runtime::Options ToRuntimeOptions() const;
+    // Opens the script when one was named; false with one line in `error` when it cannot be read.
+    bool OpenScript(std::ifstream& script, std::string& error) const;
 };

@@ -1,14 +1,14 @@
 #include "app/Driver.h"
 
+#include "app/NumberText.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "engine/render/Camera.h"
 #include "engine/store/KeyValueStore.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <iterator>
-#include <locale>
 #include <sstream>
 #include <string_view>
 
@@ -47,21 +47,25 @@ std::vector<std::string> Driver::Split(const std::string& line) {
     return words;
 }
 
-bool Driver::ParseFloat(const std::string& text, float& out) {
-    std::istringstream stream(text);
-    stream.imbue(std::locale::classic());
-    float value = 0;
-    stream >> value;
-    if (!stream || stream.peek() != std::char_traits<char>::eof() || !std::isfinite(value))
-        return false;
-    out = value;
-    return true;
+void Driver::AddPointCommand(const std::string& name, PointCommand command) {
+    AddCommand(name, [name, command = std::move(command)](const std::vector<std::string>& args,
+                                                          std::string& error) {
+        Vec2 world;
+        if (args.size() != 2 || !NumberText::ParseFloat(args[0], world.x) ||
+            !NumberText::ParseFloat(args[1], world.y)) {
+            error = name + " takes a world point X Y";
+            return false;
+        }
+        return command(world, error);
+    });
 }
 
-bool Driver::ParseInt(const std::string& text, int& out) {
-    const char* end = text.data() + text.size();
-    auto result = std::from_chars(text.data(), end, out);
-    return result.ec == std::errc() && result.ptr == end && !text.empty();
+std::optional<Vec2> Driver::ScreenPointOf(Vec2 world) {
+    Handle<Camera> camera = Camera::Main();
+    if (!camera)
+        return std::nullopt;
+    const Vec3 screen = camera->WorldToScreenPoint(Vec3{world.x, world.y, 0});
+    return Vec2{screen.x, screen.y};
 }
 
 void Driver::Print(const Json& json) {
@@ -75,8 +79,9 @@ void Driver::PrintError(const std::string& message) {
 }
 
 void Driver::Run(std::istream& in) {
+    Backend& backend = _runtime.GetWorld().GetBackend();
     std::string line;
-    while (std::getline(in, line))
+    while (backend.KeepRunning() && std::getline(in, line))
         if (!Execute(line))
             return;
 }
@@ -143,7 +148,7 @@ Driver::Json Driver::State() const {
 void Driver::AddEngineCommands() {
     AddCommand("frames", [this](const std::vector<std::string>& args, std::string& error) {
         int frames = 0;
-        if (args.size() != 1 || !ParseInt(args[0], frames) || frames < 0) {
+        if (args.size() != 1 || !NumberText::ParseWhole(args[0], frames) || frames < 0) {
             error = "frames takes a count";
             return false;
         }
@@ -152,11 +157,22 @@ void Driver::AddEngineCommands() {
     });
     AddCommand("wait", [this](const std::vector<std::string>& args, std::string& error) {
         float seconds = 0;
-        if (args.size() != 1 || !ParseFloat(args[0], seconds) || seconds < 0) {
+        if (args.size() != 1 || !NumberText::ParseFloat(args[0], seconds) || seconds < 0) {
             error = "wait takes seconds";
             return false;
         }
         _runtime.Wait(seconds);
+        return true;
+    });
+    // The last presented frame as a PNG; a backend that draws nothing answers with the reason.
+    AddCommand("screenshot", [this](const std::vector<std::string>& args, std::string& error) {
+        if (args.size() != 1) {
+            error = "screenshot takes a file";
+            return false;
+        }
+        if (!_runtime.GetWorld().GetBackend().CaptureScreen(args[0], error))
+            return false;
+        Print(Json{{"screenshot", args[0]}});
         return true;
     });
     AddCommand("state", [this](const std::vector<std::string>& args, std::string& error) {

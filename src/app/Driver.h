@@ -1,11 +1,13 @@
 #pragma once
 
+#include "base/Vec2.h"
 #include "engine/Runtime.h"
 
 #include <functional>
 #include <istream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -18,16 +20,21 @@ public:
     // Gets the command's arguments (the words after its name); returns false when they are
     // malformed, with `error` filled.
     using Command = std::function<bool(const std::vector<std::string>& args, std::string& error)>;
+    // Gets the world point X Y the command was given.
+    using PointCommand = std::function<bool(Vec2 world, std::string& error)>;
     using StateField = std::function<Json()>;
 
     Driver(Runtime& runtime, std::ostream& out);
 
     void AddCommand(const std::string& name, Command command);
+    // A command that takes a world point X Y; other arguments are refused with one message.
+    void AddPointCommand(const std::string& name, PointCommand command);
     // Documented fields print in DOCUMENTED_FIELDS order, others after "texts" in the order
     // they were added; adding a name again replaces its field.
     void AddStateField(const std::string& name, StateField field);
 
-    // Runs every line of `in` until `quit` or the end of input.
+    // Runs every line of `in` until `quit`, the end of input or the backend's end (the window
+    // closed).
     void Run(std::istream& in);
     // Returns false after `quit`.
     bool Execute(const std::string& line);
@@ -44,8 +51,8 @@ public:
     static constexpr const char* DOCUMENTED_FIELDS[] = {
         "scene", "frame",    "time",   "score",   "best",  "state", "over",  "board", "geometry",
         "tray",  "dragging", "panels", "buttons", "texts", "sound", "store", "log"};
-    static bool ParseFloat(const std::string& text, float& out);
-    static bool ParseInt(const std::string& text, int& out);
+    // Where a world point is on the logical screen, through the main camera; none without one.
+    static std::optional<Vec2> ScreenPointOf(Vec2 world);
 
 private:
     void AddEngineCommands();

@@ -70,7 +70,8 @@ protected:
     // the three per-frame hooks take the component out of that hook's walk (an override must
     // not call them).
     virtual void Update() { _noUpdate = true; }
-    // Every fixed step (Time::FIXED_STEP of game time) while enabled, before the per-frame steps.
+    // Every fixed step (World::FIXED_STEP_LENGTH of game time) while enabled, before the per-frame
+    // steps.
     virtual void FixedUpdate() { _noFixedUpdate = true; }
     // Every GUI pass, after the frame's routines.
     virtual void OnGUI() { _noGui = true; }

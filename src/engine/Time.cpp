@@ -12,7 +12,7 @@ float Time::UnscaledDeltaTime() {
     return World::Current().UnscaledDeltaTime();
 }
 float Time::FixedDeltaTime() {
-    return FIXED_STEP;
+    return World::FIXED_STEP_LENGTH;
 }
 float Time::TimeSinceStart() {
     return static_cast<float>(World::Current().TimeSinceStart());

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 // Game time of the current world. Every frame advances it by the frame's delta time times
-// the time scale; the fixed step has its own constant length.
+// the time scale; the fixed step has its own constant length, World::FIXED_STEP_LENGTH.
 class Time {
 public:
     static float DeltaTime();
@@ -19,6 +19,4 @@ public:
     static void SetTargetFrameRate(int framesPerSecond);
     // Local date and time as ticks of 100 ns since midnight, 1 January of the year 1.
     static int64_t NowTicks();
-
-    static constexpr float FIXED_STEP = 0.02f;
 };

@@ -43,6 +43,7 @@ public:
     //  10. a requested scene load
     //  11. the end-of-frame step set with SetFrameEndStep (the runtime's: the store commits
     //      the frame's writes as one transaction)
+    //  12. Input::EndFrame: the pointer's and keys' this-frame flags are cleared
     void RunFrame(float deltaTime);
     // Runs last in every frame; none by default.
     void SetFrameEndStep(std::function<void()> step) { _frameEndStep = std::move(step); }
@@ -104,6 +105,7 @@ public:
     template <class T> T* LastOfType(bool activeOnly = true) const;
     template <class T> const std::vector<Component*>& IndexOf() const;
 
+    // Game time of one fixed step, the only place it is set (Time::FixedDeltaTime reads it).
     static constexpr float FIXED_STEP_LENGTH = 0.02f;
     // Destroyed components whose memory is freed together, at the end of a frame.
     static constexpr size_t FREE_BATCH = 256;

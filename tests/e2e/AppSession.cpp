@@ -1,7 +1,7 @@
 #include "AppSession.h"
 
 #include "app/App.h"
-#include "app/Driver.h"
+#include "app/GameSession.h"
 #include "engine/Runtime.h"
 #include "engine/backends/headless/HeadlessBackend.h"
 
@@ -118,22 +118,17 @@ InProcessSession::InProcessSession(const std::string& dataDir, int seed) {
     Runtime::Options options = App::RuntimeOptions();
     options.seed = static_cast<uint64_t>(seed);
     options.dataDir = dataDir;
-    _runtime = std::make_unique<Runtime>(options, _backend.get());
-    App::RegisterScenes(_runtime->GetWorld());
-    App::Boot(_runtime->GetWorld());
-    _driver = std::make_unique<Driver>(*_runtime, _out);
-    App::ExtendDriver(*_driver);
+    _session = std::make_unique<GameSession>(options, *_backend, _out);
 }
 
 InProcessSession::~InProcessSession() {
-    _driver.reset();
-    _runtime.reset();
+    _session.reset();
 }
 
 std::vector<std::string> InProcessSession::Exchange(const std::string& line) {
     _out.str("");
-    _driver->Execute(line);
-    _driver->Execute("state");
+    _session->GetDriver().Execute(line);
+    _session->GetDriver().Execute("state");
     std::vector<std::string> lines;
     std::istringstream in(_out.str());
     for (std::string next; std::getline(in, next);)

@@ -10,9 +10,8 @@
 #include <string>
 #include <vector>
 
-class Driver;
+class GameSession;
 class HeadlessBackend;
-class Runtime;
 
 // One run of the app driven line by line, as a player or a bot would: every command is
 // followed by a `state`, so each call answers with the command's own output and the state
@@ -67,9 +66,8 @@ protected:
 
 private:
     std::unique_ptr<HeadlessBackend> _backend;
-    std::unique_ptr<Runtime> _runtime;
     std::ostringstream _out;
-    std::unique_ptr<Driver> _driver;
+    std::unique_ptr<GameSession> _session;
 };
 
 // Reads of a state that may lack a field (outside the game scene, an app without the screens)

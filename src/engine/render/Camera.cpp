@@ -19,6 +19,11 @@ Handle<Camera> Camera::Main() {
     return Handle<Camera>(fallback);
 }
 
+Rgba Camera::MainBackground() {
+    Handle<Camera> camera = Main();
+    return camera ? camera->backgroundColor : DEFAULT_BACKGROUND;
+}
+
 float Camera::Aspect() const {
     return static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height());
 }

@@ -10,11 +10,15 @@
 class Camera : public Component {
 public:
     float orthographicSize = 5;
-    Rgba backgroundColor{0.08f, 0.09f, 0.13f, 1};
+    static constexpr Rgba DEFAULT_BACKGROUND{0.08f, 0.09f, 0.13f, 1};
+
+    Rgba backgroundColor = DEFAULT_BACKGROUND;
     bool isMain = true;
 
     // The first enabled camera marked main, else the first enabled camera.
     static Handle<Camera> Main();
+    // What a backend clears the frame to: the main camera's background, else the default.
+    static Rgba MainBackground();
 
     float Aspect() const;
     float HalfWidth() const { return orthographicSize * Aspect(); }

@@ -81,3 +81,7 @@ WorldDrawList::ParticlePlace WorldDrawList::Place(const ParticleSystem::Particle
     place.rotation = particle.rotation;
     return place;
 }
+
+const Camera* WorldDrawList::MainCamera() {
+    return Camera::Main().Get();
+}

@@ -55,10 +55,32 @@ public:
     // without a main camera. Drawing runs no game code, so the pointers stay valid until the
     // next frame.
     static void Build(World& world, std::vector<Item>& items);
+    // Refills `items` and hands each to `drawSprite(renderer, camera)` or
+    // `drawParticles(system, camera)` in drawing order; nothing without a main camera.
+    template <class DrawSprite, class DrawParticles>
+    static void Draw(World& world, std::vector<Item>& items, DrawSprite&& drawSprite,
+                     DrawParticles&& drawParticles);
     // None for a sprite that has no area on screen or is fully transparent.
     static std::optional<SpritePlace> Place(const SpriteRenderer& renderer, const Camera& camera);
     static ParticlePlace Place(const ParticleSystem::Particle& particle, const Camera& camera);
+    // The camera the list is seen through; none without one.
+    static const Camera* MainCamera();
 
     // Particles shrink to this fraction of their size as they reach the end of their life.
     static constexpr float PARTICLE_END_SIZE = 0.35f;
 };
+
+template <class DrawSprite, class DrawParticles>
+void WorldDrawList::Draw(World& world, std::vector<Item>& items, DrawSprite&& drawSprite,
+                         DrawParticles&& drawParticles) {
+    Build(world, items);
+    const Camera* camera = MainCamera();
+    if (!camera)
+        return;
+    for (const Item& item : items) {
+        if (item.sprite)
+            drawSprite(*item.sprite, *camera);
+        else
+            drawParticles(*item.particles, *camera);
+    }
+}

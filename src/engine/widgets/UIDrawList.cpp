@@ -3,6 +3,8 @@
 #include "engine/GameObject.h"
 #include "engine/Screen.h"
 #include "engine/World.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/GUI.h"
 #include "engine/widgets/Graphic.h"
@@ -10,6 +12,7 @@
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/Text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <typeinfo>
 #include <unordered_map>
@@ -119,4 +122,62 @@ std::vector<UIDrawItem> UIDrawList::Build(World& world) {
         items.push_back(std::move(item));
     }
     return items;
+}
+
+std::optional<UIDrawList::ImagePlace> UIDrawList::PlaceImage(const UIDrawItem& item) {
+    if (!item.sprite || !item.sprite->texture)
+        return std::nullopt;
+    const Sprite& sprite = *item.sprite;
+    const auto textureHeight = static_cast<float>(sprite.texture->Height());
+    ImagePlace place;
+    place.sourceX = std::round(sprite.rectX);
+    place.sourceY = std::round(textureHeight - sprite.rectY - sprite.rectHeight);
+    place.sourceWidth = std::round(sprite.rectWidth);
+    place.sourceHeight = std::round(sprite.rectHeight);
+    if (place.sourceWidth <= 0 || place.sourceHeight <= 0)
+        return std::nullopt;
+    Rect target = item.rect;
+    if (item.preserveAspect && item.imageType != Image::Type::Sliced) {
+        const float aspect = place.sourceWidth / place.sourceHeight;
+        const float width = std::min(target.width, target.height * aspect);
+        const float height = width / aspect;
+        target = Rect{target.x + (target.width - width) * 0.5f,
+                      target.y + (target.height - height) * 0.5f, width, height};
+    }
+    place.target = target;
+    if (item.imageType == Image::Type::Sliced) {
+        place.shape = ImagePlace::Shape::Sliced;
+        place.sourceBorder = sprite.border;
+        place.border = sprite.border * item.scale;
+        return place;
+    }
+    if (item.imageType != Image::Type::Filled)
+        return place;
+    const float fill = std::clamp(item.fillAmount, 0.0f, 1.0f);
+    if (fill <= 0)
+        return std::nullopt;
+    if (item.fillMethod == Image::FillMethod::Radial360) {
+        place.shape = ImagePlace::Shape::Radial;
+        place.fill = fill;
+        return place;
+    }
+    // Cut the same fraction off the picture (y down) and off its place (y up).
+    if (item.fillMethod == Image::FillMethod::Horizontal) {
+        const float part = std::max(1.0f, std::round(place.sourceWidth * fill));
+        place.target.width = target.width * fill;
+        if (item.fillOrigin == 1) {
+            place.sourceX += place.sourceWidth - part;
+            place.target.x = target.x + target.width - place.target.width;
+        }
+        place.sourceWidth = part;
+    } else {
+        const float part = std::max(1.0f, std::round(place.sourceHeight * fill));
+        place.target.height = target.height * fill;
+        if (item.fillOrigin == 0)
+            place.sourceY += place.sourceHeight - part;
+        else
+            place.target.y = target.y + target.height - place.target.height;
+        place.sourceHeight = part;
+    }
+    return place;
 }

@@ -2,91 +2,20 @@
 
 #include "engine/Log.h"
 
-#include <emscripten.h>
-
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
 
-// The functions below return a malloc'd error text (Module.bpErrorText, scripts/web/pre.js),
-// or null on success.
-EM_JS(char*, bp_storage_probe, (), {
-    try {
-        var storage = window.localStorage;
-        var probe = "__probe__";
-        storage.setItem(probe, "1");
-        storage.removeItem(probe);
-        return 0;
-    } catch (e) {
-        return Module["bpErrorText"](e);
-    }
-});
-
-// Fills *length with the size of the returned records ([u32 key length][key][u32 value
-// length][value], little-endian), or with -1 when the returned text is an error.
-EM_JS(char*, bp_storage_load, (const char* prefixPointer, int* length), {
-    var prefix = UTF8ToString(prefixPointer);
-    var bytes = [];
-    function pushText(text) {
-        var n = text.length;
-        bytes.push(n & 255, (n >> 8) & 255, (n >> 16) & 255, (n >>> 24) & 255);
-        for (var i = 0; i < n; ++i)
-            bytes.push(text.charCodeAt(i) & 255);
-    }
-    try {
-        var storage = window.localStorage;
-        for (var i = 0; i < storage.length; ++i) {
-            var key = storage.key(i);
-            if (key == = null || key.indexOf(prefix) != = 0)
-                continue;
-            var value = storage.getItem(key);
-            if (value == = null)
-                continue;
-            pushText(key.substring(prefix.length));
-            pushText(value);
-        }
-    } catch (e) {
-        HEAP32[length >> 2] = -1;
-        return Module["bpErrorText"](e);
-    }
-    var out = _malloc(bytes.length + 1);
-    HEAPU8.set(bytes, out);
-    HEAP32[length >> 2] = bytes.length;
-    return out;
-});
-
+// The page side, in LocalStorageKeyValues.js; each returns a malloc'd error text, or null on
+// success.
+extern "C" {
+char* bp_storage_probe();
+// Fills *length with the size of the returned records, or with -1 when the text is an error.
+char* bp_storage_load(const char* prefix, int* length);
 // remove: 0 sets the item, 1 removes it, 2 removes every item under the prefix.
-EM_JS(char*, bp_storage_write,
-      (const char* prefixPointer, const char* key, int keyLength, const char* value,
-       int valueLength, int remove),
-      {
-          function bytesOf(pointer, n) {
-              var text = "";
-              for (var i = 0; i < n; ++i)
-                  text += String.fromCharCode(HEAPU8[pointer + i]);
-              return text;
-          }
-          var prefix = UTF8ToString(prefixPointer);
-          try {
-              var storage = window.localStorage;
-              if (remove == = 2) {
-                  var doomed = [];
-                  for (var i = 0; i < storage.length; ++i) {
-                      var name = storage.key(i);
-                      if (name != = null && name.indexOf(prefix) == = 0)
-                          doomed.push(name);
-                  }
-                  doomed.forEach(function(name) { storage.removeItem(name); });
-              } else if (remove == = 1) {
-                  storage.removeItem(prefix + bytesOf(key, keyLength));
-              } else {
-                  storage.setItem(prefix + bytesOf(key, keyLength), bytesOf(value, valueLength));
-              }
-              return 0;
-          } catch (e) {
-              return Module["bpErrorText"](e);
-          }
-      });
+char* bp_storage_write(const char* prefix, const char* key, int keyLength, const char* value,
+                       int valueLength, int remove);
+}
 
 namespace {
 struct FreeMemory {

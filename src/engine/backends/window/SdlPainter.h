@@ -1,8 +1,8 @@
 #pragma once
 
 #include "base/Rgba.h"
-#include "engine/backends/window/Letterbox.h"
 #include "engine/backends/window/SdlDeleter.h"
+#include "engine/render/Letterbox.h"
 
 #include <memory>
 

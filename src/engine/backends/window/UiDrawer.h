@@ -24,7 +24,7 @@ private:
     void DrawImage(const UIDrawItem& item, const SdlPainter& painter);
     void DrawText(const UIDrawItem& item, const SdlPainter& painter);
     void DrawRadial(SDL_Texture* texture, const SDL_Rect& source, int textureWidth,
-                    int textureHeight, const SDL_FRect& target, const UIDrawItem& item,
+                    int textureHeight, const SDL_FRect& target, float fill, Rgba colour,
                     const SdlPainter& painter);
 
     TextCache& _text;

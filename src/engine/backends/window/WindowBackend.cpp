@@ -18,9 +18,6 @@
 #include <cmath>
 
 namespace {
-// The bars beside the logical screen: the background, darkened, so the play area reads as a
-// phone's screen on a wide monitor.
-constexpr float LETTERBOX_SHADE = 0.55f;
 constexpr float DISPLAY_FILL = 0.9f;
 constexpr size_t MAX_FRAME_TIMES = 1 << 20;
 
@@ -310,22 +307,14 @@ bool WindowBackend::PushPointer(PointerAction action, Vec2 logicalPoint) {
 
 void WindowBackend::Render(World& world) {
     SDL_Renderer* renderer = _renderer.get();
-    Rgba background{0.08f, 0.09f, 0.13f, 1};
-    if (Handle<Camera> camera = Camera::Main())
-        background = camera->backgroundColor;
-    const Letterbox::Rect& area = _view.Viewport();
-    const SDL_Rect clip{
-        static_cast<int>(std::lround(area.x)), static_cast<int>(std::lround(area.y)),
-        static_cast<int>(std::lround(area.width)), static_cast<int>(std::lround(area.height))};
-    const bool bars =
-        clip.x > 0 || clip.y > 0 || clip.w < _view.PixelWidth() || clip.h < _view.PixelHeight();
-    const float shade = bars ? LETTERBOX_SHADE : 1.0f;
+    const Rgba background = Camera::MainBackground();
+    const Rgba bars = _view.BarColour(background);
+    const SDL_Rect clip = ViewportPixels();
     SDL_RenderSetClipRect(renderer, nullptr);
-    SDL_SetRenderDrawColor(renderer, SdlPainter::Channel(background.r * shade),
-                           SdlPainter::Channel(background.g * shade),
-                           SdlPainter::Channel(background.b * shade), 255);
+    SDL_SetRenderDrawColor(renderer, SdlPainter::Channel(bars.r), SdlPainter::Channel(bars.g),
+                           SdlPainter::Channel(bars.b), 255);
     SDL_RenderClear(renderer);
-    if (bars) {
+    if (_view.HasBars()) {
         SDL_SetRenderDrawColor(renderer, SdlPainter::Channel(background.r),
                                SdlPainter::Channel(background.g), SdlPainter::Channel(background.b),
                                255);
@@ -335,6 +324,13 @@ void WindowBackend::Render(World& world) {
     _worldDrawer.Draw(world, *_painter);
     _ui->Draw(world, *_painter);
     SDL_RenderSetClipRect(renderer, nullptr);
+}
+
+SDL_Rect WindowBackend::ViewportPixels() const {
+    const Letterbox::Rect& area = _view.Viewport();
+    return SDL_Rect{static_cast<int>(std::lround(area.x)), static_cast<int>(std::lround(area.y)),
+                    static_cast<int>(std::lround(area.width)),
+                    static_cast<int>(std::lround(area.height))};
 }
 
 void WindowBackend::Present(World& world) {
@@ -390,10 +386,7 @@ bool WindowBackend::CaptureScreen(const std::string& path, std::string& error) {
     // What was presented is gone from the back buffer once it is shown: the same world is drawn
     // again, unpresented, and read back from the logical screen's area.
     Render(*world);
-    const Letterbox::Rect& area = _view.Viewport();
-    const SDL_Rect rect{
-        static_cast<int>(std::lround(area.x)), static_cast<int>(std::lround(area.y)),
-        static_cast<int>(std::lround(area.width)), static_cast<int>(std::lround(area.height))};
+    const SDL_Rect rect = ViewportPixels();
     SdlSurfacePtr surface(
         SDL_CreateRGBSurfaceWithFormat(0, rect.w, rect.h, 24, SDL_PIXELFORMAT_RGB24));
     if (!surface) {

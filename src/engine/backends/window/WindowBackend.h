@@ -3,9 +3,9 @@
 #include "base/Rgba.h"
 #include "engine/Backend.h"
 #include "engine/Screen.h"
-#include "engine/backends/window/Letterbox.h"
 #include "engine/backends/window/SdlDeleter.h"
 #include "engine/backends/window/WorldDrawer.h"
+#include "engine/render/Letterbox.h"
 
 #include <chrono>
 #include <cstdint>
@@ -85,6 +85,8 @@ private:
     void UpdateView();
     // Draws the whole frame into the back buffer without presenting it.
     void Render(World& world);
+    // The logical screen's area in whole drawable pixels.
+    SDL_Rect ViewportPixels() const;
     void PlaceWindow();
     // A gamepad SDL reports as added, by device index; devices SDL cannot map are left alone.
     void OpenController(int deviceIndex);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Rgba.h"
+#include "engine/render/WorldDrawList.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,8 +16,8 @@ class SpriteRenderer;
 class Texture;
 class World;
 
-// The world pass: every active, enabled sprite renderer and particle burst, seen through the
-// main camera, ordered by sorting layer ("Default" below "Front"), then order, then creation.
+// The world pass: the world draw list (sprites and particle bursts through the main camera, in
+// drawing order) onto the window.
 class WorldDrawer {
 public:
     // Runs inside Present, before the UI pass.
@@ -27,14 +28,6 @@ public:
     size_t LastParticleCount() const { return _lastParticleCount; }
 
 private:
-    struct Item {
-        int layer = 0;
-        int order = 0;
-        size_t sequence = 0;
-        SpriteRenderer* sprite = nullptr;
-        ParticleSystem* particles = nullptr;
-    };
-
     void DrawSprite(const SpriteRenderer& renderer, const Camera& camera,
                     const SdlPainter& painter);
     Rgba MeanColour(const std::shared_ptr<Texture>& texture);
@@ -42,7 +35,7 @@ private:
                        const SdlPainter& painter);
 
     // Kept between frames so a steady scene allocates nothing.
-    std::vector<Item> _items;
+    std::vector<WorldDrawList::Item> _items;
     // Mean colour of each particle texture, for the software renderer's flat shards.
     struct MeanColourEntry {
         // A freed texture's address may come back for another one: the weak owner tells.

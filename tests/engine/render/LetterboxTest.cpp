@@ -1,6 +1,4 @@
-// The letterbox lives in the window library, built only with the window.
-#ifdef BP_HAVE_WINDOW
-#include "engine/backends/window/Letterbox.h"
+#include "engine/render/Letterbox.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +9,7 @@ struct WindowCase {
     int windowWidth, windowHeight, pixelWidth, pixelHeight;
     float scale;
     Letterbox::Rect viewport;
+    bool bars;
 };
 
 class LetterboxFit : public ::testing::TestWithParam<WindowCase> {};
@@ -23,6 +22,15 @@ TEST_P(LetterboxFit, CentresTheLogicalScreenAtTheLargestUniformScale) {
     EXPECT_FLOAT_EQ(view.Viewport().y, c.viewport.y);
     EXPECT_FLOAT_EQ(view.Viewport().width, c.viewport.width);
     EXPECT_FLOAT_EQ(view.Viewport().height, c.viewport.height);
+    EXPECT_EQ(view.HasBars(), c.bars);
+    // The bars darken the background; without bars the whole drawable is the background.
+    const Rgba background{0.5f, 0.4f, 0.2f, 1};
+    const Rgba shade = view.BarColour(background);
+    const Rgba expected = c.bars ? Rgba(0.275f, 0.22f, 0.11f, 1) : background;
+    EXPECT_NEAR(shade.r, expected.r, 1e-6);
+    EXPECT_NEAR(shade.g, expected.g, 1e-6);
+    EXPECT_NEAR(shade.b, expected.b, 1e-6);
+    EXPECT_EQ(shade.a, 1);
 }
 
 TEST_P(LetterboxFit, MapsWindowPointsToLogicalPixelsWithYUpAndBack) {
@@ -49,12 +57,12 @@ TEST_P(LetterboxFit, MapsWindowPointsToLogicalPixelsWithYUpAndBack) {
 INSTANTIATE_TEST_SUITE_P(
     Windows, LetterboxFit,
     ::testing::Values(
-        WindowCase{"DefaultSize", 540, 960, 540, 960, 1, {0, 0, 540, 960}},
-        WindowCase{"WideBarsLeftAndRight", 1080, 960, 1080, 960, 1, {270, 0, 540, 960}},
-        WindowCase{"TallBarsAboveAndBelow", 540, 1200, 540, 1200, 1, {0, 120, 540, 960}},
-        WindowCase{"HalfSize", 270, 480, 270, 480, 0.5f, {0, 0, 270, 480}},
-        WindowCase{"HighDpiDoublesThePixels", 540, 960, 1080, 1920, 2, {0, 0, 1080, 1920}},
-        WindowCase{"HighDpiAndWide", 800, 960, 1600, 1920, 2, {260, 0, 1080, 1920}}),
+        WindowCase{"DefaultSize", 540, 960, 540, 960, 1, {0, 0, 540, 960}, false},
+        WindowCase{"WideBarsLeftAndRight", 1080, 960, 1080, 960, 1, {270, 0, 540, 960}, true},
+        WindowCase{"TallBarsAboveAndBelow", 540, 1200, 540, 1200, 1, {0, 120, 540, 960}, true},
+        WindowCase{"HalfSize", 270, 480, 270, 480, 0.5f, {0, 0, 270, 480}, false},
+        WindowCase{"HighDpiDoublesThePixels", 540, 960, 1080, 1920, 2, {0, 0, 1080, 1920}, false},
+        WindowCase{"HighDpiAndWide", 800, 960, 1600, 1920, 2, {260, 0, 1080, 1920}, true}),
     [](const ::testing::TestParamInfo<WindowCase>& testInfo) {
         return std::string(testInfo.param.name);
     });
@@ -73,5 +81,3 @@ TEST(Letterbox, TurnsLogicalPointsIntoDrawablePixelsWithYDown) {
 }
 
 } // namespace
-
-#endif

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <map>
+#include <memory>
+
+class AudioClip;
+
+// One-shot playback of engine clips with Web Audio. The page may start sound only inside a user
+// gesture, so the audio context is made (or resumed) by Unlock at the first press; each clip
+// becomes an AudioBuffer once there is a context. The page side is WebSound.js.
+class WebSound {
+public:
+    // Runs inside a press or touch; logs once when the browser has no Web Audio.
+    void Unlock();
+    // volume 0..1; silent until unlocked.
+    void Play(const std::shared_ptr<AudioClip>& clip, float volume);
+    // Frees the buffers of clips that are gone.
+    void Prune();
+
+private:
+    struct ClipEntry {
+        std::weak_ptr<AudioClip> source;
+        int id = 0;
+        // Its AudioBuffer exists; made once the page has an audio context.
+        bool made = false;
+    };
+
+    int ClipId(const std::shared_ptr<AudioClip>& clip);
+
+    bool _failureLogged = false;
+    std::map<const AudioClip*, ClipEntry> _clips;
+    int _nextClipId = 1;
+};
