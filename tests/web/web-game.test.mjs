@@ -1,6 +1,6 @@
 // The browser build in Debian's headless Chromium, on a phone-sized touch screen: the game
 // comes up, a finger drags a shape onto the board and the screenshot shows it, the best score
-// survives a reload, and the board fills the width at full device resolution.
+// and the game in progress survive a reload, and the board fills the width at full device resolution.
 // BP_WEB_URL names the served web/ folder (scripts/test-web.sh serves it).
 import { chromium } from "playwright-core";
 import { execFileSync } from "node:child_process";
@@ -130,6 +130,7 @@ try {
   page.setDefaultTimeout(GAME_TIMEOUT_MS);
   page.setDefaultNavigationTimeout(GAME_TIMEOUT_MS);
   let bestAfterDrop = 0;
+  let afterDrop = null;
 
   await test("a finger drags a shape from the tray onto the board and the screenshot shows it", async () => {
     const game = await openGame(page);
@@ -165,6 +166,7 @@ try {
       assert.notEqual(after.board[size - 1 - y][x], ".", `cell ${x},${y} holds a piece: ${after.board}`);
     assert.equal(after.score, move.cells.length);
     bestAfterDrop = after.best;
+    afterDrop = after;
     assert.ok(bestAfterDrop >= after.score);
 
     const shot = await page.screenshot();
@@ -180,14 +182,17 @@ try {
     assert.ok(distance(await colourAt(page, before, emptyCss, ratio), emptyAfter) < 30, "an untouched cell stays as it was");
   });
 
-  await test("the best score survives a reload of the page", async () => {
+  await test("the best score and the unfinished game survive a reload of the page", async () => {
     assert.ok(bestAfterDrop > 0, "a drop scored before the reload");
     const stored = await page.evaluate(() => localStorage.getItem("blockpuzzle:BEST_SCORE"));
     assert.equal(stored, `i:${bestAfterDrop}`);
     await page.reload();
     const game = await openGame(page);
     assert.equal(game.best, bestAfterDrop);
-    assert.equal(game.score, 0);
+    // The game in progress comes back as it was after its last finished move.
+    assert.equal(game.score, afterDrop.score);
+    assert.deepEqual(game.board, afterDrop.board);
+    assert.deepEqual(game.tray.map((slot) => slot && slot.cells), afterDrop.tray.map((slot) => slot && slot.cells));
   });
 
   await test("on a phone the board fills the width at the full device resolution", async () => {
