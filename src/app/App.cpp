@@ -18,6 +18,7 @@
 #include "game/shapes/ShapePool.h"
 #include "game/shapes/TileHolder.h"
 #include "game/storage/AudioManager.h"
+#include "game/storage/DisplaySettings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -308,5 +309,6 @@ void App::ExtendDriver(Driver& driver) {
         return Json(controller && controller->Lifting());
     });
     driver.AddStateField("keyboard", [] { return KeyboardSelection(); });
+    driver.AddStateField("motion", [] { return Json(Rounded(DisplaySettings::MotionScale(), 3)); });
     driver.AddStateField("sound", [] { return Json(AudioManager::IsSoundEnable()); });
 }

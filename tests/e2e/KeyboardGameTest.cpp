@@ -133,8 +133,10 @@ TEST(KeyboardGame, EscapeOpensThePausePanelWhoseSettingsTheKeysSwitchAndEscapeCl
     state = PressWithKeys(app, "SymbolsButton");
     EXPECT_EQ(state["store"]["COLOR_SYMBOLS"], 1);
     EXPECT_EQ(state["texts"]["SymbolsButtonLabel"], "Symbols: On");
+    EXPECT_EQ(state["motion"], 1);
     state = PressWithKeys(app, "MotionButton");
     EXPECT_EQ(state["store"]["REDUCE_MOTION"], 1);
+    EXPECT_LT(state["motion"].get<double>(), 1);
     EXPECT_EQ(state["texts"]["MotionButtonLabel"], "Less motion: On");
     state = app.Send("key Escape").state;
     state = Reach(app, [](const json& s) { return s["ready"] == true; });

@@ -131,7 +131,9 @@ void KeyboardPlay::Update() {
         Clear();
         return;
     }
-    if (Input::AnyKeyDown() && OwnsKeys())
+    // A drag of the pointer's own is left alone: keys act between drags, not within one.
+    const bool pointerDrag = _controller->Dragging() && !_controller->KeyDragging();
+    if (Input::AnyKeyDown() && !pointerDrag && OwnsKeys())
         ReadKeys();
     if (!_slot)
         return;

@@ -145,6 +145,23 @@ TEST_F(KeyboardPlayTest, KeysPressedEarlyWaitForTheLiftAndTheRunningDrop) {
     EXPECT_EQ(level->Score(), 2);
 }
 
+TEST_F(KeyboardPlayTest, KeysWaitWhileThePointerDragsAndThePointerWhileKeysCarry) {
+    Build(Singles());
+    DragTo(0, {1, 1});
+    Key("2");
+    EXPECT_FALSE(keys->CurrentSelection());
+    Release(controller->MouseWorldPoint());
+    SettleKeys();
+    EXPECT_EQ(Filled(), 1);
+    EXPECT_FALSE(controller->Dragging());
+
+    Key("2");
+    Press(SlotShape(2)->CenterPoint());
+    EXPECT_EQ(controller->DraggingShape(), SlotShape(1));
+    Release(SlotShape(2)->CenterPoint());
+    EXPECT_EQ(controller->DraggingShape(), SlotShape(1));
+}
+
 TEST_F(KeyboardPlayTest, ADropWhereTheShapeDoesNotFitGoesBackToTheTray) {
     Build(Singles());
     FillCell({3, 3});

@@ -366,13 +366,6 @@ void PushKey(SDL_Keycode key, Repeat repeat = Repeat::No) {
     SDL_PushEvent(&event);
 }
 
-void PushButton(SDL_GameControllerButton button) {
-    SDL_Event event{};
-    event.type = SDL_CONTROLLERBUTTONDOWN;
-    event.cbutton.button = static_cast<Uint8>(button);
-    SDL_PushEvent(&event);
-}
-
 } // namespace
 
 TEST_F(WindowBackendTest, PassesKeysOnByNameAndEscapeDoesNotEndTheWindow) {
@@ -398,20 +391,40 @@ TEST_F(WindowBackendTest, HeldArrowsRepeatAndOtherKeysActOnce) {
     EXPECT_EQ(probe->keys, std::vector<std::string>{"Left"});
 }
 
-TEST_F(WindowBackendTest, GamepadButtonsArriveAsTheirKeys) {
-    const std::vector<std::pair<SDL_GameControllerButton, std::string>> cases = {
-        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, "Left"}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, "Right"},
-        {SDL_CONTROLLER_BUTTON_DPAD_UP, "Up"},     {SDL_CONTROLLER_BUTTON_DPAD_DOWN, "Down"},
-        {SDL_CONTROLLER_BUTTON_A, "Return"},       {SDL_CONTROLLER_BUTTON_B, "Escape"},
-        {SDL_CONTROLLER_BUTTON_START, "Escape"},   {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "Tab"}};
-    for (const auto& [button, name] : cases) {
-        PushButton(button);
-        world->RunFrame(FRAME);
-        EXPECT_EQ(probe->keys, std::vector<std::string>{name}) << name;
-    }
-    PushButton(SDL_CONTROLLER_BUTTON_Y);
+TEST_F(WindowBackendTest, AGamepadIsOpenedWhenPluggedInAndItsButtonsArriveAsTheirKeys) {
+    // The test's window never has the focus, and SDL keeps gamepad events from unfocused apps.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    SDL_VirtualJoystickDesc pad{};
+    pad.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    pad.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    pad.naxes = SDL_CONTROLLER_AXIS_MAX;
+    pad.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    const int device = SDL_JoystickAttachVirtualEx(&pad);
+    ASSERT_GE(device, 0) << SDL_GetError();
     world->RunFrame(FRAME);
-    EXPECT_TRUE(probe->keys.empty());
+    SDL_Joystick* joystick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
+    ASSERT_NE(joystick, nullptr) << "the backend did not open the gamepad";
+    const std::vector<std::pair<SDL_GameControllerButton, std::vector<std::string>>> cases = {
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, {"Left"}},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, {"Right"}},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, {"Up"}},
+        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, {"Down"}},
+        {SDL_CONTROLLER_BUTTON_A, {"Return"}},
+        {SDL_CONTROLLER_BUTTON_B, {"Escape"}},
+        {SDL_CONTROLLER_BUTTON_START, {"Escape"}},
+        {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, {"Tab"}},
+        {SDL_CONTROLLER_BUTTON_Y, {}}};
+    for (const auto& [button, keys] : cases) {
+        SDL_JoystickSetVirtualButton(joystick, button, SDL_PRESSED);
+        world->RunFrame(FRAME);
+        EXPECT_EQ(probe->keys, keys) << SDL_GameControllerGetStringForButton(button);
+        SDL_JoystickSetVirtualButton(joystick, button, SDL_RELEASED);
+        world->RunFrame(FRAME);
+        EXPECT_TRUE(probe->keys.empty());
+    }
+    SDL_JoystickDetachVirtual(device);
+    world->RunFrame(FRAME);
+    SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
 }
 
 TEST_F(WindowBackendTest, EndsWhenTheWindowIsClosed) {
