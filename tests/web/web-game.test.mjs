@@ -1,7 +1,9 @@
 // The browser build in Debian's headless Chromium, on a phone-sized touch screen: the game
 // comes up, a finger drags a shape onto the board and the screenshot shows it, the best score
-// and the game in progress survive a reload, and the board fills the width at full device resolution.
-// BP_WEB_URL names the served web/ folder (scripts/test-web.sh serves it).
+// and the game in progress survive a reload, the keyboard alone plays with the colour symbols
+// on under a reduced-motion preference, and the board fills the width at full device resolution.
+// BP_WEB_URL names the served web/ folder (scripts/test-web.sh serves it); BP_WEB_SHOTS, when
+// set, a folder for screenshots of the keyboard play.
 import { chromium } from "playwright-core";
 import { execFileSync } from "node:child_process";
 import assert from "node:assert/strict";
@@ -36,13 +38,31 @@ async function frames(page, count) {
   }), count);
 }
 
-// Waits until the game's own state says so; the bound only ends a run that hangs.
-async function until(page, predicate, what) {
+// Waits until the game's own state says so; the bound only ends a run that hangs. `arg` is
+// handed to the predicate inside the page.
+async function until(page, predicate, what, arg = null) {
   try {
-    await page.waitForFunction(predicate, null, { timeout: GAME_TIMEOUT_MS });
+    await page.waitForFunction(predicate, arg, { timeout: GAME_TIMEOUT_MS });
   } catch (error) {
     throw new Error(`waited for ${what}: ${JSON.stringify(await state(page))}`);
   }
+}
+
+// Presses a key on the page's keyboard and waits until the game's state shows its effect.
+async function key(page, name, predicate, what, arg = null) {
+  await page.keyboard.press(name);
+  await until(page, predicate, what, arg);
+  return state(page);
+}
+
+// Moves the keyboard focus with Tab onto the named button, presses it with Enter and waits for
+// `effect` to show.
+async function pressWithKeys(page, button, effect, what) {
+  let now = await state(page);
+  for (let i = 0; i < 10 && now.focus !== button; ++i)
+    now = await key(page, "Tab", (from) => Module.bpState().focus !== from, "the focus to move", now.focus);
+  assert.equal(now.focus, button, `the focus reaches ${button}`);
+  return key(page, "Enter", effect, what);
 }
 
 // Loads the page and answers the start-up flow (a consent question on a first visit) until a
@@ -81,6 +101,21 @@ function pickMove(game) {
   const target = [Math.max(0, -Math.min(...xs)), Math.max(0, -Math.min(...ys))];
   assert.ok(target[0] + Math.max(...xs) < size && target[1] + Math.max(...ys) < size);
   return { slot, target, cells: slot.cells.map((c) => [c[0] + target[0], c[1] + target[1]]) };
+}
+
+// The first tray shape and origin, row by row, where the shape fits the board; with the cells
+// it would fill.
+function firstFit(game) {
+  const size = game.board.length;
+  const free = (x, y) => x >= 0 && y >= 0 && x < size && y < size && game.board[size - 1 - y][x] === ".";
+  for (const slot of game.tray) {
+    if (!slot) continue;
+    for (let y = 0; y < size; ++y)
+      for (let x = 0; x < size; ++x)
+        if (slot.cells.every(([cx, cy]) => free(x + cx, y + cy)))
+          return { slot: slot.slot, x, y, cells: slot.cells.map(([cx, cy]) => [x + cx, y + cy]) };
+  }
+  throw new Error(`no shape fits: ${JSON.stringify(game.board)}`);
 }
 
 // Colour of the screenshot around a CSS point (device pixels), averaged over a small square.
@@ -161,6 +196,7 @@ try {
                 "the drop to land and the game to take input again");
 
     const after = await state(page);
+    assert.equal(after.motion, 1, "full motion without a reduced-motion preference");
     const size = after.board.length;
     for (const [x, y] of move.cells)
       assert.notEqual(after.board[size - 1 - y][x], ".", `cell ${x},${y} holds a piece: ${after.board}`);
@@ -193,6 +229,73 @@ try {
     assert.equal(game.score, afterDrop.score);
     assert.deepEqual(game.board, afterDrop.board);
     assert.deepEqual(game.tray.map((slot) => slot && slot.cells), afterDrop.tray.map((slot) => slot && slot.cells));
+  });
+
+  await test("the keyboard alone answers the first question, switches the symbols on and plays; the symbols show", async () => {
+    const keys = await browser.newContext({ ...PHONE, reducedMotion: "reduce" });
+    const tab = await keys.newPage();
+    tab.setDefaultTimeout(GAME_TIMEOUT_MS);
+    await tab.goto(URL);
+    await tab.waitForFunction(() => window.Module && Module.calledRun && Module.bpState, null,
+                              { timeout: GAME_TIMEOUT_MS });
+    await until(tab, () => { const s = Module.bpState(); return (s.buttons || []).includes("YesButton") || (s.scene === "Main" && s.ready); },
+                "the first question or the game");
+    if ((await state(tab)).buttons.includes("YesButton"))
+      await pressWithKeys(tab, "YesButton", () => !Module.bpState().buttons.includes("YesButton"),
+                          "the question to be answered");
+    await until(tab, () => { const s = Module.bpState(); return s.scene === "Main" && s.ready; }, "the game");
+    let game = await state(tab);
+    assert.ok(game.motion < 1, `the page's reduced-motion preference lowers the motion: ${game.motion}`);
+    assert.equal(game.store.REDUCE_MOTION, undefined, "the preference is the page's, not a stored setting");
+
+    await key(tab, "Escape", () => Module.bpState().panels.MorePanel === "Show", "the pause panel");
+    game = await pressWithKeys(tab, "SymbolsButton", () => Module.bpState().store.COLOR_SYMBOLS === 1,
+                               "the symbols to be switched on");
+    assert.equal(game.store.COLOR_SYMBOLS, 1);
+    await key(tab, "Escape", () => Module.bpState().ready, "the pause panel to close");
+
+    for (let moves = 0; moves < 3; ++moves) {
+      game = await state(tab);
+      const move = firstFit(game);
+      const score = game.score;
+      game = await key(tab, String(move.slot + 1), (slot) => (Module.bpState().keyboard || {}).slot === slot,
+                       "the shape to be selected", move.slot);
+      while (game.keyboard.cell[0] !== move.x || game.keyboard.cell[1] !== move.y) {
+        const [x, y] = game.keyboard.cell;
+        const name = x < move.x ? "ArrowRight" : x > move.x ? "ArrowLeft" : y < move.y ? "ArrowUp" : "ArrowDown";
+        game = await key(tab, name, (from) => String(Module.bpState().keyboard.cell) !== from, "the aim to move", String([x, y]));
+      }
+      await until(tab, () => { const s = Module.bpState(); return !s.lifting && s.keyboard.fits; }, "the preview");
+      if (moves === 2 && process.env.BP_WEB_SHOTS)
+        await tab.screenshot({ path: `${process.env.BP_WEB_SHOTS}/browser-symbols-keys-aiming.png` });
+      game = await key(tab, "Enter", () => Module.bpState().ready, "the drop to land");
+      const size = game.board.length;
+      const at = (x, y) => game.board[size - 1 - y][x];
+      const cleared = (x, y) => [...Array(size).keys()].every((i) => at(i, y) === ".") ||
+                                [...Array(size).keys()].every((i) => at(x, i) === ".");
+      for (const [cx, cy] of move.cells)
+        assert.ok(at(cx, cy) !== "." || cleared(cx, cy), `cell ${cx},${cy} is filled or cleared: ${game.board}`);
+      assert.ok(game.score >= score + move.cells.length, `the move scored: ${score} -> ${game.score}`);
+    }
+
+    // A placed piece carries its colour's symbol: its middle is darker than its rim.
+    const shot = await tab.screenshot();
+    if (process.env.BP_WEB_SHOTS)
+      await tab.screenshot({ path: `${process.env.BP_WEB_SHOTS}/browser-symbols-board.png` });
+    const size = game.board.length;
+    const filled = [];
+    for (let y = 0; y < size; ++y)
+      for (let x = 0; x < size; ++x)
+        if (game.board[size - 1 - y][x] !== ".") filled.push([x, y]);
+    const { origin, pitch } = game.geometry;
+    const cell = filled[0];
+    const centre = await cssPoint(tab, origin[0] + pitch * cell[0], origin[1] + pitch * cell[1]);
+    const rim = await cssPoint(tab, origin[0] + pitch * (cell[0] + 0.3), origin[1] + pitch * cell[1]);
+    const ratio = PHONE.deviceScaleFactor;
+    const middle = await colourAt(tab, shot, centre, ratio);
+    const side = await colourAt(tab, shot, rim, ratio);
+    assert.ok(distance(middle, side) > 60, `a symbol in the middle of the piece: ${middle} vs ${side}`);
+    await keys.close();
   });
 
   await test("on a phone the board fills the width at the full device resolution", async () => {

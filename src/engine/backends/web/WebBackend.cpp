@@ -1,5 +1,7 @@
 #include "engine/backends/web/WebBackend.h"
 
+#include "engine/platform/Application.h"
+
 #include "engine/Log.h"
 #include "engine/Screen.h"
 #include "engine/render/Camera.h"
@@ -8,6 +10,7 @@
 extern "C" {
 int bp_is_android();
 int bp_open_url(const char* url);
+int bp_prefers_reduced_motion();
 }
 
 WebBackend::WebBackend(const std::string& canvasSelector)
@@ -20,6 +23,8 @@ WebBackend::WebBackend(const std::string& canvasSelector)
 }
 
 void WebBackend::PollInput() {
+    // Read every frame, so a change of the system setting takes effect at once.
+    Application::SetPrefersReducedMotion(bp_prefers_reduced_motion() != 0);
     _input.Poll();
 }
 

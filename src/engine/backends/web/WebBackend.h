@@ -21,7 +21,8 @@ public:
     // `canvasSelector` names the canvas, e.g. "#canvas".
     explicit WebBackend(const std::string& canvasSelector = "#canvas");
 
-    // First thing in a frame: the page's input since the last frame into Input.
+    // First thing in a frame: the page's input since the last frame into Input, and whether
+    // the page asks for reduced motion (Application::PrefersReducedMotion).
     void PollInput() override;
     // After the GUI pass: world, particles and UI onto the canvas.
     void Present(World& world) override;

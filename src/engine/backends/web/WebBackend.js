@@ -1,5 +1,21 @@
 // What WebBackend asks the page itself.
 mergeInto(LibraryManager.library, {
+  $bpMotion: {
+    query: null
+  },
+
+  // 1 while the page asks for reduced motion (prefers-reduced-motion: reduce). The media query
+  // list is made once; its `matches` follows the system setting live.
+  bp_prefers_reduced_motion__deps: ["$bpMotion"],
+  bp_prefers_reduced_motion: function() {
+    if (!bpMotion.query) {
+      if (typeof window.matchMedia !== "function")
+        return 0;
+      bpMotion.query = window.matchMedia("(prefers-reduced-motion: reduce)");
+    }
+    return bpMotion.query.matches ? 1 : 0;
+  },
+
   bp_is_android: function() {
     return /Android/i.test(navigator.userAgent) ? 1 : 0;
   },

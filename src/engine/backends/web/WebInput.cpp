@@ -4,7 +4,7 @@
 #include "engine/backends/web/CanvasPainter.h"
 #include "engine/backends/web/WebSound.h"
 
-#include <cctype>
+#include <utility>
 
 WebInput::WebInput(const std::string& canvasSelector, const CanvasPainter& canvas, WebSound& sound)
     : _canvas(canvas), _sound(sound) {
@@ -51,16 +51,16 @@ EM_BOOL WebInput::OnMouse(int type, const EmscriptenMouseEvent* event, void* sel
             return EM_FALSE;
         input._sound.Unlock();
         input._mouseHeld = true;
-        input._events.push_back({Event::Kind::Press, at, std::nullopt, 0});
+        input._events.push_back({Event::Kind::Press, at, std::nullopt, {}});
         return EM_TRUE;
     }
     if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
-        input._events.push_back({Event::Kind::Move, at, std::nullopt, 0});
+        input._events.push_back({Event::Kind::Move, at, std::nullopt, {}});
         return EM_FALSE;
     }
     if (event->button == 0 && input._mouseHeld) {
         input._mouseHeld = false;
-        input._events.push_back({Event::Kind::Release, at, std::nullopt, 0});
+        input._events.push_back({Event::Kind::Release, at, std::nullopt, {}});
     }
     return EM_FALSE;
 }
@@ -79,15 +79,15 @@ EM_BOOL WebInput::OnTouch(int type, const EmscriptenTouchEvent* event, void* sel
                 continue;
             input._sound.Unlock();
             input._finger = id;
-            input._events.push_back({Event::Kind::Press, at, id, 0});
+            input._events.push_back({Event::Kind::Press, at, id, {}});
         } else if (input._finger && *input._finger == id) {
             if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
-                input._events.push_back({Event::Kind::Move, at, id, 0});
+                input._events.push_back({Event::Kind::Move, at, id, {}});
             } else {
                 input._finger.reset();
                 const auto kind =
                     type == EMSCRIPTEN_EVENT_TOUCHEND ? Event::Kind::Release : Event::Kind::Cancel;
-                input._events.push_back({kind, at, id, 0});
+                input._events.push_back({kind, at, id, {}});
             }
         }
     }
@@ -95,16 +95,32 @@ EM_BOOL WebInput::OnTouch(int type, const EmscriptenTouchEvent* event, void* sel
     return EM_TRUE;
 }
 
+std::optional<std::string> WebInput::KeyName(const std::string& key) {
+    static const std::pair<const char*, const char*> NAMES[] = {
+        {"ArrowLeft", "Left"}, {"ArrowRight", "Right"}, {"ArrowUp", "Up"}, {"ArrowDown", "Down"},
+        {"Enter", "Return"},   {" ", "Space"},          {"Esc", "Escape"}};
+    for (const auto& [page, game] : NAMES)
+        if (key == page)
+            return std::string(game);
+    return Input::KnownKeyName(key);
+}
+
 EM_BOOL WebInput::OnKey(int type, const EmscriptenKeyboardEvent* event, void* self) {
     (void)type;
     auto& input = *static_cast<WebInput*>(self);
-    const std::string key = event->key;
-    if (event->repeat || key.size() != 1 || !std::isalpha(static_cast<unsigned char>(key[0])) ||
-        event->ctrlKey || event->metaKey || event->altKey)
+    // Shortcuts of the browser and the system stay theirs.
+    if (event->ctrlKey || event->metaKey || event->altKey)
         return EM_FALSE;
-    input._events.push_back({Event::Kind::Key, Vec2{}, std::nullopt,
-                             static_cast<char>(std::tolower(static_cast<unsigned char>(key[0])))});
-    return EM_FALSE;
+    const auto name = KeyName(event->key);
+    if (!name)
+        return EM_FALSE;
+    const bool moves = *name == "Left" || *name == "Right" || *name == "Up" || *name == "Down";
+    // Held arrows repeat, so the aim can be walked across the board; other keys act once.
+    if (!event->repeat || moves)
+        input._events.push_back({Event::Kind::Key, Vec2{}, std::nullopt, *name});
+    // Tab, the arrows, Space and Return play the game instead of moving the page's focus or
+    // scrolling it.
+    return moves || *name == "Tab" || *name == "Space" || *name == "Return";
 }
 
 EM_BOOL WebInput::OnBlur(int type, const EmscriptenFocusEvent* event, void* self) {
@@ -112,7 +128,7 @@ EM_BOOL WebInput::OnBlur(int type, const EmscriptenFocusEvent* event, void* self
     (void)event;
     auto& input = *static_cast<WebInput*>(self);
     if (input._mouseHeld || input._finger)
-        input._events.push_back({Event::Kind::Cancel, Vec2{}, std::nullopt, 0});
+        input._events.push_back({Event::Kind::Cancel, Vec2{}, std::nullopt, {}});
     input._mouseHeld = false;
     input._finger.reset();
     return EM_FALSE;

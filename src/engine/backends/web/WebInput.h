@@ -12,9 +12,10 @@ class CanvasPainter;
 class WebSound;
 
 // The page's pointer and keys: the mouse's left button and the first finger as the primary
-// pointer, letter keys, and a lost focus cancelling a held pointer. The browser's callbacks
-// (run between frames) only queue events; Poll hands them to Input at the start of a frame. The
-// first press of the visit also unlocks the sound.
+// pointer, the keys the game knows under SDL's names (Input::KnownKeyName; the page's
+// ArrowLeft is Left, Enter is Return, " " is Space), and a lost focus cancelling a held pointer.
+// The browser's callbacks (run between frames) only queue events; Poll hands them to Input at the
+// start of a frame. The first press of the visit also unlocks the sound.
 class WebInput {
 public:
     // `canvasSelector` names the canvas the presses start on; `canvas` converts the page's
@@ -33,7 +34,7 @@ private:
         enum class Kind { Press, Move, Release, Cancel, Key } kind = Kind::Move;
         Vec2 position;
         std::optional<int> touch;
-        char key = 0;
+        std::string key;
     };
 
     // The callbacks of emscripten/html5.h; `self` is this object.
@@ -42,6 +43,8 @@ private:
     static EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void* self);
     static EM_BOOL OnBlur(int type, const EmscriptenFocusEvent* event, void* self);
 
+    // The game's name of a KeyboardEvent.key, or none for keys the game does not use.
+    static std::optional<std::string> KeyName(const std::string& key);
     // A point in CSS pixels from the canvas's top-left corner to the logical screen (y up).
     Vec2 CssToLogical(float x, float y) const;
 
