@@ -17,6 +17,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -45,25 +49,60 @@ struct BoardScene {
     }
 };
 
-void BM_BoardOnDragShapeFivePiecesOverHalfFullBoard(benchmark::State& state) {
+// Rows 0 to 3 full and a 5-piece L dragged over the free half.
+struct HalfFullBoardDrag {
     BoardScene scene;
-    for (int x = 0; x < 8; ++x)
-        for (int y = 0; y < 4; ++y)
-            scene.Fill(Coord{x, y});
-    // Row 3 is complete but for the cells under the L, so the preview recolours a line too.
-    Handle<Shape> shape = scene.MakeShape({{0, 0}, {1, 0}, {2, 0}, {0, 1}, {0, 2}});
-    scene.board->SetDraggingShape(shape);
-    const Vec3 a = scene.board->Item(Coord{2, 4})->Object().Position();
-    const Vec3 b = scene.board->Item(Coord{4, 5})->Object().Position();
-    bool flip = false;
-    for (auto _ : state) {
-        shape->Object().SetPosition(flip ? a : b);
-        flip = !flip;
-        scene.board->OnDragShape();
-        benchmark::DoNotOptimize(scene.board->MatchCoordinateForDragShape());
+    Handle<Shape> shape;
+
+    HalfFullBoardDrag() {
+        for (int x = 0; x < 8; ++x)
+            for (int y = 0; y < 4; ++y)
+                scene.Fill(Coord{x, y});
+        shape = scene.MakeShape({{0, 0}, {1, 0}, {2, 0}, {0, 1}, {0, 2}});
+        scene.board->SetDraggingShape(shape);
     }
+    Vec3 Cell(Coord c) const { return scene.board->Item(c)->Object().Position(); }
+    // One drag frame per iteration, the shape's origin (its anchor) visiting `stops` in turn.
+    void Run(benchmark::State& state, const std::vector<Vec3>& stops) {
+        size_t next = 0;
+        for (auto _ : state) {
+            shape->Object().SetPosition(stops[next]);
+            next = next + 1 == stops.size() ? 0 : next + 1;
+            scene.board->OnDragShape();
+            benchmark::DoNotOptimize(scene.board->MatchCoordinateForDragShape());
+        }
+    }
+};
+
+// The anchor lands on another cell every frame, both with a match.
+void BM_BoardOnDragShapeFivePiecesOverHalfFullBoard(benchmark::State& state) {
+    HalfFullBoardDrag drag;
+    drag.Run(state, {drag.Cell({2, 4}), drag.Cell({4, 5})});
 }
 BENCHMARK(BM_BoardOnDragShapeFivePiecesOverHalfFullBoard)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// A steady drag: the anchor moves inside one cell's snap radius, the match stays.
+void BM_BoardOnDragShapeFivePiecesOverHalfFullBoardAnchorUnchanged(benchmark::State& state) {
+    HalfFullBoardDrag drag;
+    const Vec3 a = drag.Cell({2, 4});
+    drag.Run(state, {a, a + Vec3{0.12f, -0.08f, 0}, a + Vec3{-0.1f, 0.15f, 0}});
+}
+BENCHMARK(BM_BoardOnDragShapeFivePiecesOverHalfFullBoardAnchorUnchanged)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// A sweep along row 4, one cell per frame: six origins fit, the last two push the L off the
+// board.
+void BM_BoardOnDragShapeFivePiecesOverHalfFullBoardAnchorChanged(benchmark::State& state) {
+    HalfFullBoardDrag drag;
+    std::vector<Vec3> stops;
+    for (int x = 0; x < 8; ++x)
+        stops.push_back(drag.Cell({x, 4}));
+    drag.Run(state, stops);
+}
+BENCHMARK(BM_BoardOnDragShapeFivePiecesOverHalfFullBoardAnchorChanged)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
@@ -86,6 +125,104 @@ void BM_GameOverTestThreeShapesOnCheckerboard(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GameOverTestThreeShapesOnCheckerboard)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The reference the two figures above are read against: an 8 x 8 board as one word, bit
+// y * 8 + x a cell, with the same rules (origins on board cells, the shape inside the board,
+// the snap to the anchor's nearest cell) and nothing else.
+class BitBoard {
+public:
+    struct Shape {
+        uint64_t cells = 0;
+        // Bit y * 8 + x: origin (x, y) keeps the shape inside the board.
+        uint64_t origins = 0;
+    };
+    // Cells relative to an origin whose box starts at (0, 0).
+    static Shape MakeShape(const std::vector<Coord>& cells) {
+        Shape shape;
+        int width = 0, height = 0;
+        for (Coord c : cells) {
+            shape.cells |= uint64_t{1} << (c.y * 8 + c.x);
+            width = std::max(width, c.x + 1);
+            height = std::max(height, c.y + 1);
+        }
+        for (int y = 0; y + height <= 8; ++y)
+            for (int x = 0; x + width <= 8; ++x)
+                shape.origins |= uint64_t{1} << (y * 8 + x);
+        return shape;
+    }
+    void Fill(Coord c) { occupied |= uint64_t{1} << (c.y * 8 + c.x); }
+    bool Fits(const Shape& shape, int origin) const {
+        return ((shape.origins >> origin) & 1) != 0 && (occupied & (shape.cells << origin)) == 0;
+    }
+    bool FitsAnyWhere(const Shape& shape) const {
+        uint64_t fits = shape.origins;
+        for (uint64_t cells = shape.cells; cells != 0 && fits != 0; cells &= cells - 1)
+            fits &= ~(occupied >> std::countr_zero(cells));
+        return fits != 0;
+    }
+    // The snap of a drag frame: nearest cell of a point in cell units, radius test, fit, and
+    // the number of rows and columns the drop would complete.
+    int DragFrame(const Shape& shape, float x, float y, int& lines) const {
+        const int cx = static_cast<int>(std::nearbyint(x)),
+                  cy = static_cast<int>(std::nearbyint(y));
+        lines = 0;
+        if (cx < 0 || cy < 0 || cx >= 8 || cy >= 8)
+            return -1;
+        const float dx = x - static_cast<float>(cx), dy = y - static_cast<float>(cy);
+        const int origin = cy * 8 + cx;
+        if (dx * dx + dy * dy > 0.475f * 0.475f || !Fits(shape, origin))
+            return -1;
+        const uint64_t after = occupied | (shape.cells << origin);
+        for (int i = 0; i < 8; ++i) {
+            lines += ((after >> (i * 8)) & 0xFF) == 0xFF;
+            lines += ((after >> i) & 0x0101010101010101ull) == 0x0101010101010101ull;
+        }
+        return origin;
+    }
+
+    uint64_t occupied = 0;
+};
+
+void BM_BitBoardReferenceGameOverTestThreeShapesOnCheckerboard(benchmark::State& state) {
+    BitBoard board;
+    for (int x = 0; x < 8; ++x)
+        for (int y = 0; y < 8; ++y)
+            if ((x + y) % 2 == 1)
+                board.Fill(Coord{x, y});
+    const BitBoard::Shape tray[] = {
+        BitBoard::MakeShape({{0, 0}, {1, 0}}),
+        BitBoard::MakeShape({{0, 0}, {1, 0}, {0, 1}, {1, 1}}),
+        BitBoard::MakeShape({{0, 0}, {0, 1}, {0, 2}, {1, 0}}),
+    };
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(board.occupied);
+        bool any = false;
+        for (const BitBoard::Shape& shape : tray)
+            any = any || board.FitsAnyWhere(shape);
+        benchmark::DoNotOptimize(any);
+    }
+}
+BENCHMARK(BM_BitBoardReferenceGameOverTestThreeShapesOnCheckerboard)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The sweep of the anchor-changed drag above on the bit board.
+void BM_BitBoardReferenceDragFrame(benchmark::State& state) {
+    BitBoard board;
+    for (int x = 0; x < 8; ++x)
+        for (int y = 0; y < 4; ++y)
+            board.Fill(Coord{x, y});
+    const BitBoard::Shape shape = BitBoard::MakeShape({{0, 0}, {1, 0}, {2, 0}, {0, 1}, {0, 2}});
+    int x = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(board.occupied);
+        int lines = 0;
+        benchmark::DoNotOptimize(board.DragFrame(shape, static_cast<float>(x), 4.0f, lines));
+        benchmark::DoNotOptimize(lines);
+        x = x == 7 ? 0 : x + 1;
+    }
+}
+BENCHMARK(BM_BitBoardReferenceDragFrame)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // Plays whole games of the real scene at 60 frames per second, every animation running, with
 // the pointer driven as a player would and the first shape that fits at its first origin.

@@ -55,11 +55,6 @@ void Board::GenerateTiles() {
     }
 }
 
-BoardTile* Board::TileAt(int x, int y) const {
-    return _boardTiles[static_cast<size_t>(x) * static_cast<size_t>(_rows) + static_cast<size_t>(y)]
-        .Get();
-}
-
 Handle<BoardTile> Board::Item(Coord coordinate) const {
     if (coordinate.x < 0 || coordinate.y < 0 || coordinate.x >= _rows || coordinate.y >= _rows)
         return {};
@@ -104,9 +99,7 @@ void Board::RemovePiece(const Handle<Piece>& piece) {
 }
 
 void Board::ResetBoard() {
-    for (auto& decorator : decoratePieces)
-        if (decorator)
-            decorator->Object().SetActive(false);
+    ClearDecorativePieceEffect();
     for (auto& tile : _boardTiles)
         if (tile)
             tile->SetTile(nullptr);
@@ -128,23 +121,18 @@ std::vector<Handle<BoardTile>> Board::GetHorizontalLineBoardTiles(int y) const {
 
 void Board::OnAddShape(const Handle<Shape>&) {}
 
-bool Board::CanPlaceShape(const Handle<Shape>& shape, Coord coordinate) const {
-    return _occupancy.CanPlaceShape(*shape, coordinate);
-}
-
-bool Board::CanPlaceShapeAnyWhere(const Handle<Shape>& shape) const {
-    return _occupancy.CanPlaceShapeAnyWhere(*shape);
-}
-
 void Board::AddShape(const Handle<Shape>& shape, Coord coordinate) {
     _placer.AddShape(shape, coordinate);
 }
 
 void Board::OnDragShape() {
+    if (_preview.KeepsLastFrame())
+        return;
     CalculateMatchCoordinateForDraggingShape();
     CalculateMatchLinesForDraggingShape();
     UpdateDecorativePieceForDraggingShape();
     UpdateMatchLineEffectForDraggingShape();
+    _preview.RememberFrame();
 }
 
 bool Board::CanPlaceDraggingShape() const {

@@ -128,9 +128,13 @@ public:
     // True from the start of HandlePlaceDragShape until it has ended or was stopped.
     bool IsPlacing() const { return _placer.IsPlacing(); }
 
-    bool CanPlaceShape(const Handle<Shape>& shape, Coord coordinate) const;
-    // Tries origins on board cells only, column by column, stopping at the first fit.
-    bool CanPlaceShapeAnyWhere(const Handle<Shape>& shape) const;
+    bool CanPlaceShape(const Handle<Shape>& shape, Coord coordinate) const {
+        return _occupancy.CanPlaceShape(*shape, coordinate);
+    }
+    // Tries origins on board cells only.
+    bool CanPlaceShapeAnyWhere(const Handle<Shape>& shape) const {
+        return _occupancy.CanPlaceShapeAnyWhere(*shape);
+    }
     // Places at once, without animation; logs "Overlap Shape" when it does not fit.
     void AddShape(const Handle<Shape>& shape, Coord coordinate);
 
@@ -151,7 +155,12 @@ private:
     friend class BoardPlacer;
 
     Vec2 Origin() const;
-    BoardTile* TileAt(int x, int y) const;
+    // The cell (x, y) of a built board, both inside 0..R-1.
+    BoardTile* TileAt(int x, int y) const {
+        return _boardTiles[static_cast<size_t>(x) * static_cast<size_t>(_rows) +
+                           static_cast<size_t>(y)]
+            .Get();
+    }
     void GenerateTiles();
     // Called by a cell of this board whenever its content changes.
     void OnTileContentChanged(Coord coordinate, bool occupied);

@@ -1,16 +1,20 @@
 #pragma once
 
 #include "base/Coord.h"
+#include "game/shapes/Shape.h"
+#include "game/shapes/ShapeFootprint.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-class Shape;
-
-// Which cells of an R x R board hold content, one bit per cell by row and again by column, and
-// the fit tests of whole shapes against it. The board's cells report every change of their
-// content here, so the bits and the cells never disagree.
+// Which cells of an R x R board hold content, and the fit tests of whole shapes against it. The
+// board's cells report every change of their content here, so this never disagrees with them.
+// Up to WORD_ROWS rows the tests are word operations: a board row is one word, tested against a
+// row mask of the shape at once; and for the search over all origins the rows are also packed
+// several to a word, in lanes, so that one shift and mask tests one cell of the shape for every
+// origin of those rows (all 64 origins of an 8 x 8 board). Above WORD_ROWS the tests go cell by
+// cell.
 class BoardOccupancy {
 public:
     // R x R free cells; below 1 there is no cell, so nothing is free and nothing fits.
@@ -26,26 +30,46 @@ public:
     // Changes with every content change and every reset; caches of what was computed from the
     // content compare it.
     uint64_t ContentVersion() const { return _contentVersion; }
-    int OccupiedInColumn(int x) const { return OccupiedIn(_columnBits, x); }
-    int OccupiedInRow(int y) const { return OccupiedIn(_rowBits, y); }
+    // Occupied cells of a column or row inside the board.
+    int OccupiedInColumn(int x) const { return _columnCounts[static_cast<size_t>(x)]; }
+    int OccupiedInRow(int y) const { return _rowCounts[static_cast<size_t>(y)]; }
 
     // Every piece lands on a free cell; a shape without pieces fits everywhere.
-    bool CanPlaceShape(const Shape& shape, Coord origin) const;
+    bool CanPlaceShape(const Shape& shape, Coord origin) const {
+        return CanPlace(shape.Footprint(), origin, Path::Words);
+    }
     // Some origin on a board cell fits.
-    bool CanPlaceShapeAnyWhere(const Shape& shape) const;
+    bool CanPlaceShapeAnyWhere(const Shape& shape) const {
+        return CanPlaceAnyWhere(shape.Footprint(), Path::Words);
+    }
+
+    // The same tests, on the cell-by-cell path whatever R when asked: the word path is checked
+    // against it.
+    enum class Path { Words, Cells };
+    bool CanPlace(const ShapeFootprint& footprint, Coord origin, Path path) const;
+    bool CanPlaceAnyWhere(const ShapeFootprint& footprint, Path path) const;
+
+    static constexpr int WORD_ROWS = 64;
 
 private:
     bool InBoard(Coord c) const { return c.x >= 0 && c.y >= 0 && c.x < _rows && c.y < _rows; }
-    int OccupiedIn(const std::vector<uint64_t>& bits, int line) const;
-    // The shape's piece coordinates into _shapeCells.
-    void GatherShapeCells(const Shape& shape) const;
-    bool FitsAt(Coord origin) const;
+    bool UsesWords() const { return _wordsPerLine == 1; }
+    bool FitsCellByCell(const ShapeFootprint& footprint, Coord origin) const;
 
     int _rows = 0;
-    // One bit per cell, row by row, _wordsPerLine words each; and the same per column.
+    // One bit per cell, row by row, _wordsPerLine words each.
     size_t _wordsPerLine = 0;
     std::vector<uint64_t> _rowBits;
-    std::vector<uint64_t> _columnBits;
+    std::vector<int> _columnCounts;
+    std::vector<int> _rowCounts;
+    // Up to WORD_ROWS rows: window y holds rows y .. y + _rowsPerWindow - 1 (those that exist)
+    // in lanes of _laneBits bits, the smallest of 8, 16, 32 and 64 bits that holds a row; bit
+    // x of lane i is cell (x, y + i). _laneStarts has bit 0 of every lane set.
+    int _laneBits = 0;
+    int _rowsPerWindow = 0;
+    uint64_t _laneStarts = 0;
+    // _laneMasks[n]: the lowest n lanes.
+    std::vector<uint64_t> _laneMasks;
+    std::vector<uint64_t> _windows;
     uint64_t _contentVersion = 0;
-    mutable std::vector<Coord> _shapeCells;
 };

@@ -5,23 +5,79 @@
 #include "game/board/Board.h"
 #include "game/shapes/BoxGrid.h"
 #include "game/shapes/Shape.h"
+#include "game/shapes/ShapeFootprint.h"
 
 #include <algorithm>
+#include <utility>
 
 void DropPreview::Reset(int rows) {
     const size_t count = static_cast<size_t>(std::max(rows, 0));
     _lineColumns.assign(count, false);
     _lineRows.assign(count, false);
     ++_linesGeneration;
-    _linesKeyValid = false;
+    _linesKey.valid = false;
     _effectKey.valid = false;
+    _frameKey.valid = false;
+}
+
+bool DropPreview::KeepsLastFrame() {
+    _located.reset();
+    if (!_frameKey.valid)
+        return false;
+    const Shape* shape = _board._draggingShape.Get();
+    if (!shape || shape != _frameKey.shape.Get() ||
+        shape->LayoutVersion() != _frameKey.layoutVersion || shape->Color() != _frameKey.color ||
+        _board._occupancy.ContentVersion() != _frameKey.contentVersion || shape->Pieces().empty())
+        return false;
+    const Piece* anchor = shape->Pieces().front().Get();
+    if (!anchor)
+        return false;
+    const Vec3 anchorPosition = anchor->Object().Position();
+    const Coord nearest = _board.GetNearestCoordinate(anchorPosition.ToVec2());
+    if (nearest == _frameKey.nearest) {
+        if (!_frameKey.fits && !_match)
+            return true;
+        if (_frameKey.fits) {
+            // The decorators stand on the cells' world positions: a board that moved redraws
+            // them.
+            const Vec3 cell = _board.TileAt(nearest.x, nearest.y)->Object().Position();
+            const bool snaps =
+                (anchorPosition - cell).Magnitude() <= _board._tileSize * Board::SNAP_RADIUS_FACTOR;
+            if (cell == _frameKey.cellPosition && snaps == _match.has_value())
+                return true;
+        }
+    }
+    _located = Located{shape, anchorPosition, nearest};
+    return false;
+}
+
+void DropPreview::RememberFrame() {
+    const Shape& shape = *_board._draggingShape;
+    // A handle copy counts a reference; the drag keeps its shape from frame to frame.
+    if (_frameKey.shape.Get() != &shape)
+        _frameKey.shape = _board._draggingShape;
+    _frameKey.valid = true;
+    _frameKey.layoutVersion = shape.LayoutVersion();
+    _frameKey.color = shape.Color();
+    _frameKey.contentVersion = _board._occupancy.ContentVersion();
+    _frameKey.nearest = _lastSnap.nearest;
+    _frameKey.fits = _lastSnap.onBoard && _lastSnap.fits;
+    _frameKey.cellPosition = _lastSnap.cellPosition;
 }
 
 void DropPreview::CalculateMatchCoordinate() {
-    if (!_board._draggingShape)
+    _frameKey.valid = false;
+    if (!_board._draggingShape) {
         _match.reset();
-    else
-        _match = GetMatchCoordinateForShape(_board._draggingShape);
+        return;
+    }
+    const std::optional<Located> located = std::exchange(_located, std::nullopt);
+    _lastSnap =
+        Probe(_board._draggingShape,
+              located && located->shape == _board._draggingShape.Get() ? &*located : nullptr);
+    float distance = 0;
+    const std::optional<Coord> match = Result(_lastSnap, distance);
+    _match = distance <= _board._tileSize * Board::SNAP_RADIUS_FACTOR ? match : std::nullopt;
 }
 
 std::optional<Coord> DropPreview::GetMatchCoordinateForShape(const Handle<Shape>& shape) const {
@@ -34,62 +90,75 @@ std::optional<Coord> DropPreview::GetMatchCoordinateForShape(const Handle<Shape>
 
 std::optional<Coord> DropPreview::GetNearestMatchCoordinateForShape(const Handle<Shape>& shape,
                                                                     float& distance) const {
+    return Result(Probe(shape, nullptr), distance);
+}
+
+DropPreview::Snap DropPreview::Probe(const Handle<Shape>& shape, const Located* located) const {
     const auto& pieces = shape->Pieces();
     if (pieces.empty())
         throw InvalidOperationException("The shape has no pieces");
     const Piece& anchor = *pieces.front();
-    const Vec3 anchorPosition = anchor.Object().Position();
-    const Coord nearest = _board.GetNearestCoordinate(anchorPosition.ToVec2());
+    Snap snap;
+    if (located) {
+        snap.anchorPosition = located->anchorPosition;
+        snap.nearest = located->nearest;
+    } else {
+        snap.anchorPosition = anchor.Object().Position();
+        snap.nearest = _board.GetNearestCoordinate(snap.anchorPosition.ToVec2());
+    }
     const int rows = _board._rows;
-    if (nearest.x < 0 || nearest.y < 0 || nearest.x >= rows || nearest.y >= rows) {
+    snap.onBoard = snap.nearest.x >= 0 && snap.nearest.y >= 0 && snap.nearest.x < rows &&
+                   snap.nearest.y < rows;
+    if (!snap.onBoard)
+        return snap;
+    snap.origin = ::BoxGrid::RelativeCoordinate(
+        snap.nearest, _board._boxGrid->InverseCoordinate(snap.nearest, anchor.LocalCoordinate()),
+        {0, 0});
+    snap.fits = _board.CanPlaceShape(shape, snap.origin);
+    if (snap.fits)
+        snap.cellPosition = _board.TileAt(snap.nearest.x, snap.nearest.y)->Object().Position();
+    return snap;
+}
+
+std::optional<Coord> DropPreview::Result(const Snap& snap, float& distance) {
+    if (!snap.onBoard) {
         distance = 0;
         return std::nullopt;
     }
-    const Coord origin = ::BoxGrid::RelativeCoordinate(
-        nearest, _board._boxGrid->InverseCoordinate(nearest, anchor.LocalCoordinate()), {0, 0});
-    if (_board.CanPlaceShape(shape, origin)) {
-        distance =
-            (anchorPosition - _board.TileAt(nearest.x, nearest.y)->Object().Position()).Magnitude();
-        return origin;
+    if (snap.fits) {
+        distance = (snap.anchorPosition - snap.cellPosition).Magnitude();
+        return snap.origin;
     }
     distance = -1;
     return std::nullopt;
 }
 
 void DropPreview::CalculateMatchLines() {
+    _frameKey.valid = false;
     if (!_match) {
-        if (_lineCount != 0 || _linesKeyValid)
+        if (_lineCount != 0 || _linesKey.valid)
             ++_linesGeneration;
         _lineCount = 0;
-        _linesKeyValid = false;
+        _linesKey.valid = false;
         return;
     }
     const Coord match = *_match;
-    _newTargetCells.clear();
-    for (const auto& piece : *_board._draggingShape) {
-        const Coord target = match + piece->LocalCoordinate();
-        if (std::find(_newTargetCells.begin(), _newTargetCells.end(), target) ==
-            _newTargetCells.end())
-            _newTargetCells.push_back(target);
-    }
+    const Shape& shape = *_board._draggingShape;
     const BoardOccupancy& occupancy = _board._occupancy;
-    // The lines depend only on the target cells and the occupied cells.
-    if (_linesKeyValid && _linesContentVersion == occupancy.ContentVersion() &&
-        _newTargetCells == _targetCells)
+    // The lines depend only on the target cells, that is the match and the shape's cells, and
+    // on the occupied cells.
+    if (_linesKey.valid && _linesKey.match == match && _linesKey.shape.Get() == &shape &&
+        _linesKey.layoutVersion == shape.LayoutVersion() &&
+        _linesKey.contentVersion == occupancy.ContentVersion())
         return;
-    _targetCells.swap(_newTargetCells);
-    _linesKeyValid = true;
-    _linesContentVersion = occupancy.ContentVersion();
+    if (_linesKey.shape.Get() != &shape)
+        _linesKey.shape = _board._draggingShape;
+    _linesKey.valid = true;
+    _linesKey.match = match;
+    _linesKey.layoutVersion = shape.LayoutVersion();
+    _linesKey.contentVersion = occupancy.ContentVersion();
     ++_linesGeneration;
     _lineCount = 0;
-    _columnKeys.clear();
-    _rowKeys.clear();
-    for (Coord target : _targetCells) {
-        if (std::find(_columnKeys.begin(), _columnKeys.end(), target.x) == _columnKeys.end())
-            _columnKeys.push_back(target.x);
-        if (std::find(_rowKeys.begin(), _rowKeys.end(), target.y) == _rowKeys.end())
-            _rowKeys.push_back(target.y);
-    }
     // The targets were free when the match was taken, so a line completes exactly when its
     // free cells are all targets.
     auto nextLine = [this]() -> Line& {
@@ -100,19 +169,18 @@ void DropPreview::CalculateMatchLines() {
         return line;
     };
     const int rows = _board._rows;
-    for (int x : _columnKeys) {
-        const int targets = static_cast<int>(std::count_if(_targetCells.begin(), _targetCells.end(),
-                                                           [x](Coord c) { return c.x == x; }));
-        if (occupancy.OccupiedInColumn(x) + targets != rows)
+    const ShapeFootprint& footprint = shape.Footprint();
+    for (const ShapeFootprint::Line& column : footprint.Columns()) {
+        const int x = match.x + column.offset;
+        if (x < 0 || x >= rows || occupancy.OccupiedInColumn(x) + column.cells != rows)
             continue;
         Line& line = nextLine();
         for (int y = rows - 1; y >= 0; --y)
             line.push_back({x, y});
     }
-    for (int y : _rowKeys) {
-        const int targets = static_cast<int>(std::count_if(_targetCells.begin(), _targetCells.end(),
-                                                           [y](Coord c) { return c.y == y; }));
-        if (occupancy.OccupiedInRow(y) + targets != rows)
+    for (const ShapeFootprint::Line& row : footprint.Rows()) {
+        const int y = match.y + row.offset;
+        if (y < 0 || y >= rows || occupancy.OccupiedInRow(y) + row.cells != rows)
             continue;
         Line& line = nextLine();
         for (int x = 0; x < rows; ++x)
@@ -121,6 +189,7 @@ void DropPreview::CalculateMatchLines() {
 }
 
 void DropPreview::UpdateDecorators() {
+    _frameKey.valid = false;
     const Shape& shape = *_board._draggingShape;
     std::vector<Handle<Piece>>& pool = _board.decoratePieces;
     const int count = static_cast<int>(shape.Count());
@@ -132,7 +201,9 @@ void DropPreview::UpdateDecorators() {
     }
     const Coord match = *_match;
     const float tileSize = _board._tileSize;
-    for (size_t i = 0; i < pool.size(); ++i) {
+    const std::vector<Coord>& cells = shape.Footprint().Cells();
+    const size_t poolSize = pool.size();
+    for (size_t i = 0; i < poolSize; ++i) {
         Piece* decorator = pool[i].Get();
         if (!decorator)
             continue;
@@ -140,19 +211,21 @@ void DropPreview::UpdateDecorators() {
             decorator->Object().SetActive(false);
             continue;
         }
-        decorator->Object().SetActive(true);
+        if (!decorator->Object().ActiveSelf())
+            decorator->Object().SetActive(true);
         // Unchanged size and colour are not rewritten: the pool is redrawn every drag frame.
         if (decorator->Size() != tileSize)
             decorator->SetSize(tileSize);
-        if (decorator->Color() != shape.Color() || !decorator->spRenderer->sprite)
+        if (decorator->Color() != shape.Color() || !decorator->Coloured())
             decorator->SetColor(shape.Color());
-        const Coord c = match + shape.Pieces()[i]->LocalCoordinate();
+        const Coord c = match + cells[i];
         decorator->Object().SetPosition(_board.TileAt(c.x, c.y)->Object().Position());
         decorator->SetLocalCoordinate(c);
     }
 }
 
 void DropPreview::AddDecoratePieces(int count) {
+    _frameKey.valid = false;
     for (int i = 0; i < count; ++i) {
         auto decorator = _board.pieceTemplate.Instantiate();
         decorator->SetIsDecorator(true);
@@ -161,6 +234,7 @@ void DropPreview::AddDecoratePieces(int count) {
 }
 
 void DropPreview::ClearDecorators() {
+    _frameKey.valid = false;
     for (auto& decorator : _board.decoratePieces)
         if (decorator)
             decorator->Object().SetActive(false);
@@ -174,6 +248,7 @@ bool DropPreview::InMatchLine(Coord c) const {
 }
 
 void DropPreview::UpdateMatchLineEffect() {
+    _frameKey.valid = false;
     const int color = _board._draggingShape->Color();
     const uint64_t contentVersion = _board._occupancy.ContentVersion();
     // Nothing to do when neither the lines, the colour nor any cell changed since last frame.
@@ -181,6 +256,8 @@ void DropPreview::UpdateMatchLineEffect() {
         _effectKey.color == color && _effectKey.contentVersion == contentVersion)
         return;
     _effectKey = {true, _linesGeneration, color, contentVersion};
+    if (_lineCount == 0 && _modifiedColorPieces.empty())
+        return;
     // The same result as restoring every recoloured piece and recolouring the new lines from
     // scratch, without touching the pieces that stay in a completing line from one drag frame
     // to the next: they keep their record and the dragged colour.
@@ -237,10 +314,17 @@ void DropPreview::ForgetRecolouring() {
     _modifiedColorPieces.clear();
     _modifiedColorCells.clear();
     _effectKey.valid = false;
+    _frameKey.valid = false;
+}
+
+void DropPreview::ClearMatch() {
+    _match.reset();
+    _frameKey.valid = false;
 }
 
 void DropPreview::ClearLines() {
     _lineCount = 0;
-    _linesKeyValid = false;
+    _linesKey.valid = false;
+    _frameKey.valid = false;
     ++_linesGeneration;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Coord.h"
+#include "base/Vec3.h"
 #include "engine/Handle.h"
 #include "game/shapes/Piece.h"
 
@@ -17,7 +18,8 @@ class Shape;
 // The board's drop preview of the dragged shape: the snap to one origin, the lines the drop
 // would complete, the decorators on the target cells and the recolouring of the pieces in
 // those lines, with what each step was last computed from so that a drag frame whose inputs
-// did not change keeps its results.
+// did not change keeps its results. A whole drag frame whose anchor stays on the cell of the
+// last frame, over the same content, with the same shape, only runs the snap test.
 class DropPreview {
 public:
     using Line = std::vector<Coord>;
@@ -40,6 +42,13 @@ public:
     std::optional<Coord> GetNearestMatchCoordinateForShape(const Handle<Shape>& shape,
                                                            float& distance) const;
 
+    // True when the drag frame about to run would give what the last one gave: then the frame
+    // is done. Needs only the anchor's position, its nearest cell and the snap radius; when
+    // false, the frame's CalculateMatchCoordinate reuses the anchor it located.
+    bool KeepsLastFrame();
+    // After a whole drag frame: what KeepsLastFrame compares.
+    void RememberFrame();
+
     // The steps of a drag frame, in the order a frame runs them.
     void CalculateMatchCoordinate();
     void CalculateMatchLines();
@@ -51,11 +60,30 @@ public:
 
     // At a drop: the recoloured pieces keep the dragged colour and are no longer recorded.
     void ForgetRecolouring();
-    void ClearMatch() { _match.reset(); }
+    void ClearMatch();
     // After a drop's lines have cleared.
     void ClearLines();
 
 private:
+    // Where the anchor of a shape would put its origin: on its nearest cell, if that is on the
+    // board and the shape fits there.
+    struct Snap {
+        Coord nearest;
+        bool onBoard = false;
+        bool fits = false;
+        Coord origin;
+        Vec3 anchorPosition;
+        // The nearest cell's world position, when the shape fits.
+        Vec3 cellPosition;
+    };
+    // The anchor of a shape and its nearest cell.
+    struct Located {
+        const Shape* shape = nullptr;
+        Vec3 anchorPosition;
+        Coord nearest;
+    };
+    Snap Probe(const Handle<Shape>& shape, const Located* located) const;
+    static std::optional<Coord> Result(const Snap& snap, float& distance);
     bool InMatchLine(Coord c) const;
 
     Board& _board;
@@ -68,22 +96,42 @@ private:
     // The cell each entry of _modifiedColorPieces was recoloured on.
     std::vector<Coord> _modifiedColorCells;
 
-    std::vector<Coord> _targetCells;
-    std::vector<Coord> _newTargetCells;
-    std::vector<int> _columnKeys;
-    std::vector<int> _rowKeys;
     // What the match lines and the recolouring were last computed from; a drag frame with the
     // same inputs keeps them.
+    struct LinesKey {
+        bool valid = false;
+        Coord match;
+        Handle<Shape> shape;
+        uint64_t layoutVersion = 0;
+        uint64_t contentVersion = 0;
+    };
     struct EffectKey {
         bool valid = false;
         uint64_t linesGeneration = 0;
         int color = 0;
         uint64_t contentVersion = 0;
     };
+    // What the last whole drag frame was computed from. With the same shape, layout, colour
+    // and content and the anchor on the same nearest cell, the frame's result can only differ
+    // by the snap radius: the match is the remembered origin within it and none beyond.
+    struct FrameKey {
+        bool valid = false;
+        Handle<Shape> shape;
+        uint64_t layoutVersion = 0;
+        int color = 0;
+        uint64_t contentVersion = 0;
+        Coord nearest;
+        bool fits = false;
+        Vec3 cellPosition;
+    };
     uint64_t _linesGeneration = 0;
-    bool _linesKeyValid = false;
-    uint64_t _linesContentVersion = 0;
+    LinesKey _linesKey;
     EffectKey _effectKey;
+    Snap _lastSnap;
+    FrameKey _frameKey;
+    // Set by KeepsLastFrame when it returns false, taken by the CalculateMatchCoordinate that
+    // follows it.
+    std::optional<Located> _located;
     std::vector<std::pair<Handle<Piece>, int>> _keptColorPieces;
     std::vector<Coord> _keptColorCells;
     // The columns and rows of the current match lines, by index.

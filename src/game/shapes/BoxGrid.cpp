@@ -2,7 +2,26 @@
 
 #include "base/MathUtils.h"
 
+#include <cstdint>
 #include <unordered_set>
+
+namespace {
+
+// MathUtils::RoundToInt, without its calls where the value is not a half: a candidate rounded
+// half away from zero is the answer when the value lies strictly within half a cell of it, which
+// leaves only exact halves, huge values and NaN to the general rounding.
+int RoundToCell(float value) {
+    const double v = value;
+    if (v > -1e9 && v < 1e9) {
+        const auto candidate = static_cast<int64_t>(v >= 0 ? v + 0.5 : v - 0.5);
+        const double n = static_cast<double>(candidate);
+        if (v > n - 0.5 && v < n + 0.5)
+            return static_cast<int>(candidate);
+    }
+    return MathUtils::RoundToInt(value);
+}
+
+} // namespace
 
 BoxGrid::BoxGrid(float tileSize, float spacing) : _tileSize(tileSize), _spacing(spacing) {}
 
@@ -18,16 +37,7 @@ Vec2 BoxGrid::GetRelativePositionForCoordinate(Vec2 coordinate) const {
 
 Coord BoxGrid::GetNearestCoordinateForRelativePosition(Vec2 pos) const {
     const float pitch = Pitch();
-    return {MathUtils::RoundToInt(pos.x / pitch), MathUtils::RoundToInt(pos.y / pitch)};
-}
-
-Coord BoxGrid::InverseCoordinate(Coord, Coord relCoordinate) const {
-    return -relCoordinate;
-}
-
-Coord BoxGrid::RelativeCoordinate(Coord baseCoordinate, Coord relCoordinate,
-                                  Coord newBaseCoordinate) {
-    return baseCoordinate + relCoordinate - newBaseCoordinate;
+    return {RoundToCell(pos.x / pitch), RoundToCell(pos.y / pitch)};
 }
 
 std::vector<Coord> BoxGrid::GetAdjacentCoordinates(Coord vec) {

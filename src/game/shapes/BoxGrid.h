@@ -23,11 +23,16 @@ public:
     // Halves go to the even cell. A zero pitch divides by zero.
     Coord GetNearestCoordinateForRelativePosition(Vec2 pos) const;
     // -relCoordinate; baseCoordinate does not take part.
-    Coord InverseCoordinate(Coord baseCoordinate, Coord relCoordinate) const;
+    Coord InverseCoordinate(Coord baseCoordinate, Coord relCoordinate) const {
+        (void)baseCoordinate;
+        return -relCoordinate;
+    }
 
     // baseCoordinate + relCoordinate - newBaseCoordinate
     static Coord RelativeCoordinate(Coord baseCoordinate, Coord relCoordinate,
-                                    Coord newBaseCoordinate);
+                                    Coord newBaseCoordinate) {
+        return baseCoordinate + relCoordinate - newBaseCoordinate;
+    }
     // Above, right, below, left; unbounded.
     static std::vector<Coord> GetAdjacentCoordinates(Coord vec);
     // Cells touching the set by an edge and not in it: for each member in order its neighbours

@@ -5,11 +5,13 @@
 #include "engine/physics/Collider3D.h"
 #include "game/common/Extensions.h"
 #include "game/shapes/PieceSprites.h"
+#include "game/shapes/Shape.h"
 
 #include <string>
 
 void Piece::SetColor(int value) {
     _color = value;
+    _coloured = false;
     if (!_sprites)
         _sprites = PieceSprites::DEFAULT();
     const int count = static_cast<int>(_sprites->Count());
@@ -22,6 +24,7 @@ void Piece::SetColor(int value) {
     const int index = value % count;
     spRenderer->sprite = (*_sprites)[static_cast<size_t>(index)];
     UpdateSpriteColorForDecorator();
+    _coloured = true;
 }
 
 Rgba Piece::ColorValue() const {
@@ -50,4 +53,16 @@ void Piece::SetIsFront(bool value) {
 void Piece::UpdateSpriteColorForDecorator() {
     spRenderer->color =
         Extensions::WithAlpha(spRenderer->color, _isDecorator ? DECORATOR_ALPHA : 1.0f);
+}
+
+void Piece::SetLocalCoordinate(Coord value) {
+    Tile::SetLocalCoordinate(value);
+    if (::Shape* owner = _layoutOwner.Get())
+        owner->OnPieceLayoutChanged();
+}
+
+void Piece::OnDestroy() {
+    Tile::OnDestroy();
+    if (::Shape* owner = _layoutOwner.Get())
+        owner->OnPieceLayoutChanged();
 }

@@ -16,12 +16,16 @@ public:
     Handle<SpriteRenderer> spRenderer;
 
     int Order() const override { return 2; }
+    // A piece of a shape tells the shape, whose footprint follows its pieces' cells.
+    void SetLocalCoordinate(Coord value) override;
 
     // The colour index; shows sprite (index mod count) of PieceSprites::DEFAULT, loaded at
     // the piece's first colouring and kept. A negative index throws
     // ArgumentOutOfRangeException.
     int Color() const { return _color; }
     void SetColor(int value);
+    // The last SetColor completed: the sprite shows Color().
+    bool Coloured() const { return _coloured; }
     Rgba ColorValue() const;
     void SetColorValue(Rgba value);
     // Decorators draw at alpha 0.6 and take part in no 3D collision.
@@ -36,12 +40,21 @@ public:
 
     static constexpr float DECORATOR_ALPHA = 0.6f;
 
+protected:
+    // When destroyed: lets go of the holding cell and tells the shape the piece belongs to.
+    void OnDestroy() override;
+
 private:
+    friend class ::Shape;
+
     void UpdateSpriteColorForDecorator();
 
     int _color = 0;
+    bool _coloured = false;
     bool _isDecorator = false;
     Handle<::Shape> _shape;
+    // The shape whose piece list holds this piece; set and cleared by that shape only.
+    Handle<::Shape> _layoutOwner;
     // The drag preview recolours pieces every frame; one asset lookup per piece keeps that
     // cheap.
     std::shared_ptr<const PieceSprites> _sprites;

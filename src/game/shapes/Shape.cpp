@@ -16,6 +16,7 @@ void Shape::Init(const InitParams& data) {
         const Vec2 p = _boxGrid->GetRelativePositionForCoordinate(c);
         auto piece = _pieceTemplate.Instantiate(&Object());
         piece->SetShape(Handle<Shape>(this));
+        piece->_layoutOwner = Handle<Shape>(this);
         piece->SetSize(data.TileSize);
         piece->SetColor(data.Color);
         piece->SetLocalCoordinate(c);
@@ -38,7 +39,17 @@ void Shape::Init(const InitParams& data) {
                           std::max(2 * (data.TileSize * 0.5f + dy), MIN_COLLIDER_SIZE)};
         collider->offset = _localCenterOfGravity;
     }
+    ++_layoutVersion;
     _initialized = true;
+}
+
+void Shape::RebuildFootprint() const {
+    std::vector<Coord> cells;
+    cells.reserve(_pieces.size());
+    for (const auto& piece : _pieces)
+        cells.push_back(piece->LocalCoordinate());
+    _footprint = ShapeFootprint(std::move(cells));
+    _footprintVersion = _layoutVersion;
 }
 
 void Shape::SetIsFront(bool value) {
@@ -78,6 +89,9 @@ void Shape::RemovePiece(const Handle<Piece>& piece, bool destroyPiece) {
     if (it == _pieces.end())
         return;
     _pieces.erase(it);
+    if (Piece* removed = piece.Get(); removed && removed->_layoutOwner == this)
+        removed->_layoutOwner.Reset();
+    ++_layoutVersion;
     if (destroyPiece && piece)
         Object().GetWorld().Destroy(piece->Object());
 }

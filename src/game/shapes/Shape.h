@@ -10,7 +10,9 @@
 #include "game/shapes/BoxGrid.h"
 #include "game/shapes/InitParams.h"
 #include "game/shapes/Piece.h"
+#include "game/shapes/ShapeFootprint.h"
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -29,6 +31,15 @@ public:
     auto begin() const { return _pieces.begin(); }
     auto end() const { return _pieces.end(); }
     size_t Count() const { return _pieces.size(); }
+    // The pieces' cells as the board's fit tests read them, rebuilt on first use after any
+    // piece changed cell, left the shape or was destroyed.
+    const ShapeFootprint& Footprint() const {
+        if (_footprintVersion != _layoutVersion)
+            RebuildFootprint();
+        return _footprint;
+    }
+    // Changes whenever the footprint does; what was computed from the footprint compares it.
+    uint64_t LayoutVersion() const { return _layoutVersion; }
 
     // None before Init. A member named BoxGrid would hide the class.
     const std::optional<::BoxGrid>& GetBoxGrid() const { return _boxGrid; }
@@ -63,6 +74,11 @@ public:
 
 private:
     friend class ShapeTemplates;
+    friend class Piece;
+
+    // Called by a piece of this shape when its cell changes or it is destroyed.
+    void OnPieceLayoutChanged() { ++_layoutVersion; }
+    void RebuildFootprint() const;
 
     Template<Piece> _pieceTemplate;
     std::vector<Handle<Piece>> _pieces;
@@ -74,4 +90,7 @@ private:
     Vec2 _localCenterOfGravity{0, 0};
     float _pieceScale = 1;
     Handle<BoxCollider2D> _collider;
+    uint64_t _layoutVersion = 0;
+    mutable uint64_t _footprintVersion = ~uint64_t{0};
+    mutable ShapeFootprint _footprint;
 };

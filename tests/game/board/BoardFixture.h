@@ -53,6 +53,16 @@ protected:
         return board;
     }
 
+    // An R x R board one unit per cell, in place of the board built before.
+    Handle<Board> BuildSquareBoard(int rows) {
+        if (board)
+            world.DestroyImmediate(board->Object());
+        BoardConfig config;
+        config.rows = rows;
+        config.width = static_cast<float>(rows);
+        return BuildBoard(config);
+    }
+
     // A piece of colour `color` lying on cell `at`, as a landed piece would.
     Handle<Piece> Lay(Coord at, int color = 0) {
         auto piece = ShapeTemplates::PieceTemplate().Instantiate();

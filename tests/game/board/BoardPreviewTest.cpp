@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 using BoardPreview = BoardFixture;
 
@@ -219,4 +222,154 @@ TEST_F(BoardPreview, AStaleMatchNoLongerCountsAsADropPosition) {
     Lay({5, 4});
     EXPECT_TRUE(board->MatchCoordinateForDragShape());
     EXPECT_FALSE(board->CanPlaceDraggingShape());
+}
+
+// A drag frame may keep the last frame's preview when its anchor stays on the same cell; what it
+// shows must still be what the four steps give when run afresh. Two boards, shapes and contents
+// in the same place take the same random walk of moves and changes: one drags, the other runs
+// the four steps every frame.
+TEST_F(BoardPreview, ADragFrameShowsWhatTheFourStepsShowWhateverChangedBetweenFrames) {
+    for (int rows : {8, 10}) {
+        BoardConfig config;
+        config.rows = rows;
+        config.width = static_cast<float>(rows);
+        const Handle<Board> dragged = BuildBoard(config);
+        const Handle<Board> stepped = BuildBoard(config);
+        const Handle<Board> boards[] = {dragged, stepped};
+        auto lay = [&](Coord c, int colour) {
+            for (const Handle<Board>& b : boards) {
+                auto piece = ShapeTemplates::PieceTemplate().Instantiate();
+                piece->SetColor(colour);
+                b->AddPiece(piece, c);
+            }
+        };
+        for (int x = 0; x < rows; ++x)
+            for (int y = 0; y < rows; ++y)
+                if (y < 3 ? x != 2 : Random::Value() < 0.3f)
+                    lay({x, y}, Random::Range(0, 6));
+        const std::vector<std::vector<Coord>> cells = {
+            {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {0, 2}}, {{0, 0}}, {{0, 0}, {0, 1}, {0, 2}}};
+        std::vector<Handle<Shape>> shapes[2];
+        for (int b = 0; b < 2; ++b)
+            for (size_t s = 0; s < cells.size(); ++s)
+                shapes[b].push_back(MakeShape(cells[s], static_cast<int>(s) + 1));
+        size_t current = 0;
+        Vec3 anchor = CellPosition({2, 4});
+        const float pitch = board->TileSize() + board->Spacing();
+
+        for (int frame = 0; frame < 600; ++frame) {
+            const std::string at = std::to_string(rows) + " rows, frame " + std::to_string(frame);
+            switch (Random::Range(0, 14)) {
+            case 0:
+            case 1:
+            case 2:
+            case 3:
+                anchor +=
+                    Vec3{Random::Range(-0.3f, 0.3f) * pitch, Random::Range(-0.3f, 0.3f) * pitch, 0};
+                break;
+            case 4:
+                anchor = CellPosition({Random::Range(0, rows), Random::Range(0, rows)}) +
+                         Vec3{0, 0, anchor.z};
+                if (Random::Value() < 0.2f)
+                    anchor.x -= static_cast<float>(rows) * pitch;
+                break;
+            case 5:
+                anchor.z = Random::Value() < 0.5f ? 0 : Random::Range(0.0f, 0.6f) * pitch;
+                break;
+            case 6: {
+                const Coord c{Random::Range(0, rows), Random::Range(0, rows)};
+                if (!dragged->Item(c)->GetTile())
+                    lay(c, Random::Range(0, 6));
+                break;
+            }
+            case 7: {
+                const Coord c{Random::Range(0, rows), Random::Range(0, rows)};
+                for (const Handle<Board>& b : boards)
+                    if (auto content = b->Item(c)->GetTile())
+                        world.DestroyImmediate(content->Object());
+                break;
+            }
+            case 8: {
+                const int colour = Random::Range(0, 6);
+                for (auto& twins : shapes)
+                    twins[current]->SetColor(colour);
+                break;
+            }
+            case 9:
+                current = (current + 1) % cells.size();
+                break;
+            case 10: {
+                const Coord moved{Random::Range(-1, 3), Random::Range(-1, 3)};
+                for (auto& twins : shapes)
+                    if (twins[current]->Count() > 1)
+                        twins[current]->Pieces().back()->SetLocalCoordinate(moved);
+                break;
+            }
+            case 11:
+                for (const Handle<Board>& b : boards)
+                    b->ClearDecorativePieceEffect();
+                break;
+            case 12: {
+                const Vec3 shift{Random::Range(-0.1f, 0.1f), Random::Range(-0.1f, 0.1f), 0};
+                for (const Handle<Board>& b : boards)
+                    b->Object().SetPosition(b->Object().Position() + shift);
+                break;
+            }
+            default:
+                break;
+            }
+            for (int b = 0; b < 2; ++b) {
+                const Handle<Shape>& shape = shapes[b][current];
+                const Vec3 now = shape->Pieces().front()->Object().Position();
+                shape->Object().SetPosition(shape->Object().Position() + (anchor - now));
+                boards[b]->SetDraggingShape(shape);
+            }
+            dragged->OnDragShape();
+            stepped->CalculateMatchCoordinateForDraggingShape();
+            stepped->CalculateMatchLinesForDraggingShape();
+            stepped->UpdateDecorativePieceForDraggingShape();
+            stepped->UpdateMatchLineEffectForDraggingShape();
+
+            ASSERT_EQ(dragged->MatchCoordinateForDragShape(),
+                      stepped->MatchCoordinateForDragShape())
+                << at;
+            ASSERT_EQ(dragged->CanPlaceDraggingShape(), stepped->CanPlaceDraggingShape()) << at;
+            ASSERT_TRUE(std::equal(dragged->MatchLines().begin(), dragged->MatchLines().end(),
+                                   stepped->MatchLines().begin(), stepped->MatchLines().end()))
+                << at;
+            auto records = [](const Board& b) {
+                std::vector<std::pair<Coord, int>> cellsAndColours;
+                for (const auto& [piece, colour] : b.ModifiedColorPieces())
+                    cellsAndColours.emplace_back(
+                        piece ? piece->Holder()->LocalCoordinate() : Coord{-1, -1}, colour);
+                return cellsAndColours;
+            };
+            ASSERT_EQ(records(*dragged), records(*stepped)) << at;
+            for (int x = 0; x < rows; ++x)
+                for (int y = 0; y < rows; ++y) {
+                    auto a = dragged->Item({x, y})->GetTile().As<Piece>();
+                    auto b = stepped->Item({x, y})->GetTile().As<Piece>();
+                    ASSERT_EQ(static_cast<bool>(a), static_cast<bool>(b)) << at;
+                    if (a) {
+                        ASSERT_EQ(a->Color(), b->Color()) << at << " " << Coord{x, y};
+                    }
+                }
+            ASSERT_EQ(dragged->decoratePieces.size(), stepped->decoratePieces.size()) << at;
+            for (size_t i = 0; i < dragged->decoratePieces.size(); ++i) {
+                const Piece& a = *dragged->decoratePieces[i];
+                const Piece& b = *stepped->decoratePieces[i];
+                ASSERT_EQ(a.Object().ActiveSelf(), b.Object().ActiveSelf()) << at << " " << i;
+                if (!a.Object().ActiveSelf())
+                    continue;
+                ASSERT_EQ(a.LocalCoordinate(), b.LocalCoordinate()) << at << " " << i;
+                ASSERT_EQ(a.Object().Position(), b.Object().Position()) << at << " " << i;
+                ASSERT_EQ(a.Object().Position(),
+                          dragged->Item(a.LocalCoordinate())->Object().Position())
+                    << at << " " << i;
+                ASSERT_EQ(a.Color(), b.Color()) << at << " " << i;
+            }
+        }
+        for (const Handle<Board>& b : boards)
+            world.DestroyImmediate(b->Object());
+    }
 }

@@ -1,6 +1,12 @@
 #include "game/shapes/BoxGrid.h"
 
+#include "base/MathUtils.h"
+
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
 
 namespace {
 
@@ -83,4 +89,23 @@ TEST(BoxGrid, AveragesCoordinatesIntoTheCentreOfGravity) {
     EXPECT_EQ(BoxGrid::GetCenterOfGravityCoordinate({{0, 0}, {1, 0}, {2, 0}, {1, 1}}),
               Vec2(1, 0.25f));
     EXPECT_EQ(BoxGrid::GetCenterOfGravityCoordinate({{-3, 5}}), Vec2(-3, 5));
+}
+
+// The nearest cell skips the general rounding away from halves; both must agree everywhere,
+// halves, their neighbours, the int range's ends and NaN included.
+TEST(BoxGrid, NearestCellRoundsLikeRoundToIntOnEveryKindOfValue) {
+    const BoxGrid grid(0.75f, 0.25f);
+    const float inf = std::numeric_limits<float>::infinity();
+    std::vector<float> values = {0.0f, -0.0f, inf,           -inf,           std::nanf(""),
+                                 3e9f, -3e9f, 2147483520.0f, -2147483648.0f, 999999999.5f,
+                                 1e9f, -1e9f, 8388607.5f,    8388608.0f};
+    for (float half = -9.5f; half <= 9.5f; half += 1.0f)
+        for (float v : {half, std::nextafter(half, -inf), std::nextafter(half, inf), half + 0.5f})
+            values.push_back(v);
+    for (float v : values) {
+        const int expected = MathUtils::RoundToInt(v);
+        EXPECT_EQ(grid.GetNearestCoordinateForRelativePosition({v, -v}),
+                  (Coord{expected, MathUtils::RoundToInt(-v)}))
+            << v;
+    }
 }
