@@ -32,6 +32,8 @@ namespace {
 
 constexpr float TOP_BAR_HEIGHT = 150;
 constexpr float BACKDROP_WORLD_SIZE = 40;
+constexpr Rgba NEW_BEST_COLOR{1.0f, 0.82f, 0.30f, 1};
+constexpr Rgba NEW_BEST_TEXT_COLOR{0.16f, 0.11f, 0.02f, 1};
 
 Handle<GamePlayPanel> BuildGamePlayPanel(GameObject& canvas) {
     GameObject& object =
@@ -113,7 +115,16 @@ Handle<GameOverPanel> BuildGameOverPanel(GameObject& canvas) {
     UIFactory::MakeText(card, "GameOverBestLabelText", "BEST", 22, {0, -20}, {300, 34})->color =
         UIFactory::DIM_TEXT_COLOR;
     auto best = UIFactory::MakeText(card, "GameOverBestText", "", 44, {0, -64}, {300, 60});
-    auto panel = object.AddComponent<GameOverPanel>(best, score);
+    // A gold badge on the card's top edge, shown with the scores when this game set the best.
+    GameObject& badge = UIFactory::MakeRect(card, "NewBestBadge", {0, 260}, {210, 52});
+    auto badgeImage = badge.AddComponent<Image>(UISprites::RoundedRect(), NEW_BEST_COLOR);
+    badgeImage->type = Image::Type::Sliced;
+    badgeImage->raycastTarget = false;
+    auto newBest = UIFactory::MakeText(badge, "NewBestText", "New best!", 28, {0, 0}, {0, 0});
+    newBest->bold = true;
+    newBest->color = NEW_BEST_TEXT_COLOR;
+    badge.SetActive(false);
+    auto panel = object.AddComponent<GameOverPanel>(best, score, Handle<GameObject>(&badge));
     panel->anim = UIFactory::PanelAnimator(panel->Object());
     UIFactory::MakeButton(card, "GameOverRestartButton", "Play again", {0, -180}, {300, 84},
                           [panel] { panel->OnClickRestart(); });

@@ -5,10 +5,13 @@
 #include "engine/render/Camera.h"
 #include "game/board/BoardConfig.h"
 #include "game/board/BoardTemplates.h"
+#include "game/common/UIFactory.h"
 #include "game/control/GamePlayManager.h"
 #include "game/control/InputController.h"
 #include "game/control/KeyboardPlay.h"
 #include "game/control/LevelManager.h"
+#include "game/layout/DragFeedback.h"
+#include "game/layout/ScoreFeedback.h"
 #include "game/shapes/PieceSymbols.h"
 #include "game/shapes/ShapePoolConfig.h"
 #include "game/shapes/ShapeProvider.h"
@@ -54,6 +57,13 @@ void MainScene::Build(World& world, const Clips& clips) {
     world.CreateObject("LevelManager")
         .AddComponent<Game::LevelManager>(boardComponent, gamePlayManager);
     GameScreens::Build(&cameraObject);
+    // After the drag controller, so each frame's feedback sees that frame's drag step.
+    world.CreateObject("DragFeedback").AddComponent<DragFeedback>(gamePlayManager);
+    // Beneath the game's panels: a dialog opening over a rising label covers it.
+    GameObject& feedbackLayer = UIFactory::MakeCanvas("FeedbackCanvas", FEEDBACK_SORTING_ORDER);
+    world.CreateObject("ScoreFeedback")
+        .AddComponent<ScoreFeedback>(boardComponent, gamePlayManager,
+                                     Handle<GameObject>(&feedbackLayer));
     // Nothing of the game listens to it; scenes that want pointer events on tiles subscribe.
     InputController::AddToScene(world);
 }

@@ -34,6 +34,8 @@ public:
         error = "screen capture needs a window";
         return false;
     }
+    // A short buzz of the device, where it has one; nothing elsewhere.
+    virtual void Vibrate(int milliseconds) { (void)milliseconds; }
     virtual bool IsAndroid() const { return false; }
     // False once the user asked the app to end (window closed).
     virtual bool KeepRunning() const { return true; }

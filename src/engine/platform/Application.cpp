@@ -74,6 +74,11 @@ bool Application::OpenUrl(const std::string& url) {
     return true;
 }
 
+void Application::Vibrate(int milliseconds) {
+    if (World* world = World::CurrentOrNull(); world && milliseconds > 0)
+        world->GetBackend().Vibrate(milliseconds);
+}
+
 std::string Application::DefaultDataPath() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
         return std::string(xdg) + "/" + Name();

@@ -21,6 +21,9 @@ public:
     static const std::string& PersistentDataPath();
     static void SetPersistentDataPath(std::string path);
     static std::string DefaultDataPath();
+    // Buzzes the device for the given time where the platform can (a phone's browser); a
+    // no-op elsewhere.
+    static void Vibrate(int milliseconds);
     // Asks the frame loop to end after this frame.
     static void Quit();
     static bool QuitRequested();
