@@ -16,6 +16,7 @@
 #include "game/shapes/ShapePoolConfig.h"
 #include "game/shapes/ShapeProvider.h"
 #include "game/shapes/ShapeTemplates.h"
+#include "game/ui/FirstPlayHint.h"
 
 void MainScene::Build(World& world, const Clips& clips) {
     GameObject& cameraObject = world.CreateObject("Main Camera");
@@ -64,6 +65,7 @@ void MainScene::Build(World& world, const Clips& clips) {
     world.CreateObject("ScoreFeedback")
         .AddComponent<ScoreFeedback>(boardComponent, gamePlayManager,
                                      Handle<GameObject>(&feedbackLayer));
+    world.CreateObject("FirstPlayHint").AddComponent<Game::FirstPlayHint>(gamePlayManager);
     // Nothing of the game listens to it; scenes that want pointer events on tiles subscribe.
     InputController::AddToScene(world);
 }

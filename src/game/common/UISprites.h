@@ -24,10 +24,16 @@ public:
     // The world backdrop: a soft vertical gradient of the dark background colours, one world
     // unit square at its pixels-per-unit.
     static std::shared_ptr<Sprite> Backdrop();
+    // A pointing hand, white with a dark rim, its index fingertip at HAND_FINGERTIP (a fraction
+    // of the picture, for the pivot).
+    static std::shared_ptr<Sprite> Hand();
 
     static constexpr int CORNER_RADIUS = 24;
     static constexpr int ICON_SIZE = 64;
     static constexpr int FOCUS_RING_WIDTH = 6;
+    static constexpr int HAND_SIZE = 96;
+    static constexpr float HAND_FINGERTIP_X = 0.40f;
+    static constexpr float HAND_FINGERTIP_Y = 0.95f;
 
 private:
     static std::shared_ptr<Sprite> Speaker(bool on);
