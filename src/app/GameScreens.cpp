@@ -7,6 +7,7 @@
 #include "engine/widgets/Image.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/Text.h"
+#include "engine/widgets/TextAnchor.h"
 #include "game/common/Constants.h"
 #include "game/common/UIFactory.h"
 #include "game/common/UISprites.h"
@@ -15,6 +16,7 @@
 #include "game/layout/SpriteRenderReSizer.h"
 #include "game/layout/WorldWidthImage.h"
 #include "game/storage/DisplaySettings.h"
+#include "game/storage/HapticsButton.h"
 #include "game/storage/SoundButton.h"
 #include "game/ui/GameOverPanel.h"
 #include "game/ui/GamePlayPanel.h"
@@ -78,26 +80,46 @@ Handle<GamePlayPanel> BuildGamePlayPanel(GameObject& canvas) {
     return panel;
 }
 
+// One row of the settings: a label on the left, a switch button on the right.
+Handle<Button> BuildSwitchRow(GameObject& card, const std::string& name, const std::string& label,
+                              float y) {
+    auto text = UIFactory::MakeText(card, name + "Text", label, 30, {-70, y}, {220, 50});
+    text->alignment = TextAnchor::MiddleLeft;
+    auto button = UIFactory::MakeButton(card, name, "", {110, y},
+                                        {UISprites::SWITCH_WIDTH, UISprites::SWITCH_HEIGHT}, {},
+                                        UIFactory::TEXT_COLOR);
+    auto image = button->TargetImage();
+    image->sprite = UISprites::SwitchOn();
+    image->type = Image::Type::Simple;
+    return button;
+}
+
 Handle<MorePanel> BuildMorePanel(GameObject& canvas) {
-    GameObject& card = UIFactory::MakeDialogObject(canvas, "MorePanel", {440, 580});
+    GameObject& card = UIFactory::MakeDialogObject(canvas, "MorePanel", {440, 680});
     GameObject& object = *card.Parent();
-    UIFactory::MakeText(card, "MoreTitleText", "Paused", 44, {0, 220}, {400, 70})->bold = true;
+    UIFactory::MakeText(card, "MoreTitleText", "Paused", 44, {0, 280}, {400, 70})->bold = true;
     auto panel = object.AddComponent<MorePanel>();
     panel->anim = UIFactory::PanelAnimator(panel->Object());
-    auto symbols = UIFactory::MakeButton(card, "SymbolsButton", "", {0, 110}, {340, 72}, {},
+    BuildSwitchRow(card, "MoreSoundSwitch", "Sound", 200)
+        ->Object()
+        .AddComponent<SoundButton>(std::array{UISprites::SwitchOn(), UISprites::SwitchOff()});
+    BuildSwitchRow(card, "MoreHapticsSwitch", "Vibration", 135)
+        ->Object()
+        .AddComponent<HapticsButton>(std::array{UISprites::SwitchOn(), UISprites::SwitchOff()});
+    auto symbols = UIFactory::MakeButton(card, "SymbolsButton", "", {0, 55}, {340, 72}, {},
                                          UIFactory::QUIET_BUTTON_COLOR);
     symbols->Object().AddComponent<SettingSwitch>(SettingSwitch::Setting{
         "Symbols", &DisplaySettings::ColorSymbols, &DisplaySettings::SetColorSymbols,
         &DisplaySettings::ColorSymbolsChanged});
-    auto motion = UIFactory::MakeButton(card, "MotionButton", "", {0, 24}, {340, 72}, {},
+    auto motion = UIFactory::MakeButton(card, "MotionButton", "", {0, -25}, {340, 72}, {},
                                         UIFactory::QUIET_BUTTON_COLOR);
     motion->Object().AddComponent<SettingSwitch>(SettingSwitch::Setting{
         "Less motion", &DisplaySettings::ReduceMotion, &DisplaySettings::SetReduceMotion,
         &DisplaySettings::ReduceMotionChanged});
-    UIFactory::MakeButton(card, "MoreRestartButton", "Restart", {0, -90}, {280, 80},
+    UIFactory::MakeButton(card, "MoreRestartButton", "Restart", {0, -135}, {280, 80},
                           [panel] { panel->OnClickRestart(); });
     UIFactory::MakeButton(
-        card, "MoreCloseButton", "Continue", {0, -200}, {280, 80}, [panel] { panel->Exit(); },
+        card, "MoreCloseButton", "Continue", {0, -240}, {280, 80}, [panel] { panel->Exit(); },
         UIFactory::QUIET_BUTTON_COLOR);
     object.SetActive(false);
     return panel;

@@ -195,3 +195,32 @@ std::shared_ptr<Sprite> UISprites::Hand() {
     }();
     return sprite;
 }
+
+std::shared_ptr<Sprite> UISprites::SwitchOn() {
+    static const std::shared_ptr<Sprite> sprite = Switch(true);
+    return sprite;
+}
+
+std::shared_ptr<Sprite> UISprites::SwitchOff() {
+    static const std::shared_ptr<Sprite> sprite = Switch(false);
+    return sprite;
+}
+
+std::shared_ptr<Sprite> UISprites::Switch(bool on) {
+    const Rgba track = on ? Rgba{0.28f, 0.56f, 0.96f, 1} : Rgba{0.30f, 0.33f, 0.45f, 1};
+    const float w = SWITCH_WIDTH, h = SWITCH_HEIGHT, r = h * 0.5f;
+    const float knobX = on ? w - r : r;
+    auto texture =
+        std::make_shared<Texture>(SWITCH_WIDTH, SWITCH_HEIGHT, on ? "UISwitchOn" : "UISwitchOff");
+    for (int y = 0; y < SWITCH_HEIGHT; ++y) {
+        for (int x = 0; x < SWITCH_WIDTH; ++x) {
+            const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+            const float cx = std::clamp(px, r, w - r);
+            const float pill = DiscCoverage(px, py, cx, r, r);
+            const float knob = DiscCoverage(px, py, knobX, r, r - 5);
+            const Rgba c = Rgba::Lerp(track, WHITE, knob);
+            texture->SetPixel(x, y, Rgba{c.r, c.g, c.b, pill});
+        }
+    }
+    return Finish(texture, on ? "UISwitchOn" : "UISwitchOff", 0);
+}
