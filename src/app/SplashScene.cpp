@@ -162,9 +162,7 @@ void SplashScene::Build() {
 
     GameObject& splashCanvas = UIFactory::MakeCanvas("SplashCanvas", 0);
     splashCanvas.AddComponent<Image>(nullptr, Rgba{0.08f, 0.09f, 0.13f, 1})->raycastTarget = false;
-    auto title =
-        UIFactory::MakeText(splashCanvas, "SplashTitleText", "Blocks", 84, {0, 80}, {480, 120});
-    title->bold = true;
+    // No title of its own: the loading screen that fades in over it brings the game's one title.
     world.CreateObject("Splash").AddComponent<Splash>();
 
     GameObject& events = world.CreateObject("EventSystem");
