@@ -149,7 +149,7 @@ TEST(AppFlow, TheFirstPlayHintShowsInTheFirstGameUntilThePickUpAndNeverReturns) 
     DataDir data;
     {
         ProcessSession app(data.Path(), SEED);
-        ASSERT_TRUE(StartFirstRun(app));
+        ASSERT_EQ(OpenGame(app)["ready"], true);
         auto shown = StepUntil(
             app, [](const json& s) { return PanelState(s, "TutorialPanel") == "Show"; }, 120);
         ASSERT_EQ(PanelState(shown.back(), "TutorialPanel"), "Show");

@@ -2,6 +2,7 @@
 
 #include "StoreFixture.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -17,6 +18,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -91,12 +93,13 @@ TYPED_TEST(SwitchButtonTest, DestroyedButtonNoLongerListens) {
     EXPECT_FALSE(TypeParam::Listened());
 }
 
-} // namespace
+// The sound switch alone: a refused write mutes the game all the same.
+using SoundButtonTest = SwitchButtonTest<Sound>;
 
 TEST_F(SoundButtonTest, AClickWhoseWriteIsRefusedStillSwitchesEverythingTogether) {
     KeyValueStore full(std::make_unique<RefusingPersistence>());
     KeyValueStore::SetCurrent(&full);
-    auto button = MakeSoundButton("SoundButton");
+    auto button = MakeButton("SoundButton");
     std::vector<bool> raised;
     const auto id =
         AudioManager::SoundStateChanged.Subscribe([&](bool value) { raised.push_back(value); });
@@ -114,3 +117,5 @@ TEST_F(SoundButtonTest, AClickWhoseWriteIsRefusedStillSwitchesEverythingTogether
     AudioManager::SoundStateChanged.Unsubscribe(id);
     KeyValueStore::SetCurrent(&store);
 }
+
+} // namespace
