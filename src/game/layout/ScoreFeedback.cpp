@@ -146,6 +146,10 @@ void ScoreFeedback::Float(Handle<Text> text, Vec3 world, int fontSize, Rgba colo
     }
     text->color = color;
     GameObject& shadow = *text->Object().Parent();
+    if (auto shadowText = shadow.GetComponent<Text>()) {
+        shadowText->SetText(text->GetText());
+        shadowText->color = SHADOW_COLOR;
+    }
     _floating.push_back({text, shadow.GetComponent<Text>(), shadow.GetComponent<RectTransform>(),
                          start, Time::TimeAsDouble(), fontSize, color});
     _floating.back().rect->anchoredPosition = start;
@@ -213,6 +217,11 @@ void ScoreFeedback::Update() {
         const float alpha = t < FADE_FROM ? 1 : 1 - (t - FADE_FROM) / (1 - FADE_FROM);
         label.text->color =
             Rgba{label.color.r, label.color.g, label.color.b, label.color.a * alpha};
+        // The shadow copies the label's text and size, darkly.
+        label.shadow->SetText(label.text->GetText());
+        label.shadow->fontSize = label.text->fontSize;
+        label.shadow->color =
+            Rgba{SHADOW_COLOR.r, SHADOW_COLOR.g, SHADOW_COLOR.b, SHADOW_COLOR.a * alpha};
     }
     // After the walk: labels whose objects have removed themselves leave the list.
     std::erase_if(_floating, [](const Floating& label) { return !label.text || !label.rect; });

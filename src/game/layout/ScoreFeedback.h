@@ -44,7 +44,7 @@ public:
     static constexpr int CLEAR_FONT_SIZE = 58;
     static constexpr int WORD_FONT_SIZE = 64;
     // World units between a clear's points and its word above them.
-    static constexpr float WORD_ABOVE = 1.1f;
+    static constexpr float WORD_ABOVE = 1.35f;
     static constexpr float SHAKE_SECONDS = 0.28f;
     static constexpr float SHAKE_PER_LINE = 0.05f;
     static constexpr float SHAKE_MAX = 0.18f;

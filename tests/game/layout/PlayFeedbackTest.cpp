@@ -147,6 +147,7 @@ TEST_F(PlayFeedback, ADropRisesItsPointsAndBuzzesAClearAddsAWordFromTwoLinesOn) 
         DropAt(0, {0, 0});
         Step(6);
         EXPECT_EQ(Labels(ScoreFeedback::POINTS_NAME), c.points);
+        EXPECT_EQ(Labels("PointsTextShadow"), c.points) << "each label reads over its shadow";
         EXPECT_EQ(Labels(ScoreFeedback::WORD_NAME), c.words);
         EXPECT_EQ(
             std::vector<int>(backend.Vibrations().begin() + buzzed, backend.Vibrations().end()),
