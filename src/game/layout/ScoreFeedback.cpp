@@ -9,12 +9,12 @@
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/Text.h"
 #include "game/board/Board.h"
-#include "game/common/EffectStrength.h"
 #include "game/common/UIFactory.h"
 #include "game/control/GamePlayManager.h"
 #include "game/layout/PointsFeedback.h"
 #include "game/shapes/PieceSpriteFactory.h"
 #include "game/shapes/Shape.h"
+#include "game/storage/DisplaySettings.h"
 #include "game/storage/Haptics.h"
 
 #include <algorithm>
@@ -157,7 +157,7 @@ void ScoreFeedback::Float(Handle<Text> text, Vec3 world, int fontSize, Rgba colo
 
 void ScoreFeedback::Burst(Vec3 at, int count) {
     const int shards =
-        static_cast<int>(std::lround(static_cast<float>(count) * EffectStrength::Get()));
+        static_cast<int>(std::lround(static_cast<float>(count) * DisplaySettings::MotionScale()));
     if (shards <= 0)
         return;
     static const auto texture = PieceSpriteFactory::CreateParticleTexture(BURST_COLOR);
@@ -179,7 +179,7 @@ void ScoreFeedback::Burst(Vec3 at, int count) {
 }
 
 void ScoreFeedback::Shake(float amplitude) {
-    const float strength = amplitude * EffectStrength::Get();
+    const float strength = amplitude * DisplaySettings::MotionScale();
     if (strength <= 0)
         return;
     Handle<Camera> camera = Camera::Main();
@@ -192,6 +192,17 @@ void ScoreFeedback::Shake(float amplitude) {
     }
     _shakeStart = Time::TimeAsDouble();
     _shakeAmplitude = std::max(strength, _shakeAmplitude);
+    if (!_restoring.IsRunning())
+        _restoring = StartRoutine(RestoreCameraEnumerator());
+}
+
+Routine ScoreFeedback::RestoreCameraEnumerator() {
+    while (_shakeCamera && _shakeAmplitude > 0) {
+        co_await EndOfFrame{};
+        if (_shakeCamera)
+            _shakeCamera->Object().SetPosition(_cameraRest);
+        co_await NextFrame{};
+    }
 }
 
 void ScoreFeedback::StopShake() {
@@ -203,7 +214,7 @@ void ScoreFeedback::StopShake() {
 
 void ScoreFeedback::Update() {
     const double now = Time::TimeAsDouble();
-    const float strength = EffectStrength::Get();
+    const float strength = DisplaySettings::MotionScale();
     for (Floating& label : _floating) {
         if (!label.text || !label.shadow || !label.rect)
             continue;
@@ -225,9 +236,12 @@ void ScoreFeedback::Update() {
     }
     // After the walk: labels whose objects have removed themselves leave the list.
     std::erase_if(_floating, [](const Floating& label) { return !label.text || !label.rect; });
+}
 
+void ScoreFeedback::OnGUI() {
     if (!_shakeCamera || _shakeAmplitude <= 0)
         return;
+    const double now = Time::TimeAsDouble();
     const float t = static_cast<float>(now - _shakeStart) / SHAKE_SECONDS;
     if (t >= 1) {
         StopShake();

@@ -7,6 +7,7 @@
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Handle.h"
+#include "engine/coroutines/Routine.h"
 
 #include <span>
 #include <string>
@@ -23,7 +24,7 @@ class Text;
 // points of a drop rise from where it landed ("+4"); a clear shows its points over the cleared
 // lines, and from two lines on it also gets a word ("Double!"), extra bursts and a short
 // screen shake that grow with the number of lines; drops, clears and the game over buzz the
-// device (Haptics). Everything that moves scales with EffectStrength.
+// device (Haptics). Everything that moves scales with DisplaySettings::MotionScale.
 class ScoreFeedback : public Component {
 public:
     static inline const char* POINTS_NAME = "PointsText";
@@ -35,8 +36,9 @@ public:
 
     // The word of a clear of `lines` lines at once; empty below two.
     static std::string ClearWord(int lines);
-    // Game time until which the camera shakes.
+    // Game time until which the camera shakes, and how far (world units) at its start.
     double ShakingUntil() const { return _shakeStart + (_shakeAmplitude > 0 ? SHAKE_SECONDS : 0); }
+    float ShakeAmplitude() const { return _shakeAmplitude; }
 
     static constexpr float LABEL_SECONDS = 0.9f;
     static constexpr float LABEL_RISE = 90;
@@ -58,8 +60,12 @@ protected:
     // also puts the camera back at rest.
     void OnEnable() override;
     void OnDisable() override;
-    // Every frame: moves and fades the floating labels, shakes the camera.
+    // Every frame: moves and fades the floating labels.
     void Update() override;
+    // Every GUI pass, just before drawing: offsets the camera for the shake. The offset is
+    // taken off again at the end of the frame, so everything the frame's play reads (the
+    // pointer in the world, the snap) sees the camera at rest: only the picture shakes.
+    void OnGUI() override;
 
 private:
     struct Floating {
@@ -83,6 +89,8 @@ private:
     void Float(Handle<Text> text, Vec3 world, int fontSize, Rgba color);
     void Burst(Vec3 at, int count);
     void Shake(float amplitude);
+    // While a shake lasts: puts the camera back at rest at the end of each frame.
+    Routine RestoreCameraEnumerator();
     void StopShake();
 
     Handle<Board> _board;
@@ -94,6 +102,7 @@ private:
     std::vector<Coord> _cells;
     Handle<Camera> _shakeCamera;
     Vec3 _cameraRest;
+    RoutineHandle _restoring;
     double _shakeStart = 0;
     float _shakeAmplitude = 0;
 };

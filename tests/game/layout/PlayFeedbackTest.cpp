@@ -1,11 +1,12 @@
 #include "engine/backends/headless/HeadlessBackend.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/widgets/Text.h"
-#include "game/common/EffectStrength.h"
 #include "game/common/UIFactory.h"
 #include "game/control/PlayFixture.h"
 #include "game/layout/DragFeedback.h"
 #include "game/layout/PointsFeedback.h"
 #include "game/layout/ScoreFeedback.h"
+#include "game/storage/DisplaySettings.h"
 #include "game/storage/Haptics.h"
 
 #include <gmock/gmock.h>
@@ -22,10 +23,7 @@ protected:
         world.SetBackend(&backend);
         world.RegisterScene("Empty", [] {});
     }
-    void TearDown() override {
-        EffectStrength::Set(1);
-        PlayFixture::TearDown();
-    }
+    void TearDown() override { PlayFixture::TearDown(); }
 
     void BuildWithFeedback(std::vector<ShapeAndProbability> table) {
         Build(std::move(table));
@@ -155,6 +153,9 @@ TEST_F(PlayFeedback, ADropRisesItsPointsAndBuzzesAClearAddsAWordFromTwoLinesOn) 
         if (!c.words.empty()) {
             EXPECT_GT(score->ShakingUntil(), world.TimeSinceStart());
         }
+        // Between frames, where the play reads the pointer, the camera is at rest.
+        EXPECT_FLOAT_EQ(Camera::Main()->Object().Position().x, 0);
+        EXPECT_FLOAT_EQ(Camera::Main()->Object().Position().y, 0);
         // Every label removes itself, and the camera comes back to rest.
         Step(static_cast<int>(ScoreFeedback::LABEL_SECONDS * 60) + 2);
         EXPECT_TRUE(Labels(ScoreFeedback::POINTS_NAME).empty());
@@ -166,19 +167,34 @@ TEST_F(PlayFeedback, ADropRisesItsPointsAndBuzzesAClearAddsAWordFromTwoLinesOn) 
     }
 }
 
-TEST_F(PlayFeedback, WithoutMotionAndWithoutHapticsAClearShowsOnlyItsWordsAndPoints) {
-    EffectStrength::Set(0);
+TEST_F(PlayFeedback, LessMotionShakesAndBurstsLessAndWithoutHapticsNothingBuzzes) {
+    struct Seen {
+        float shake = 0;
+        int shards = 0;
+    };
+    auto doubleClear = [this](bool lessMotion) {
+        DisplaySettings::SetReduceMotion(lessMotion);
+        BuildWithFeedback(Singles());
+        for (Coord cell : RowAndColumn())
+            FillCell(cell);
+        DropAt(0, {0, 0});
+        Step(6);
+        EXPECT_EQ(Labels(ScoreFeedback::POINTS_NAME), (std::vector<std::string>{"+1", "+16"}));
+        EXPECT_EQ(Labels(ScoreFeedback::WORD_NAME), std::vector<std::string>{"Double!"});
+        Seen seen{score->ShakeAmplitude(), 0};
+        for (ParticleSystem* burst : world.ComponentsOfType<ParticleSystem>())
+            if (burst->Object().Name() == ScoreFeedback::BURST_NAME)
+                seen.shards += burst->burstCount;
+        world.LoadSceneNow("Empty");
+        return seen;
+    };
     Haptics::SetIsHapticsEnable(false);
-    BuildWithFeedback(Singles());
-    for (Coord cell : RowAndColumn())
-        FillCell(cell);
-    DropAt(0, {0, 0});
-    Step(6);
-    EXPECT_EQ(Labels(ScoreFeedback::POINTS_NAME), (std::vector<std::string>{"+1", "+16"}));
-    EXPECT_EQ(Labels(ScoreFeedback::WORD_NAME), std::vector<std::string>{"Double!"});
+    const Seen full = doubleClear(false);
+    const Seen less = doubleClear(true);
+    EXPECT_GT(full.shake, 0);
+    EXPECT_NEAR(less.shake, full.shake * DisplaySettings::REDUCED_MOTION_SCALE, 1e-4);
+    EXPECT_GT(full.shards, less.shards);
     EXPECT_TRUE(backend.Vibrations().empty());
-    EXPECT_EQ(score->ShakingUntil(), 0);
-    EXPECT_FALSE(world.Find(ScoreFeedback::BURST_NAME));
 }
 
 } // namespace
