@@ -10,6 +10,7 @@
 #include "engine/World.h"
 #include "engine/widgets/EventSystem.h"
 #include "game/board/Board.h"
+#include "game/common/UIFactory.h"
 #include "game/control/GameManager.h"
 #include "game/control/GamePlayManager.h"
 #include "game/control/KeyboardPlay.h"
@@ -223,6 +224,9 @@ Json KeyboardSelection() {
 } // namespace
 
 void App::RegisterScenes(World& world) {
+    UIFactory::SetButtonFeedback([click = ClipFactory::Click()] {
+        AudioManager::PlayEffect(click, AudioManager::EFFECT_VOLUME);
+    });
     MainScene::Clips clips{ClipFactory::Drop(), ClipFactory::Line(), ClipFactory::Return(),
                            ClipFactory::GameOver()};
     world.RegisterScene(MainScene::NAME, [&world, clips] { MainScene::Build(world, clips); });

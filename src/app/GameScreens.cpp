@@ -7,6 +7,7 @@
 #include "engine/widgets/Image.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/Text.h"
+#include "engine/widgets/TextAnchor.h"
 #include "game/common/Constants.h"
 #include "game/common/UIFactory.h"
 #include "game/common/UISprites.h"
@@ -15,6 +16,7 @@
 #include "game/layout/SpriteRenderReSizer.h"
 #include "game/layout/WorldWidthImage.h"
 #include "game/storage/DisplaySettings.h"
+#include "game/storage/HapticsButton.h"
 #include "game/storage/SoundButton.h"
 #include "game/ui/GameOverPanel.h"
 #include "game/ui/GamePlayPanel.h"
@@ -32,6 +34,8 @@ namespace {
 
 constexpr float TOP_BAR_HEIGHT = 150;
 constexpr float BACKDROP_WORLD_SIZE = 40;
+constexpr Rgba NEW_BEST_COLOR{1.0f, 0.82f, 0.30f, 1};
+constexpr Rgba NEW_BEST_TEXT_COLOR{0.16f, 0.11f, 0.02f, 1};
 
 Handle<GamePlayPanel> BuildGamePlayPanel(GameObject& canvas) {
     GameObject& object =
@@ -76,26 +80,46 @@ Handle<GamePlayPanel> BuildGamePlayPanel(GameObject& canvas) {
     return panel;
 }
 
+// One row of the settings: a label on the left, a switch button on the right.
+Handle<Button> BuildSwitchRow(GameObject& card, const std::string& name, const std::string& label,
+                              float y) {
+    auto text = UIFactory::MakeText(card, name + "Text", label, 30, {-70, y}, {220, 50});
+    text->alignment = TextAnchor::MiddleLeft;
+    auto button = UIFactory::MakeButton(card, name, "", {110, y},
+                                        {UISprites::SWITCH_WIDTH, UISprites::SWITCH_HEIGHT}, {},
+                                        UIFactory::TEXT_COLOR);
+    auto image = button->TargetImage();
+    image->sprite = UISprites::SwitchOn();
+    image->type = Image::Type::Simple;
+    return button;
+}
+
 Handle<MorePanel> BuildMorePanel(GameObject& canvas) {
-    GameObject& card = UIFactory::MakeDialogObject(canvas, "MorePanel", {440, 580});
+    GameObject& card = UIFactory::MakeDialogObject(canvas, "MorePanel", {440, 680});
     GameObject& object = *card.Parent();
-    UIFactory::MakeText(card, "MoreTitleText", "Paused", 44, {0, 220}, {400, 70})->bold = true;
+    UIFactory::MakeText(card, "MoreTitleText", "Paused", 44, {0, 280}, {400, 70})->bold = true;
     auto panel = object.AddComponent<MorePanel>();
     panel->anim = UIFactory::PanelAnimator(panel->Object());
-    auto symbols = UIFactory::MakeButton(card, "SymbolsButton", "", {0, 110}, {340, 72}, {},
+    BuildSwitchRow(card, "MoreSoundSwitch", "Sound", 200)
+        ->Object()
+        .AddComponent<SoundButton>(std::array{UISprites::SwitchOn(), UISprites::SwitchOff()});
+    BuildSwitchRow(card, "MoreHapticsSwitch", "Vibration", 135)
+        ->Object()
+        .AddComponent<HapticsButton>(std::array{UISprites::SwitchOn(), UISprites::SwitchOff()});
+    auto symbols = UIFactory::MakeButton(card, "SymbolsButton", "", {0, 55}, {340, 72}, {},
                                          UIFactory::QUIET_BUTTON_COLOR);
     symbols->Object().AddComponent<SettingSwitch>(SettingSwitch::Setting{
         "Symbols", &DisplaySettings::ColorSymbols, &DisplaySettings::SetColorSymbols,
         &DisplaySettings::ColorSymbolsChanged});
-    auto motion = UIFactory::MakeButton(card, "MotionButton", "", {0, 24}, {340, 72}, {},
+    auto motion = UIFactory::MakeButton(card, "MotionButton", "", {0, -25}, {340, 72}, {},
                                         UIFactory::QUIET_BUTTON_COLOR);
     motion->Object().AddComponent<SettingSwitch>(SettingSwitch::Setting{
         "Less motion", &DisplaySettings::ReduceMotion, &DisplaySettings::SetReduceMotion,
         &DisplaySettings::ReduceMotionChanged});
-    UIFactory::MakeButton(card, "MoreRestartButton", "Restart", {0, -90}, {280, 80},
+    UIFactory::MakeButton(card, "MoreRestartButton", "Restart", {0, -135}, {280, 80},
                           [panel] { panel->OnClickRestart(); });
     UIFactory::MakeButton(
-        card, "MoreCloseButton", "Continue", {0, -200}, {280, 80}, [panel] { panel->Exit(); },
+        card, "MoreCloseButton", "Continue", {0, -240}, {280, 80}, [panel] { panel->Exit(); },
         UIFactory::QUIET_BUTTON_COLOR);
     object.SetActive(false);
     return panel;
@@ -113,7 +137,16 @@ Handle<GameOverPanel> BuildGameOverPanel(GameObject& canvas) {
     UIFactory::MakeText(card, "GameOverBestLabelText", "BEST", 22, {0, -20}, {300, 34})->color =
         UIFactory::DIM_TEXT_COLOR;
     auto best = UIFactory::MakeText(card, "GameOverBestText", "", 44, {0, -64}, {300, 60});
-    auto panel = object.AddComponent<GameOverPanel>(best, score);
+    // A gold badge on the card's top edge, shown with the scores when this game set the best.
+    GameObject& badge = UIFactory::MakeRect(card, "NewBestBadge", {0, 260}, {210, 52});
+    auto badgeImage = badge.AddComponent<Image>(UISprites::RoundedRect(), NEW_BEST_COLOR);
+    badgeImage->type = Image::Type::Sliced;
+    badgeImage->raycastTarget = false;
+    auto newBest = UIFactory::MakeText(badge, "NewBestText", "New best!", 28, {0, 0}, {0, 0});
+    newBest->bold = true;
+    newBest->color = NEW_BEST_TEXT_COLOR;
+    badge.SetActive(false);
+    auto panel = object.AddComponent<GameOverPanel>(best, score, Handle<GameObject>(&badge));
     panel->anim = UIFactory::PanelAnimator(panel->Object());
     UIFactory::MakeButton(card, "GameOverRestartButton", "Play again", {0, -180}, {300, 84},
                           [panel] { panel->OnClickRestart(); });

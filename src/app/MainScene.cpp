@@ -5,14 +5,18 @@
 #include "engine/render/Camera.h"
 #include "game/board/BoardConfig.h"
 #include "game/board/BoardTemplates.h"
+#include "game/common/UIFactory.h"
 #include "game/control/GamePlayManager.h"
 #include "game/control/InputController.h"
 #include "game/control/KeyboardPlay.h"
 #include "game/control/LevelManager.h"
+#include "game/layout/DragFeedback.h"
+#include "game/layout/ScoreFeedback.h"
 #include "game/shapes/PieceSymbols.h"
 #include "game/shapes/ShapePoolConfig.h"
 #include "game/shapes/ShapeProvider.h"
 #include "game/shapes/ShapeTemplates.h"
+#include "game/ui/FirstPlayHint.h"
 
 void MainScene::Build(World& world, const Clips& clips) {
     GameObject& cameraObject = world.CreateObject("Main Camera");
@@ -54,6 +58,14 @@ void MainScene::Build(World& world, const Clips& clips) {
     world.CreateObject("LevelManager")
         .AddComponent<Game::LevelManager>(boardComponent, gamePlayManager);
     GameScreens::Build(&cameraObject);
+    // After the drag controller, so each frame's feedback sees that frame's drag step.
+    world.CreateObject("DragFeedback").AddComponent<DragFeedback>(gamePlayManager);
+    // Beneath the game's panels: a dialog opening over a rising label covers it.
+    GameObject& feedbackLayer = UIFactory::MakeCanvas("FeedbackCanvas", FEEDBACK_SORTING_ORDER);
+    world.CreateObject("ScoreFeedback")
+        .AddComponent<ScoreFeedback>(boardComponent, gamePlayManager,
+                                     Handle<GameObject>(&feedbackLayer));
+    world.CreateObject("FirstPlayHint").AddComponent<Game::FirstPlayHint>(gamePlayManager);
     // Nothing of the game listens to it; scenes that want pointer events on tiles subscribe.
     InputController::AddToScene(world);
 }

@@ -29,6 +29,7 @@ public:
     static constexpr float TRAY_SPACE = 0.3f;
     static constexpr int SLOT_COUNT = 3;
     static constexpr float SLOT_SHAPE_SCALE = 0.5f;
+    static constexpr int FEEDBACK_SORTING_ORDER = -1;
 
     // Creates, in this order, the camera, the board, the tray, the drag controller and the
     // game state: each one's creation relies on the ones before it.

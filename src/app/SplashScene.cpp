@@ -7,6 +7,7 @@
 #include "engine/widgets/EventSystem.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/KeyboardFocus.h"
+#include "engine/widgets/RectTransform.h"
 #include "engine/widgets/Text.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/HouseAdHost.h"
@@ -18,6 +19,7 @@
 #include "game/storage/AudioManager.h"
 #include "game/ui/ConsentPanel.h"
 #include "game/ui/DailyRewardPanel.h"
+#include "game/ui/FirstPlayHint.h"
 #include "game/ui/LoadingPanel.h"
 #include "game/ui/PopUpPanel.h"
 #include "game/ui/RateBanner.h"
@@ -123,16 +125,26 @@ Handle<DailyRewardPanel> BuildDailyRewardPanel(GameObject& holder) {
     return panel;
 }
 
+// The first-play hint's panel: a card under the score bar and the hand, none of it taking
+// pointer hits, so the game stays playable beneath it.
 Handle<Game::TutorialPanel> BuildTutorialPanel(GameObject& holder) {
-    GameObject& card = UIFactory::MakeDialogObject(holder, "TutorialPanel", {470, 360});
-    GameObject& object = *card.Parent();
-    UIFactory::MakeText(card, "TutorialText",
-                        "Drag the shapes onto the board. Fill a row or a column to clear it.", 28,
-                        {0, 40}, {410, 160});
+    GameObject& object =
+        UIFactory::MakePanelObject(holder, "TutorialPanel", {0, 0}, UIFactory::CLEAR);
+    // Between the board and the tray, where it hides nothing the player needs.
+    GameObject& card = UIFactory::MakeRect(object, "TutorialCard", {0, 262}, {440, 56}, {0.5f, 0});
+    auto cardImage = card.AddComponent<Image>(UISprites::RoundedRect(), UIFactory::PANEL_COLOR);
+    cardImage->type = Image::Type::Sliced;
+    cardImage->raycastTarget = false;
+    UIFactory::MakeText(card, "TutorialText", "Drag a shape onto the board", 26, {0, 0}, {0, 0})
+        ->bold = true;
+    GameObject& hand = UIFactory::MakeRect(object, Game::FirstPlayHint::HAND_NAME, {0, 0},
+                                           {UISprites::HAND_SIZE, UISprites::HAND_SIZE}, {0, 0});
+    hand.GetComponent<RectTransform>()->pivot = {UISprites::HAND_FINGERTIP_X,
+                                                 UISprites::HAND_FINGERTIP_Y};
+    hand.AddComponent<Image>(UISprites::Hand())->raycastTarget = false;
+    hand.SetActive(false);
     auto panel = object.AddComponent<Game::TutorialPanel>();
     panel->anim = UIFactory::PanelAnimator(panel->Object());
-    UIFactory::MakeButton(card, "TutorialCloseButton", "Got it", {0, -120}, {200, 72},
-                          [panel] { panel->Exit(); });
     object.SetActive(false);
     return panel;
 }
@@ -150,9 +162,7 @@ void SplashScene::Build() {
 
     GameObject& splashCanvas = UIFactory::MakeCanvas("SplashCanvas", 0);
     splashCanvas.AddComponent<Image>(nullptr, Rgba{0.08f, 0.09f, 0.13f, 1})->raycastTarget = false;
-    auto title =
-        UIFactory::MakeText(splashCanvas, "SplashTitleText", "Blocks", 84, {0, 80}, {480, 120});
-    title->bold = true;
+    // No title of its own: the loading screen that fades in over it brings the game's one title.
     world.CreateObject("Splash").AddComponent<Splash>();
 
     GameObject& events = world.CreateObject("EventSystem");

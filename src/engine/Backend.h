@@ -23,7 +23,11 @@ public:
         (void)position;
         (void)volume;
     }
-    // The URL has been checked to be http or https.
+    // The address of a page shipped with the game (a bare file name such as "privacy.html",
+    // checked to name nothing but a file), as the platform's browser opens it: here the file in
+    // the asset folder; empty when it is not there.
+    virtual std::string ShippedPageAddress(const std::string& name);
+    // The URL has been checked to be http or https, or is the address of a shipped page.
     virtual bool OpenUrl(const std::string& url) {
         (void)url;
         return false;
@@ -34,6 +38,8 @@ public:
         error = "screen capture needs a window";
         return false;
     }
+    // A short buzz of the device, where it has one; nothing elsewhere.
+    virtual void Vibrate(int milliseconds) { (void)milliseconds; }
     virtual bool IsAndroid() const { return false; }
     // False once the user asked the app to end (window closed).
     virtual bool KeepRunning() const { return true; }

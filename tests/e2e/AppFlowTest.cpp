@@ -145,4 +145,42 @@ TEST(AppFlow, WithSoundOnTheGamePlaysClips) {
     EXPECT_FALSE(AudioSource::Played().empty());
 }
 
+TEST(AppFlow, TheFirstPlayHintShowsInTheFirstGameUntilThePickUpAndNeverReturns) {
+    DataDir data;
+    {
+        ProcessSession app(data.Path(), SEED);
+        ASSERT_EQ(OpenGame(app)["ready"], true);
+        auto shown = StepUntil(
+            app, [](const json& s) { return PanelState(s, "TutorialPanel") == "Show"; }, 120);
+        ASSERT_EQ(PanelState(shown.back(), "TutorialPanel"), "Show");
+        EXPECT_TRUE(Field(shown.back(), "ready").get<bool>()) << "the hint must not block the tray";
+
+        // A restart before any pick-up: the hint is still due and comes back.
+        app.Send("click MoreButton");
+        app.Send("click MoreRestartButton");
+        auto again = StepUntil(app, [](const json& s) {
+            return PanelState(s, "LoadingPanel") == "Hide" &&
+                   PanelState(s, "TutorialPanel") == "Show" && Field(s, "ready") == true;
+        });
+        ASSERT_EQ(PanelState(again.back(), "TutorialPanel"), "Show");
+
+        auto next = Bot::FirstFit(app.State());
+        ASSERT_TRUE(next);
+        app.Send("place " + *next);
+        auto gone = StepUntil(
+            app, [](const json& s) { return PanelState(s, "TutorialPanel") == "Hide"; }, 120);
+        EXPECT_EQ(PanelState(gone.back(), "TutorialPanel"), "Hide");
+        EXPECT_EQ(gone.back()["store"]["FirstPlayHintDone"], 1);
+        app.Send("click MoreButton");
+        app.Send("click MoreRestartButton");
+        for (const auto& state : StepUntil(
+                 app, [](const json& s) { return Field(s, "score") == 0; }, 120))
+            EXPECT_EQ(PanelState(state, "TutorialPanel"), "Hide");
+    }
+    ProcessSession later(data.Path(), SEED);
+    for (const auto& state : StepUntil(
+             later, [](const json& s) { return Field(s, "ready") == true; }, 240))
+        EXPECT_EQ(PanelState(state, "TutorialPanel"), "Hide");
+}
+
 } // namespace

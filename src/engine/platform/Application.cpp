@@ -61,17 +61,38 @@ bool Application::IsOpenableUrl(const std::string& url) {
                         [](unsigned char c) { return c <= 0x20 || c == 0x7F; });
 }
 
+bool Application::IsShippedPageName(const std::string& name) {
+    const std::string suffix = ".html";
+    if (name.size() <= suffix.size() ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return false;
+    return std::all_of(name.begin(), name.end() - static_cast<long>(suffix.size()),
+                       [](unsigned char c) { return std::isalnum(c) || c == '-' || c == '_'; });
+}
+
 bool Application::OpenUrl(const std::string& url) {
-    if (!IsOpenableUrl(url)) {
+    World* world = World::CurrentOrNull();
+    std::string address = url;
+    if (IsShippedPageName(url)) {
+        address = world ? world->GetBackend().ShippedPageAddress(url) : "";
+        if (address.empty()) {
+            Log::Error("[platform] the page " + url + " is not shipped with the game");
+            return false;
+        }
+    } else if (!IsOpenableUrl(url)) {
         Log::Error("[platform] refused to open '" + url + "': only http and https addresses open");
         return false;
     }
-    World* world = World::CurrentOrNull();
-    if (!world || !world->GetBackend().OpenUrl(url)) {
-        Log::Error("[platform] could not open " + url);
+    if (!world || !world->GetBackend().OpenUrl(address)) {
+        Log::Error("[platform] could not open " + address);
         return false;
     }
     return true;
+}
+
+void Application::Vibrate(int milliseconds) {
+    if (World* world = World::CurrentOrNull(); world && milliseconds > 0)
+        world->GetBackend().Vibrate(milliseconds);
 }
 
 std::string Application::DefaultDataPath() {

@@ -12,15 +12,21 @@ public:
     // The app's short name, which names its data folder; set by the app at start.
     static const std::string& Name();
     static void SetName(std::string name);
-    // Opens http and https addresses with the platform's browser; anything else is refused
+    // Opens http and https addresses with the platform's browser, and pages shipped with the
+    // game named by their bare file name ("privacy.html": letters, digits, '-', '_' and one
+    // ".html"), which the backend turns into an address of its own; anything else is refused
     // with an error line. Never goes through a shell.
     static bool OpenUrl(const std::string& url);
     static bool IsOpenableUrl(const std::string& url);
+    static bool IsShippedPageName(const std::string& name);
     // The folder that keeps the app's stored data: $XDG_DATA_HOME/NAME, else
     // ~/.local/share/NAME; the runtime may set another (--data-dir).
     static const std::string& PersistentDataPath();
     static void SetPersistentDataPath(std::string path);
     static std::string DefaultDataPath();
+    // Buzzes the device for the given time where the platform can (a phone's browser); a
+    // no-op elsewhere.
+    static void Vibrate(int milliseconds);
     // Asks the frame loop to end after this frame.
     static void Quit();
     static bool QuitRequested();

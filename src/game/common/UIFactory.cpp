@@ -81,12 +81,18 @@ Handle<Button> UIFactory::MakeButton(GameObject& parent, const std::string& name
     auto image = object.AddComponent<Image>(UISprites::RoundedRect(), color);
     image->type = Image::Type::Sliced;
     auto button = object.AddComponent<Button>();
+    if (_buttonFeedback)
+        button->onClick.AddListener(_buttonFeedback);
     if (onClick)
         button->onClick.AddListener(std::move(onClick));
     auto text =
         MakeText(object, name + "Label", label, static_cast<int>(size.y * 0.42f), {0, 0}, {0, 0});
     text->bold = true;
     return button;
+}
+
+void UIFactory::SetButtonFeedback(std::function<void()> feedback) {
+    _buttonFeedback = std::move(feedback);
 }
 
 Handle<Image> UIFactory::MakeImage(GameObject& parent, const std::string& name, Vec2 position,

@@ -54,6 +54,13 @@ public:
                                      const std::string& label, Vec2 position, Vec2 size,
                                      std::function<void()> onClick = {}, Rgba color = BUTTON_COLOR,
                                      Vec2 anchor = CENTRE);
+    // What every button made from now on does first when clicked (the app plays its button
+    // sound); none by default.
+    static void SetButtonFeedback(std::function<void()> feedback);
+
     static Handle<Image> MakeImage(GameObject& parent, const std::string& name, Vec2 position,
                                    Vec2 size, Rgba color, Vec2 anchor = CENTRE);
+
+private:
+    static inline std::function<void()> _buttonFeedback;
 };

@@ -152,3 +152,75 @@ std::shared_ptr<Sprite> UISprites::Backdrop() {
     }();
     return sprite;
 }
+
+std::shared_ptr<Sprite> UISprites::Hand() {
+    static const std::shared_ptr<Sprite> sprite = [] {
+        const int size = HAND_SIZE;
+        const float s = static_cast<float>(size);
+        auto texture = std::make_shared<Texture>(size, size, "UIHand");
+        // Signed distance to the hand in pixels: the raised index finger, three folded fingers,
+        // the palm and the thumb, each a thick segment.
+        auto distance = [s](float x, float y) {
+            struct Part {
+                float ax, ay, bx, by, r;
+            };
+            const Part parts[] = {
+                {0.40f, 0.55f, 0.40f, 0.88f, 0.075f}, {0.53f, 0.50f, 0.53f, 0.60f, 0.07f},
+                {0.64f, 0.47f, 0.64f, 0.56f, 0.065f}, {0.74f, 0.43f, 0.74f, 0.50f, 0.06f},
+                {0.46f, 0.22f, 0.64f, 0.30f, 0.17f},  {0.36f, 0.40f, 0.24f, 0.52f, 0.06f},
+            };
+            float best = 1e9f;
+            for (const Part& p : parts) {
+                const float ax = p.ax * s, ay = p.ay * s, bx = p.bx * s, by = p.by * s;
+                const float dx = bx - ax, dy = by - ay;
+                const float t =
+                    std::clamp(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+                best = std::min(best, std::hypot(x - (ax + t * dx), y - (ay + t * dy)) - p.r * s);
+            }
+            return best;
+        };
+        const float rim = 3.0f;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                const float d =
+                    distance(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+                const float cover = Clamp01(0.5f - d + rim);
+                const float face = Clamp01(0.5f - d);
+                const float shade = 0.16f + 0.84f * face;
+                texture->SetPixel(x, y, Rgba{shade, shade, shade + 0.04f * (1 - face), cover});
+            }
+        }
+        texture->Apply();
+        return Sprite::Create(texture, 100, {HAND_FINGERTIP_X, HAND_FINGERTIP_Y}, "UIHand");
+    }();
+    return sprite;
+}
+
+std::shared_ptr<Sprite> UISprites::SwitchOn() {
+    static const std::shared_ptr<Sprite> sprite = Switch(true);
+    return sprite;
+}
+
+std::shared_ptr<Sprite> UISprites::SwitchOff() {
+    static const std::shared_ptr<Sprite> sprite = Switch(false);
+    return sprite;
+}
+
+std::shared_ptr<Sprite> UISprites::Switch(bool on) {
+    const Rgba track = on ? Rgba{0.28f, 0.56f, 0.96f, 1} : Rgba{0.30f, 0.33f, 0.45f, 1};
+    const float w = SWITCH_WIDTH, h = SWITCH_HEIGHT, r = h * 0.5f;
+    const float knobX = on ? w - r : r;
+    auto texture =
+        std::make_shared<Texture>(SWITCH_WIDTH, SWITCH_HEIGHT, on ? "UISwitchOn" : "UISwitchOff");
+    for (int y = 0; y < SWITCH_HEIGHT; ++y) {
+        for (int x = 0; x < SWITCH_WIDTH; ++x) {
+            const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+            const float cx = std::clamp(px, r, w - r);
+            const float pill = DiscCoverage(px, py, cx, r, r);
+            const float knob = DiscCoverage(px, py, knobX, r, r - 5);
+            const Rgba c = Rgba::Lerp(track, WHITE, knob);
+            texture->SetPixel(x, y, Rgba{c.r, c.g, c.b, pill});
+        }
+    }
+    return Finish(texture, on ? "UISwitchOn" : "UISwitchOff", 0);
+}

@@ -24,11 +24,25 @@ public:
     // The world backdrop: a soft vertical gradient of the dark background colours, one world
     // unit square at its pixels-per-unit.
     static std::shared_ptr<Sprite> Backdrop();
+    // A switch's pill, in its own colours: on (a blue track, the knob right) or off (grey, the
+    // knob left).
+    static std::shared_ptr<Sprite> SwitchOn();
+    static std::shared_ptr<Sprite> SwitchOff();
+    // A pointing hand, white with a dark rim, its index fingertip at HAND_FINGERTIP (a fraction
+    // of the picture, for the pivot).
+    static std::shared_ptr<Sprite> Hand();
 
     static constexpr int CORNER_RADIUS = 24;
     static constexpr int ICON_SIZE = 64;
     static constexpr int FOCUS_RING_WIDTH = 6;
+    static constexpr int HAND_SIZE = 96;
+    static constexpr float HAND_FINGERTIP_X = 0.40f;
+    static constexpr float HAND_FINGERTIP_Y = 0.95f;
+
+    static constexpr int SWITCH_WIDTH = 88;
+    static constexpr int SWITCH_HEIGHT = 48;
 
 private:
     static std::shared_ptr<Sprite> Speaker(bool on);
+    static std::shared_ptr<Sprite> Switch(bool on);
 };

@@ -1,5 +1,6 @@
 #include "game/ui/GameOverPanel.h"
 
+#include "engine/GameObject.h"
 #include "engine/SceneManager.h"
 #include "engine/widgets/Text.h"
 #include "game/ads/AdsManager.h"
@@ -8,6 +9,7 @@
 #include "game/control/LevelManager.h"
 #include "game/ui/RatingPopUp.h"
 #include "game/ui/SharedUIManager.h"
+#include "game/ui/UIManager.h"
 
 #include <string>
 
@@ -16,6 +18,10 @@ namespace Game {
 void GameOverPanel::OnShowCompleted() {
     _bestTxt->SetText(std::to_string(MyGame::GameManager::BEST_SCORE()));
     _scoreTxt->SetText(std::to_string(LevelManager::Instance()->Score()));
+    if (_newBestBadge) {
+        auto ui = UIManager::Instance();
+        _newBestBadge->SetActive(ui && ui->NewBestThisGame());
+    }
     // Without the ad component there is no video to ask for; the pacing still counts.
     if (auto ads = VideoAdsScript::Instance())
         ads->ShowServiceRewardedAd();

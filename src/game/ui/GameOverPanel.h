@@ -4,16 +4,19 @@
 #include "engine/coroutines/Routine.h"
 #include "game/ui/ShowHidable.h"
 
+class GameObject;
 class Text;
 
 namespace Game {
 
-// The game-over panel: once it has finished appearing it shows the final and best scores,
-// asks for a rewarded video and runs one step of the ad pacing.
+// The game-over panel: once it has finished appearing it shows the final and best scores (and
+// "New best!" when this game raised the best), asks for a rewarded video and runs one step of
+// the ad pacing.
 class GameOverPanel : public ShowHidable {
 public:
-    GameOverPanel(Handle<Text> bestTxt, Handle<Text> scoreTxt)
-        : _bestTxt(bestTxt), _scoreTxt(scoreTxt) {}
+    GameOverPanel(Handle<Text> bestTxt, Handle<Text> scoreTxt,
+                  Handle<GameObject> newBestBadge = nullptr)
+        : _bestTxt(bestTxt), _scoreTxt(scoreTxt), _newBestBadge(newBestBadge) {}
 
     // Reloads the active scene at once, without the loading screen.
     void OnClickRestart();
@@ -28,6 +31,8 @@ protected:
 private:
     Handle<Text> _bestTxt;
     Handle<Text> _scoreTxt;
+    // Shown with the scores when this game set a new best; hidden otherwise.
+    Handle<GameObject> _newBestBadge;
 };
 
 } // namespace Game

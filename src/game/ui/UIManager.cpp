@@ -1,6 +1,7 @@
 #include "game/ui/UIManager.h"
 
 #include "engine/widgets/KeyboardFocus.h"
+#include "game/control/GameManager.h"
 #include "game/control/KeyboardPlay.h"
 #include "game/control/LevelManager.h"
 #include "game/ui/GameOverPanel.h"
@@ -14,10 +15,13 @@ void UIManager::Awake() {
 }
 
 void UIManager::OnEnable() {
+    _newBest = false;
     _startedId = LevelManager::GameStarted.Subscribe(*this, [this] { OnGameStarted(); });
     _overId = LevelManager::GameOver.Subscribe(*this, [this] { OnGameOver(); });
     _menuId = KeyboardPlay::MenuRequested.Subscribe(*this, [this] { OnMenuRequested(); });
     _backId = KeyboardFocus::BackPressed.Subscribe(*this, [this] { OnBackPressed(); });
+    _bestId =
+        MyGame::GameManager::TopScoreChanged.Subscribe(*this, [this](int) { _newBest = true; });
 }
 
 void UIManager::OnDisable() {
@@ -25,6 +29,7 @@ void UIManager::OnDisable() {
     LevelManager::GameOver.Unsubscribe(_overId);
     KeyboardPlay::MenuRequested.Unsubscribe(_menuId);
     KeyboardFocus::BackPressed.Unsubscribe(_backId);
+    MyGame::GameManager::TopScoreChanged.Unsubscribe(_bestId);
 }
 
 void UIManager::OnMenuRequested() {

@@ -29,6 +29,10 @@ public:
     Handle<Game::GameOverPanel> GetGameOverPanel() const { return _gameOverPanel; }
     Handle<Game::MorePanel> GetMorePanel() const { return _morePanel; }
 
+    // Whether the best score was raised since this manager was last enabled, which is once per
+    // load of the game scene: this game set a new best.
+    bool NewBestThisGame() const { return _newBest; }
+
     void OnGameStarted();
     void OnGameOver();
     // Handler of KeyboardPlay::MenuRequested.
@@ -43,7 +47,7 @@ protected:
     // When created.
     void Awake() override;
     // Each time it is enabled / disabled: subscribes to / unsubscribes from the game-state and
-    // key events.
+    // key events and the best score's changes.
     void OnEnable() override;
     void OnDisable() override;
 
@@ -55,6 +59,8 @@ private:
     Event<>::SubscriptionId _overId = 0;
     Event<>::SubscriptionId _menuId = 0;
     Event<>::SubscriptionId _backId = 0;
+    Event<int>::SubscriptionId _bestId = 0;
+    bool _newBest = false;
 
     static inline Handle<UIManager> _instance;
 };

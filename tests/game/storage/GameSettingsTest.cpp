@@ -3,9 +3,11 @@
 #include "engine/assets/AssetException.h"
 #include "engine/assets/AssetFolder.h"
 #include "engine/assets/Assets.h"
+#include "engine/platform/Application.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -37,12 +39,17 @@ protected:
 
 } // namespace
 
-TEST(GameSettingsAsset, ShipsUsablePacingBoundsAndAnHttpsPolicyLink) {
+TEST(GameSettingsAsset, ShipsUsablePacingBoundsAndAPolicyLinkThatOpens) {
     const auto settings = GameSettings::Default();
     const Coord bounds = settings->GetAdsSettings().minAndMaxGameOversBetweenInterstitialAds;
     EXPECT_GE(bounds.x, 1);
     EXPECT_LE(bounds.x, bounds.y);
-    EXPECT_EQ(settings->GetPrivatePolicySetting().url.rfind("https://", 0), 0u);
+    // An https address, or the game's own page shipped beside the asset.
+    const std::string url = settings->GetPrivatePolicySetting().url;
+    if (Application::IsShippedPageName(url))
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::path(Assets::Root()) / url));
+    else
+        EXPECT_EQ(url.rfind("https://", 0), 0u);
     EXPECT_FALSE(settings->IosAppId().empty());
 }
 

@@ -38,7 +38,10 @@ protected:
                                                 UIFactory::PANEL_COLOR);
         overScore = UIFactory::MakeText(over, "GameOverScoreText", "", 72, {0, 80}, {300, 100});
         overBest = UIFactory::MakeText(over, "GameOverBestText", "", 32, {0, -20}, {300, 50});
-        gameOver = over.AddComponent<GameOverPanel>(overBest, overScore);
+        GameObject& badge = UIFactory::MakeRect(over, "NewBestBadge", {0, 260}, {200, 50});
+        badge.SetActive(false);
+        newBestBadge = Handle<GameObject>(&badge);
+        gameOver = over.AddComponent<GameOverPanel>(overBest, overScore, newBestBadge);
         gameOver->anim = UIFactory::PanelAnimator(gameOver->Object());
         over.SetActive(false);
 
@@ -61,6 +64,7 @@ protected:
 
     Handle<LevelManager> level;
     Handle<Text> scoreText, bestText, overScore, overBest;
+    Handle<GameObject> newBestBadge;
     Handle<GamePlayPanel> gamePlay;
     Handle<GameOverPanel> gameOver;
     Handle<MorePanel> morePanel;
@@ -120,6 +124,30 @@ TEST_F(GameScreens, GameOverTextsAreWrittenOnlyWhenThePanelHasFinishedAppearing)
     EXPECT_EQ(gameOver->CurrentShowState(), ShowState::Show);
     EXPECT_EQ(TextOf(overScore), "12");
     EXPECT_EQ(TextOf(overBest), "30");
+}
+
+TEST_F(GameScreens, NewBestShowsWithTheScoresOnlyWhenThisGameRaisedTheBest) {
+    struct Case {
+        const char* name;
+        int storedBest;
+        int points;
+        bool newBest;
+    };
+    for (const Case& c : {Case{"below the best", 30, 12, false}, Case{"equal to it", 12, 12, false},
+                          Case{"above it", 10, 12, true}}) {
+        SCOPED_TRACE(c.name);
+        PrefManager::SetInt(MyGame::GameManager::BEST_SCORE_KEY, c.storedBest);
+        // One game: a fresh manager and level, as a load of the game scene brings.
+        manager->Object().SetActive(false);
+        manager->Object().SetActive(true);
+        level->BoardOnScored(c.points - level->Score());
+        gameOver->Show(true, nullptr);
+        Step();
+        EXPECT_FALSE(newBestBadge->ActiveSelf()) << "before the panel has appeared";
+        Settle();
+        EXPECT_EQ(newBestBadge->ActiveSelf(), c.newBest);
+        gameOver->Hide(false, nullptr);
+    }
 }
 
 TEST_F(GameScreens, EveryGameOverAsksForARewardedVideoBeforeTheAdPacingStep) {

@@ -12,8 +12,13 @@ public:
     bool OpenUrl(const std::string& url) override;
     bool CaptureScreen(const std::string& path, std::string& error) override;
 
+    void Vibrate(int milliseconds) override { _vibrations.push_back(milliseconds); }
+
     const std::vector<std::string>& OpenedUrls() const { return _openedUrls; }
+    // The length of every buzz asked for, in order.
+    const std::vector<int>& Vibrations() const { return _vibrations; }
 
 private:
     std::vector<std::string> _openedUrls;
+    std::vector<int> _vibrations;
 };

@@ -1,0 +1,178 @@
+#include "game/ui/FirstPlayHint.h"
+
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/widgets/Canvas.h"
+#include "engine/widgets/Image.h"
+#include "engine/widgets/RectTransform.h"
+#include "game/board/Board.h"
+#include "game/control/GameManager.h"
+#include "game/control/GamePlayManager.h"
+#include "game/routines/SimpleTutorial.h"
+#include "game/shapes/Shape.h"
+#include "game/shapes/ShapePool.h"
+#include "game/storage/PrefManager.h"
+#include "game/ui/SharedUIManager.h"
+#include "game/ui/TutorialPanel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace Game {
+
+namespace {
+float Smooth(float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    return t * t * (3 - 2 * t);
+}
+
+Handle<RectTransform> FindHand(GameObject& object) {
+    if (object.Name() == FirstPlayHint::HAND_NAME)
+        return object.GetComponent<RectTransform>();
+    for (const auto& child : object.Children())
+        if (auto hand = FindHand(*child))
+            return hand;
+    return nullptr;
+}
+} // namespace
+
+bool FirstPlayHint::Due() {
+    return !PrefManager::GetBool(DONE_KEY, false) && MyGame::GameManager::TOTAL_GAME_COUNT() == 0 &&
+           MyGame::GameManager::BEST_SCORE() == 0;
+}
+
+void FirstPlayHint::Start() {
+    _panel = SharedUIManager::GetTutorialPanel();
+    if (!_panel || !_controller || !Due())
+        return;
+    _hand = FindHand(_panel->Object());
+    const Handle<TutorialPanel> panel = _panel;
+    const Handle<FirstPlayHint> self(this);
+    _steps = {
+        std::make_shared<SimpleTutorial>([panel](SimpleTutorial::Done done) {
+            if (panel && !panel->Showing())
+                panel->Show(true, std::move(done));
+            else
+                done();
+        }),
+        std::make_shared<SimpleTutorial>([self](SimpleTutorial::Done done) {
+            if (!self)
+                return;
+            self->_demoDone = std::move(done);
+            self->_demoStart = Time::TimeAsDouble();
+        }),
+        std::make_shared<SimpleTutorial>([panel](SimpleTutorial::Done done) {
+            if (panel && panel->Showing())
+                panel->Hide(true, std::move(done));
+            else
+                done();
+        }),
+    };
+    RunStep(0);
+}
+
+void FirstPlayHint::RunStep(size_t index) {
+    if (index >= _steps.size()) {
+        _step = -1;
+        return;
+    }
+    _step = static_cast<int>(index);
+    const Handle<FirstPlayHint> self(this);
+    _steps[index]->Completed.Subscribe([self, index](Tutorial&) {
+        if (self)
+            self->RunStep(index + 1);
+    });
+    _steps[index]->Execute();
+}
+
+void FirstPlayHint::Update() {
+    if (!Running())
+        return;
+    if (_controller && _controller->Dragging() && !PrefManager::GetBool(DONE_KEY, false))
+        PrefManager::SetBool(DONE_KEY, true);
+    if (!_demoDone) {
+        if (_hand)
+            _hand->Object().SetActive(false);
+        return;
+    }
+    if (PrefManager::GetBool(DONE_KEY, false)) {
+        if (_hand)
+            _hand->Object().SetActive(false);
+        // Moved out first: the done action runs the next step, which may end the hint.
+        auto done = std::move(_demoDone);
+        _demoDone = nullptr;
+        done();
+        return;
+    }
+    MoveHand();
+}
+
+void FirstPlayHint::OnDisable() {
+    if (_step >= 0 && _panel && _panel->Showing())
+        _panel->Hide(false, nullptr);
+    _step = -1;
+    _demoDone = nullptr;
+}
+
+bool FirstPlayHint::DemoPath(Vec2& from, Vec2& to) const {
+    Handle<Board> board = _controller->GetBoard();
+    Handle<ShapePool> pool = _controller->Pool();
+    if (!board || !pool)
+        return false;
+    const Vec3 middle = board->Object().Position();
+    for (const Handle<Shape>& shape : pool->Shapes()) {
+        float best = std::numeric_limits<float>::infinity();
+        for (const auto& tile : board->BoardTiles()) {
+            if (!tile || !board->CanPlaceShape(shape, tile->LocalCoordinate()))
+                continue;
+            const Vec3 at = tile->Object().Position();
+            const Vec2 centre = Vec2{at.x, at.y} + shape->LocalCenterOfGravity();
+            const float dx = centre.x - middle.x, dy = centre.y - middle.y;
+            if (dx * dx + dy * dy < best) {
+                best = dx * dx + dy * dy;
+                to = centre;
+            }
+        }
+        if (best < std::numeric_limits<float>::infinity()) {
+            from = shape->CenterPoint();
+            // The finger ends where a player's would: the lift holds the shape above it.
+            to.y -= GamePlayManager::LIFT_OFFSET;
+            return true;
+        }
+    }
+    return false;
+}
+
+Vec2 FirstPlayHint::ToCanvas(Vec2 world) const {
+    Handle<Camera> camera = Camera::Main();
+    Handle<Canvas> canvas = _panel ? _panel->Object().GetComponentInParent<Canvas>() : nullptr;
+    if (!camera || !canvas)
+        return world;
+    const Vec3 screen = camera->WorldToScreenPoint(Vec3{world.x, world.y, 0});
+    return Vec2{screen.x / canvas->ScaleFactor(), screen.y / canvas->ScaleFactor()};
+}
+
+void FirstPlayHint::MoveHand() {
+    Vec2 from, to;
+    if (!_hand || !DemoPath(from, to)) {
+        if (_hand)
+            _hand->Object().SetActive(false);
+        return;
+    }
+    _hand->Object().SetActive(true);
+    const float t = static_cast<float>(std::fmod(Time::TimeAsDouble() - _demoStart, LOOP_SECONDS)) /
+                    LOOP_SECONDS;
+    // Appear, press, carry, let go, fade: parts of one loop.
+    const float carry = Smooth((t - 0.22f) / 0.45f);
+    const Vec2 a = ToCanvas(from), b = ToCanvas(to);
+    _hand->anchoredPosition = a + (b - a) * carry;
+    const float pressed = t > 0.12f && t < 0.72f ? 0.86f : 1.0f;
+    _hand->Object().SetLocalScale(Vec3{pressed, pressed, 1});
+    const float alpha = std::min(Smooth(t / 0.1f), Smooth((1 - t) / 0.18f));
+    if (auto image = _hand->GetComponent<Image>())
+        image->color = Rgba{1, 1, 1, alpha};
+}
+
+} // namespace Game
