@@ -166,7 +166,7 @@ nlohmann::json OpenGame(AppSession& app) {
     return state;
 }
 
-std::optional<std::string> Bot::FirstFit(const nlohmann::json& state) {
+std::optional<Move> Bot::FirstMove(const nlohmann::json& state) {
     if (!state.is_object() || !state.contains("board") || !state.contains("tray"))
         return std::nullopt;
     const auto& board = state["board"];
@@ -188,12 +188,19 @@ std::optional<std::string> Bot::FirstFit(const nlohmann::json& state) {
                 for (const auto& cell : slot["cells"])
                     fits = fits && empty(x + cell[0].get<int>(), y + cell[1].get<int>());
                 if (fits)
-                    return std::to_string(slot["slot"].get<int>()) + " " + std::to_string(x) + " " +
-                           std::to_string(y);
+                    return Move{slot["slot"].get<int>(), x, y};
             }
         }
     }
     return std::nullopt;
+}
+
+std::optional<std::string> Bot::FirstFit(const nlohmann::json& state) {
+    const std::optional<Move> move = FirstMove(state);
+    if (!move)
+        return std::nullopt;
+    return std::to_string(move->slot) + " " + std::to_string(move->x) + " " +
+           std::to_string(move->y);
 }
 
 nlohmann::json Bot::PlayUntilOver(AppSession& app, int maxMoves) {

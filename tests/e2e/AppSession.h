@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Move.h"
 #include "TempFolder.h"
 
 #include <nlohmann/json.hpp>
@@ -107,7 +108,9 @@ private:
 // Plays like a simple bot: the first tray shape, at the first cell where it fits.
 class Bot {
 public:
-    // The `place` arguments of the first legal move, none when no shape fits.
+    // The first legal move, none when no shape fits.
+    static std::optional<Move> FirstMove(const nlohmann::json& state);
+    // The `place` arguments of FirstMove.
     static std::optional<std::string> FirstFit(const nlohmann::json& state);
     // Places shapes until the game is over or `maxMoves` moves have been made; answers the
     // state after the last move. A legal move that the game does not take fails the test.

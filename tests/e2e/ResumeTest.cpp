@@ -19,6 +19,42 @@ json Game(const json& state) {
     return json{{"board", state["board"]}, {"tray", tray}, {"score", state["score"]}};
 }
 
+bool EmptyBoard(const json& state) {
+    for (const auto& row : state["board"])
+        if (row != "........")
+            return false;
+    return true;
+}
+
+// What the next run on the same data folder brings up.
+json NextRun(const DataDir& data) {
+    ProcessSession again(data.Path(), SEED + 1);
+    return OpenGame(again);
+}
+
+json SavedText(const json& state) {
+    return state["store"].value("SavedGame", json(""));
+}
+
+// A new game of this run's scene "Main" that takes input.
+bool NewGame(const json& state) {
+    return Field(state, "ready") == true && state["score"] == 0 && EmptyBoard(state);
+}
+
+void RestartFromTheMorePanel(AppSession& app) {
+    app.Send("click MoreButton");
+    StepUntil(
+        app, [](const json& s) { return HasButton(s, "MoreRestartButton"); }, 120);
+    app.Send("click MoreRestartButton");
+}
+
+void RestartFromTheGameOverPanel(AppSession& app) {
+    ASSERT_TRUE(Bot::PlayUntilOver(app)["over"].get<bool>());
+    StepUntil(
+        app, [](const json& s) { return HasButton(s, "GameOverRestartButton"); }, 300);
+    app.Send("click GameOverRestartButton");
+}
+
 TEST(Resume, ANewProcessShowsTheBoardTrayAndScoreOfTheLastFinishedMove) {
     DataDir data;
     json before;
@@ -55,6 +91,82 @@ TEST(Resume, AFinishedGameNeverComesBack) {
     EXPECT_EQ(state["score"], 0);
     for (const auto& row : state["board"])
         EXPECT_EQ(row, "........");
+}
+
+TEST(Resume, BothRestartsStartANewGameAndTheNextRunResumesThatOne) {
+    const struct {
+        const char* name;
+        void (*restart)(AppSession&);
+    } restarts[] = {{"more panel", RestartFromTheMorePanel},
+                    {"game-over panel", RestartFromTheGameOverPanel}};
+    for (const auto& restart : restarts) {
+        SCOPED_TRACE(restart.name);
+        DataDir data;
+        json played;
+        {
+            ProcessSession app(data.Path(), SEED);
+            json state = OpenGame(app);
+            for (int move = 0; move < 3; ++move)
+                state = app.Send("place " + Bot::FirstFit(state).value()).state;
+            restart.restart(app);
+            state = StepUntil(app, NewGame).back();
+            ASSERT_TRUE(NewGame(state)) << state.dump();
+            EXPECT_EQ(SavedText(state), "");
+            played = app.Send("place " + Bot::FirstFit(state).value()).state;
+        }
+        EXPECT_EQ(Game(NextRun(data)), Game(played));
+    }
+}
+
+// A drop that lands after the restart was chosen belongs to the game being left: a quit during
+// the loading screen brings up a new game.
+TEST(Resume, AMoveEndingDuringTheRestartsLoadingScreenIsNotKept) {
+    DataDir data;
+    {
+        ProcessSession app(data.Path(), SEED);
+        json state = OpenGame(app);
+        state = app.Send("place " + Bot::FirstFit(state).value()).state;
+        const json before = state;
+        ASSERT_TRUE(Bot::FirstMove(state)->Drop(app, state));
+        RestartFromTheMorePanel(app);
+        const json chosen = app.State();
+        ASSERT_NE(PanelState(chosen, "LoadingPanel"), "Hide") << "the restart was not taken";
+        ASSERT_EQ(chosen["board"], before["board"]) << "the drop landed before the restart";
+        const auto seen = StepUntil(
+            app, [&](const json& s) { return s["board"] != before["board"]; }, 60);
+        const json landed = app.Send("frames 2").state;
+        ASSERT_NE(landed["score"], 0) << "the new game came up before the old drop landed";
+        for (const json& s : seen)
+            EXPECT_EQ(SavedText(s), "") << "frame " << s["frame"];
+        EXPECT_EQ(SavedText(landed), "");
+    }
+    const json next = NextRun(data);
+    EXPECT_TRUE(NewGame(next)) << next.dump();
+}
+
+// The loading screen is still fading in from the run's start, so it rejects the restart: the
+// game on the screen goes on, and so does its save.
+TEST(Resume, ARestartTheLoadingScreenRejectsKeepsTheGameAndItsSave) {
+    DataDir data;
+    json played;
+    {
+        ProcessSession app(data.Path(), SEED);
+        json state = OpenGame(app);
+        for (int move = 0; move < 2; ++move)
+            state = app.Send("place " + Bot::FirstFit(state).value()).state;
+        played = state;
+    }
+    {
+        ProcessSession app(data.Path(), SEED + 1);
+        const json resumed = OpenGame(app);
+        ASSERT_EQ(Game(resumed), Game(played));
+        ASSERT_EQ(PanelState(resumed, "LoadingPanel"), "HideAnimation");
+        RestartFromTheMorePanel(app);
+        const json after = app.State();
+        EXPECT_EQ(Game(after), Game(played));
+        EXPECT_NE(SavedText(after), "");
+    }
+    EXPECT_EQ(Game(NextRun(data)), Game(played));
 }
 
 } // namespace
