@@ -1,4 +1,6 @@
 #include "AppSession.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/control/SavedGame.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +41,28 @@ json SavedText(const json& state) {
 // A new game of this run's scene "Main" that takes input.
 bool NewGame(const json& state) {
     return Field(state, "ready") == true && state["score"] == 0 && EmptyBoard(state);
+}
+
+// A save as a hand edit or an older build may leave it, with a score of 40.
+void WriteSave(const DataDir& data, std::vector<int> cells,
+               std::vector<std::optional<SavedGame::TrayShape>> tray) {
+    SavedGame saved;
+    saved.size = 8;
+    saved.cells = std::move(cells);
+    saved.tray = std::move(tray);
+    saved.score = 40;
+    KeyValueStore store(data.Path() + "/blockpuzzle.db");
+    store.SetInt("ConsentActive", 1);
+    store.SetString("SavedGame", saved.Encode());
+}
+
+// Colour 0 on every other cell: no two free cells side by side, no full line.
+std::vector<int> Checkerboard() {
+    std::vector<int> cells;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            cells.push_back((x + y) % 2 == 0 ? 0 : -1);
+    return cells;
 }
 
 void RestartFromTheMorePanel(AppSession& app) {
@@ -167,6 +191,38 @@ TEST(Resume, ARestartTheLoadingScreenRejectsKeepsTheGameAndItsSave) {
         EXPECT_NE(SavedText(after), "");
     }
     EXPECT_EQ(Game(NextRun(data)), Game(played));
+}
+
+TEST(Resume, AResumedTrayThatFitsNowhereEndsTheGameAndARestartPlaysOn) {
+    DataDir data;
+    const SavedGame::TrayShape domino{1, {{0, 0}, {1, 0}}};
+    WriteSave(data, Checkerboard(), {domino, domino, std::nullopt});
+    ProcessSession app(data.Path(), SEED);
+    const json over = StepUntil(app, [](const json& s) {
+                          return PanelState(s, "GameOverPanel") == "Show";
+                      }).back();
+    ASSERT_EQ(PanelState(over, "GameOverPanel"), "Show") << over.dump();
+    EXPECT_EQ(over["state"], "GameOver");
+    EXPECT_EQ(over["score"], 40);
+    EXPECT_EQ(over["store"]["TOTAL_GAME_COUNT"], 1);
+    EXPECT_EQ(SavedText(over), "");
+    app.Send("click GameOverRestartButton");
+    const json next = StepUntil(app, NewGame).back();
+    EXPECT_TRUE(NewGame(next)) << next.dump();
+}
+
+TEST(Resume, AResumedTrayWithoutShapesIsRefilled) {
+    DataDir data;
+    std::vector<int> cells(64, -1);
+    cells[0] = 3;
+    WriteSave(data, cells, {std::nullopt, std::nullopt, std::nullopt});
+    ProcessSession app(data.Path(), SEED);
+    const json state = OpenGame(app);
+    ASSERT_EQ(state["ready"], true) << state.dump();
+    EXPECT_EQ(state["score"], 40);
+    EXPECT_FALSE(EmptyBoard(state));
+    for (const auto& slot : state["tray"])
+        EXPECT_FALSE(slot.is_null());
 }
 
 } // namespace

@@ -49,16 +49,22 @@ protected:
     // game when this is the run's first game scene, then starts the game. A scene without them
     // is a configuration error and throws InvalidOperationException.
     void Awake() override;
+    // When it starts, once every component of the scene is there to hear the game-wide
+    // GameOver: a resumed game in which no tray shape fits (a save edited by hand or written
+    // by an older build) ends at once instead of waiting for a move that cannot be made.
+    void Start() override;
 
 private:
     // A saved game that cannot be read (damaged, or written by a later build) is logged, and
     // the new game stays.
     void ResumeSavedGame();
     void Resume(const SavedGame& saved);
+
     Handle<Board> _board;
     Handle<GamePlayManager> _gamePlayManager;
     State _currentState = State::None;
     int _score = 0;
+    bool _resumed = false;
 
     static inline Handle<LevelManager> _instance;
 };
