@@ -155,6 +155,26 @@ bool HasButton(const nlohmann::json& state, const std::string& name) {
     return false;
 }
 
+nlohmann::json ShownGame(const nlohmann::json& state) {
+    nlohmann::json tray = nlohmann::json::array();
+    for (const auto& slot : Field(state, "tray"))
+        tray.push_back(slot.is_null()
+                           ? nlohmann::json()
+                           : nlohmann::json{{"color", slot["color"]}, {"cells", slot["cells"]}});
+    return nlohmann::json{
+        {"board", Field(state, "board")}, {"tray", tray}, {"score", Field(state, "score")}};
+}
+
+bool NewGameShown(const nlohmann::json& state) {
+    const nlohmann::json board = Field(state, "board");
+    if (!board.is_array() || Field(state, "score") != 0)
+        return false;
+    for (const auto& row : board)
+        if (row.get<std::string>().find_first_not_of('.') != std::string::npos)
+            return false;
+    return true;
+}
+
 nlohmann::json OpenGame(AppSession& app) {
     constexpr int MAX_FRAMES = 900;
     nlohmann::json state = app.State();

@@ -77,6 +77,12 @@ nlohmann::json Field(const nlohmann::json& state, const char* key);
 std::string PanelState(const nlohmann::json& state, const char* panel);
 bool HasButton(const nlohmann::json& state, const std::string& name);
 
+// What a state shows of the game, as a resumed game must bring it back: the board, the tray's
+// shapes (colours and cells) and the score.
+nlohmann::json ShownGame(const nlohmann::json& state);
+// Whether the state shows a game just begun: score 0 and an empty board.
+bool NewGameShown(const nlohmann::json& state);
+
 // Steps one frame at a time until `done` holds for the state, at most `maxFrames` frames of
 // game time; answers every state seen, the last one first to hold `done` unless the bound ran
 // out. Every wait of the end-to-end tests is one of these on a condition the game reports.

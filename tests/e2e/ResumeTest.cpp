@@ -12,22 +12,6 @@ namespace {
 
 constexpr int SEED = 3;
 
-// What a resumed game must bring back.
-json Game(const json& state) {
-    json tray = json::array();
-    for (const auto& slot : state["tray"])
-        tray.push_back(slot.is_null() ? json()
-                                      : json{{"color", slot["color"]}, {"cells", slot["cells"]}});
-    return json{{"board", state["board"]}, {"tray", tray}, {"score", state["score"]}};
-}
-
-bool EmptyBoard(const json& state) {
-    for (const auto& row : state["board"])
-        if (row != "........")
-            return false;
-    return true;
-}
-
 // What the next run on the same data folder brings up.
 json NextRun(const DataDir& data) {
     ProcessSession again(data.Path(), SEED + 1);
@@ -40,7 +24,7 @@ json SavedText(const json& state) {
 
 // A new game of this run's scene "Main" that takes input.
 bool NewGame(const json& state) {
-    return Field(state, "ready") == true && state["score"] == 0 && EmptyBoard(state);
+    return Field(state, "ready") == true && NewGameShown(state);
 }
 
 // A save as a hand edit or an older build may leave it, with a score of 40.
@@ -92,7 +76,7 @@ TEST(Resume, ANewProcessShowsTheBoardTrayAndScoreOfTheLastFinishedMove) {
     }
     ProcessSession again(data.Path(), SEED + 1);
     const json resumed = OpenGame(again);
-    EXPECT_EQ(Game(resumed), Game(before));
+    EXPECT_EQ(ShownGame(resumed), ShownGame(before));
     EXPECT_EQ(resumed["best"], before["best"]);
     EXPECT_EQ(resumed["state"], "Playing");
 }
@@ -112,9 +96,7 @@ TEST(Resume, AFinishedGameNeverComesBack) {
     }
     ProcessSession app(data.Path(), SEED);
     const json state = OpenGame(app);
-    EXPECT_EQ(state["score"], 0);
-    for (const auto& row : state["board"])
-        EXPECT_EQ(row, "........");
+    EXPECT_TRUE(NewGameShown(state)) << state.dump();
 }
 
 TEST(Resume, BothRestartsStartANewGameAndTheNextRunResumesThatOne) {
@@ -138,7 +120,7 @@ TEST(Resume, BothRestartsStartANewGameAndTheNextRunResumesThatOne) {
             EXPECT_EQ(SavedText(state), "");
             played = app.Send("place " + Bot::FirstFit(state).value()).state;
         }
-        EXPECT_EQ(Game(NextRun(data)), Game(played));
+        EXPECT_EQ(ShownGame(NextRun(data)), ShownGame(played));
     }
 }
 
@@ -183,14 +165,14 @@ TEST(Resume, ARestartTheLoadingScreenRejectsKeepsTheGameAndItsSave) {
     {
         ProcessSession app(data.Path(), SEED + 1);
         const json resumed = OpenGame(app);
-        ASSERT_EQ(Game(resumed), Game(played));
+        ASSERT_EQ(ShownGame(resumed), ShownGame(played));
         ASSERT_EQ(PanelState(resumed, "LoadingPanel"), "HideAnimation");
         RestartFromTheMorePanel(app);
         const json after = app.State();
-        EXPECT_EQ(Game(after), Game(played));
+        EXPECT_EQ(ShownGame(after), ShownGame(played));
         EXPECT_NE(SavedText(after), "");
     }
-    EXPECT_EQ(Game(NextRun(data)), Game(played));
+    EXPECT_EQ(ShownGame(NextRun(data)), ShownGame(played));
 }
 
 TEST(Resume, AResumedTrayThatFitsNowhereEndsTheGameAndARestartPlaysOn) {
@@ -220,7 +202,7 @@ TEST(Resume, AResumedTrayWithoutShapesIsRefilled) {
     const json state = OpenGame(app);
     ASSERT_EQ(state["ready"], true) << state.dump();
     EXPECT_EQ(state["score"], 40);
-    EXPECT_FALSE(EmptyBoard(state));
+    EXPECT_EQ(state["board"][7], "3.......");
     for (const auto& slot : state["tray"])
         EXPECT_FALSE(slot.is_null());
 }
