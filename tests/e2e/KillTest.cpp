@@ -64,8 +64,8 @@ public:
     }
 
     bool Holds(const json& resumed) const {
-        if (NewGameShown(resumed))
-            return _newGame;
+        if (_newGame && NewGameShown(resumed))
+            return true;
         const json shown = ShownGame(resumed);
         if (std::find(_games.begin(), _games.end(), shown) != _games.end())
             return true;

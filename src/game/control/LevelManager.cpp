@@ -32,9 +32,10 @@ void LevelManager::Awake() {
         throw InvalidOperationException("LevelManager needs the GamePlayManager's board");
     _gamePlayManager->GameOver.Subscribe(*this, [this] { GamePlayManagerOnGameOver(); });
     scoringBoard->Scored.Subscribe(*this, [this](int score) { BoardOnScored(score); });
-    _gamePlayManager->MoveEnded.Subscribe(*this, [this] { GamePlayManagerOnMoveEnded(); });
+    _gamePlayManager->MoveEnded.Subscribe(*this, [this] { KeepGame(); });
     ResumeSavedGame();
     StartTheGame();
+    KeepGame();
 }
 
 void LevelManager::Start() {
@@ -42,7 +43,7 @@ void LevelManager::Start() {
         _gamePlayManager->TestGameOver();
 }
 
-void LevelManager::GamePlayManagerOnMoveEnded() {
+void LevelManager::KeepGame() {
     if (_currentState == State::Playing)
         MyGame::GameManager::KeepSavedGame(Capture().Encode());
 }
