@@ -66,6 +66,9 @@ ProcessSession::~ProcessSession() {
     if (_pid > 0) {
         int status = 0;
         ::waitpid(_pid, &status, 0);
+        // A quit ends with status 0: anything else is a crash, or a sanitizer's report at exit.
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << "the app ended with status " << status;
     }
 }
 

@@ -33,7 +33,8 @@ protected:
     virtual std::vector<std::string> Exchange(const std::string& line) = 0;
 };
 
-// The built binary, started with --headless and talked to through pipes.
+// The built binary, started with --headless and talked to through pipes. Unless it was
+// killed, it must end with exit status 0 (a sanitizer's report at exit fails the test).
 class ProcessSession : public AppSession {
 public:
     ProcessSession(const std::string& dataDir, int seed);

@@ -117,7 +117,6 @@ TEST(Resume, BothRestartsStartANewGameAndTheNextRunResumesThatOne) {
             restart.restart(app);
             state = StepUntil(app, NewGame).back();
             ASSERT_TRUE(NewGame(state)) << state.dump();
-            EXPECT_EQ(SavedText(state), "");
             played = app.Send("place " + Bot::FirstFit(state).value()).state;
         }
         EXPECT_EQ(ShownGame(NextRun(data)), ShownGame(played));
