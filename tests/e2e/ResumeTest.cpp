@@ -22,6 +22,15 @@ json SavedText(const json& state) {
     return state["store"].value("SavedGame", json(""));
 }
 
+// A run that makes `moves` first-fit moves and quits; answers its last state.
+json PlayAndQuit(const DataDir& data, int moves) {
+    ProcessSession app(data.Path(), SEED);
+    json state = OpenGame(app);
+    for (int move = 0; move < moves; ++move)
+        state = app.Send(Bot::FirstMove(state).value().PlaceCommand()).state;
+    return state;
+}
+
 // A new game of this run's scene "Main" that takes input.
 bool NewGame(const json& state) {
     return Field(state, "ready") == true && NewGameShown(state);
@@ -65,15 +74,8 @@ void RestartFromTheGameOverPanel(AppSession& app) {
 
 TEST(Resume, ANewProcessShowsTheBoardTrayAndScoreOfTheLastFinishedMove) {
     DataDir data;
-    json before;
-    {
-        ProcessSession app(data.Path(), SEED);
-        json state = OpenGame(app);
-        for (int move = 0; move < 4; ++move)
-            state = app.Send("place " + Bot::FirstFit(state).value()).state;
-        ASSERT_GT(state["score"].get<int>(), 0);
-        before = state;
-    }
+    const json before = PlayAndQuit(data, 4);
+    ASSERT_GT(before["score"].get<int>(), 0);
     ProcessSession again(data.Path(), SEED + 1);
     const json resumed = OpenGame(again);
     EXPECT_EQ(ShownGame(resumed), ShownGame(before));
@@ -153,14 +155,7 @@ TEST(Resume, AMoveEndingDuringTheRestartsLoadingScreenIsNotKept) {
 // game on the screen goes on, and so does its save.
 TEST(Resume, ARestartTheLoadingScreenRejectsKeepsTheGameAndItsSave) {
     DataDir data;
-    json played;
-    {
-        ProcessSession app(data.Path(), SEED);
-        json state = OpenGame(app);
-        for (int move = 0; move < 2; ++move)
-            state = app.Send("place " + Bot::FirstFit(state).value()).state;
-        played = state;
-    }
+    const json played = PlayAndQuit(data, 2);
     {
         ProcessSession app(data.Path(), SEED + 1);
         const json resumed = OpenGame(app);
