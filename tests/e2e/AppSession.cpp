@@ -66,6 +66,9 @@ ProcessSession::~ProcessSession() {
     if (_pid > 0) {
         int status = 0;
         ::waitpid(_pid, &status, 0);
+        // A quit ends with status 0: anything else is a crash, or a sanitizer's report at exit.
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << "the app ended with status " << status;
     }
 }
 
@@ -155,6 +158,26 @@ bool HasButton(const nlohmann::json& state, const std::string& name) {
     return false;
 }
 
+nlohmann::json ShownGame(const nlohmann::json& state) {
+    nlohmann::json tray = nlohmann::json::array();
+    for (const auto& slot : Field(state, "tray"))
+        tray.push_back(slot.is_null()
+                           ? nlohmann::json()
+                           : nlohmann::json{{"color", slot["color"]}, {"cells", slot["cells"]}});
+    return nlohmann::json{
+        {"board", Field(state, "board")}, {"tray", tray}, {"score", Field(state, "score")}};
+}
+
+bool NewGameShown(const nlohmann::json& state) {
+    const nlohmann::json board = Field(state, "board");
+    if (!board.is_array() || Field(state, "score") != 0)
+        return false;
+    for (const auto& row : board)
+        if (row.get<std::string>().find_first_not_of('.') != std::string::npos)
+            return false;
+    return true;
+}
+
 nlohmann::json OpenGame(AppSession& app) {
     constexpr int MAX_FRAMES = 900;
     nlohmann::json state = app.State();
@@ -166,7 +189,7 @@ nlohmann::json OpenGame(AppSession& app) {
     return state;
 }
 
-std::optional<std::string> Bot::FirstFit(const nlohmann::json& state) {
+std::optional<Move> Bot::FirstMove(const nlohmann::json& state) {
     if (!state.is_object() || !state.contains("board") || !state.contains("tray"))
         return std::nullopt;
     const auto& board = state["board"];
@@ -188,12 +211,19 @@ std::optional<std::string> Bot::FirstFit(const nlohmann::json& state) {
                 for (const auto& cell : slot["cells"])
                     fits = fits && empty(x + cell[0].get<int>(), y + cell[1].get<int>());
                 if (fits)
-                    return std::to_string(slot["slot"].get<int>()) + " " + std::to_string(x) + " " +
-                           std::to_string(y);
+                    return Move{slot["slot"].get<int>(), x, y};
             }
         }
     }
     return std::nullopt;
+}
+
+std::optional<std::string> Bot::FirstFit(const nlohmann::json& state) {
+    const std::optional<Move> move = FirstMove(state);
+    if (!move)
+        return std::nullopt;
+    return std::to_string(move->slot) + " " + std::to_string(move->x) + " " +
+           std::to_string(move->y);
 }
 
 nlohmann::json Bot::PlayUntilOver(AppSession& app, int maxMoves) {

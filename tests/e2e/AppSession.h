@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Move.h"
 #include "TempFolder.h"
 
 #include <nlohmann/json.hpp>
@@ -32,7 +33,8 @@ protected:
     virtual std::vector<std::string> Exchange(const std::string& line) = 0;
 };
 
-// The built binary, started with --headless and talked to through pipes.
+// The built binary, started with --headless and talked to through pipes. Unless it was
+// killed, it must end with exit status 0 (a sanitizer's report at exit fails the test).
 class ProcessSession : public AppSession {
 public:
     ProcessSession(const std::string& dataDir, int seed);
@@ -76,6 +78,12 @@ nlohmann::json Field(const nlohmann::json& state, const char* key);
 std::string PanelState(const nlohmann::json& state, const char* panel);
 bool HasButton(const nlohmann::json& state, const std::string& name);
 
+// What a state shows of the game, as a resumed game must bring it back: the board, the tray's
+// shapes (colours and cells) and the score.
+nlohmann::json ShownGame(const nlohmann::json& state);
+// Whether the state shows a game just begun: score 0 and an empty board.
+bool NewGameShown(const nlohmann::json& state);
+
 // Steps one frame at a time until `done` holds for the state, at most `maxFrames` frames of
 // game time; answers every state seen, the last one first to hold `done` unless the bound ran
 // out. Every wait of the end-to-end tests is one of these on a condition the game reports.
@@ -107,7 +115,9 @@ private:
 // Plays like a simple bot: the first tray shape, at the first cell where it fits.
 class Bot {
 public:
-    // The `place` arguments of the first legal move, none when no shape fits.
+    // The first legal move, none when no shape fits.
+    static std::optional<Move> FirstMove(const nlohmann::json& state);
+    // The `place` arguments of FirstMove.
     static std::optional<std::string> FirstFit(const nlohmann::json& state);
     // Places shapes until the game is over or `maxMoves` moves have been made; answers the
     // state after the last move. A legal move that the game does not take fails the test.

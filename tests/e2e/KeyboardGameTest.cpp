@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,18 +11,6 @@ namespace {
 
 constexpr int MAX_MOVES = 300;
 constexpr int SEED = 5;
-
-struct Move {
-    int slot = 0;
-    int x = 0;
-    int y = 0;
-};
-
-Move ParseMove(const std::string& place) {
-    Move move;
-    std::istringstream(place) >> move.slot >> move.x >> move.y;
-    return move;
-}
 
 // The state once `done` holds, failing the test when it never does.
 template <class Done> json Reach(AppSession& app, Done done) {
@@ -82,10 +69,10 @@ TEST(KeyboardGame, AGamePlayedWithTheKeysAloneScoresExactlyAsTheSameMovesDragged
         ProcessSession app(data.Path(), SEED);
         json state = OpenGame(app);
         while (!state["over"].get<bool>() && moves.size() < MAX_MOVES) {
-            const auto next = Bot::FirstFit(state);
+            const auto next = Bot::FirstMove(state);
             ASSERT_TRUE(next) << "no shape fits but the game is not over";
-            moves.push_back(ParseMove(*next));
-            state = app.Send("place " + *next).state;
+            moves.push_back(*next);
+            state = app.Send(next->PlaceCommand()).state;
             dragged.push_back(state);
         }
         ASSERT_TRUE(state["over"].get<bool>());

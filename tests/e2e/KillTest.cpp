@@ -8,8 +8,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iostream>
+#include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 using nlohmann::json;
 
@@ -48,43 +51,125 @@ StoredFile Inspect(const std::string& path) {
     return found;
 }
 
+// The games a run after a kill may bring up: the game after the last move the killed app
+// reported, or, when the kill cut a move short after it had ended, the game after that move.
+// A game that ended comes back as a new game.
+class Accepted {
+public:
+    // After the state the app reported last, with `cutShort` the move sent after it.
+    Accepted(const json& reported, const std::optional<Move>& cutShort) {
+        Add(reported);
+        if (cutShort)
+            AddAfter(reported, *cutShort);
+    }
+
+    bool Holds(const json& resumed) const {
+        if (_newGame && NewGameShown(resumed))
+            return true;
+        const json shown = ShownGame(resumed);
+        if (std::find(_games.begin(), _games.end(), shown) != _games.end())
+            return true;
+        // The move emptied the tray: its new shapes were drawn at random.
+        return _refilled && shown["board"] == (*_refilled)["board"] &&
+               shown["score"] == (*_refilled)["score"] &&
+               std::none_of(shown["tray"].begin(), shown["tray"].end(),
+                            [](const json& slot) { return slot.is_null(); });
+    }
+    std::string Describe() const {
+        return "one of " + json(_games).dump() + (_newGame ? " or a new game" : "") +
+               (_refilled ? " or " + _refilled->dump() + " with a full new tray" : "");
+    }
+
+private:
+    void Add(const json& state) {
+        if (state["over"].get<bool>())
+            _newGame = true;
+        else
+            _games.push_back(ShownGame(state));
+    }
+    void AddAfter(const json& state, const Move& move) {
+        const Move::Outcome outcome = move.Predict(state);
+        json after = state;
+        after["board"] = outcome.rows;
+        after["score"] = state["score"].get<int>() + outcome.Points();
+        after["tray"][static_cast<size_t>(move.slot)] = nullptr;
+        const json& tray = after["tray"];
+        if (std::all_of(tray.begin(), tray.end(),
+                        [](const json& slot) { return slot.is_null(); })) {
+            _refilled = ShownGame(after);
+            // The new shapes may fit nowhere.
+            _newGame = true;
+            return;
+        }
+        after["over"] = !Bot::FirstMove(after);
+        Add(after);
+    }
+
+    std::vector<json> _games;
+    bool _newGame = false;
+    std::optional<json> _refilled;
+};
+
 // The headless game killed at random moments over many games on one data folder: each kill
-// keeps every best the game reported before it, and leaves a file that passes its check.
-TEST(Kills, NoReportedBestIsLostAndTheFileStaysWhole) {
+// keeps every best the game reported before it and leaves a file that passes its check, and
+// the next run resumes the game the app showed after its last finished move; a game that ended
+// never comes back.
+TEST(Kills, NoReportedBestOrFinishedMoveIsLostAndTheFileStaysWhole) {
     DataDir data;
     const std::string file = data.Path() + "/blockpuzzle.db";
     const unsigned seed = static_cast<unsigned>(::getpid());
     std::mt19937 random(seed);
     SCOPED_TRACE("random seed " + std::to_string(seed));
     int reported = 0;
+    int lostBests = 0, lostGames = 0, damagedFiles = 0;
+    std::optional<Accepted> accepted;
     const int kills = KillCount();
     for (int kill = 0; kill < kills; ++kill) {
         ProcessSession app(data.Path(), static_cast<int>(random() % 1000));
         json state = OpenGame(app);
         ASSERT_EQ(state.value("scene", ""), "Main") << "after kill " << kill;
-        ASSERT_GE(state["best"].get<int>(), reported) << "after kill " << kill;
-        reported = state["best"].get<int>();
+        if (state["best"].get<int>() < reported) {
+            ++lostBests;
+            ADD_FAILURE() << "after kill " << kill << ": best " << state["best"] << " below "
+                          << reported;
+        }
+        if (accepted && !accepted->Holds(state)) {
+            ++lostGames;
+            ADD_FAILURE() << "after kill " << kill << ": resumed " << ShownGame(state).dump()
+                          << ", expected " << accepted->Describe();
+        }
+        reported = std::max(reported, state["best"].get<int>());
 
         // A few finished moves, each reported, then one more command that the kill cuts short
         // at a random moment: anywhere in a drop, its line clearing, a game over or a state.
         const int moves = static_cast<int>(random() % 6);
         for (int move = 0; move < moves; ++move) {
-            const auto next = Bot::FirstFit(state);
+            const auto next = Bot::FirstMove(state);
             if (!next)
                 break;
-            state = app.Send("place " + *next).state;
+            state = app.Send(next->PlaceCommand()).state;
             reported = std::max(reported, state["best"].get<int>());
         }
-        const auto next = Bot::FirstFit(state);
-        app.Post(next ? "place " + *next : "frames 120");
+        const auto next = Bot::FirstMove(state);
+        accepted.emplace(state, next);
+        app.Post(next ? next->PlaceCommand() : "frames 120");
         app.Post("state");
         ::usleep(static_cast<useconds_t>(random() % 4000));
         app.Kill();
 
         const StoredFile stored = Inspect(file);
-        ASSERT_EQ(stored.integrity, "ok") << "after kill " << kill;
-        ASSERT_GE(stored.best, reported) << "after kill " << kill;
+        if (stored.integrity != "ok") {
+            ++damagedFiles;
+            ADD_FAILURE() << "after kill " << kill << ": integrity " << stored.integrity;
+        }
+        if (stored.best < reported) {
+            ++lostBests;
+            ADD_FAILURE() << "after kill " << kill << ": stored best " << stored.best << " below "
+                          << reported;
+        }
     }
+    std::cout << "[kills] " << kills << " kills: " << lostBests << " lost bests, " << lostGames
+              << " games not resumed as shown, " << damagedFiles << " integrity failures\n";
 }
 
 } // namespace

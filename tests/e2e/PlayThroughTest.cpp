@@ -1,4 +1,5 @@
 #include "AppSession.h"
+#include "Move.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +14,6 @@ using nlohmann::json;
 namespace {
 
 constexpr int ROWS = 8;
-
-struct Move {
-    int slot = 0;
-    int x = 0;
-    int y = 0;
-};
 
 char At(const json& board, int x, int y) {
     return board[static_cast<size_t>(ROWS - 1 - y)].get<std::string>()[static_cast<size_t>(x)];
@@ -52,83 +47,6 @@ std::optional<Move> FirstFit(const json& state) {
     return std::nullopt;
 }
 
-// What the board shows after the move: the shape's cells in its colour, then every full
-// column and row emptied.
-struct Outcome {
-    std::vector<std::string> rows;
-    int pieces = 0;
-    int lines = 0;
-};
-
-Outcome Predict(const json& state, Move move) {
-    Outcome out;
-    for (const auto& row : state["board"])
-        out.rows.push_back(row.get<std::string>());
-    const json& shape = state["tray"][static_cast<size_t>(move.slot)];
-    const char color = static_cast<char>('0' + shape["color"].get<int>());
-    auto cell = [&](int x, int y) -> char& {
-        return out.rows[static_cast<size_t>(ROWS - 1 - y)][static_cast<size_t>(x)];
-    };
-    for (const auto& c : shape["cells"]) {
-        cell(move.x + c[0].get<int>(), move.y + c[1].get<int>()) = color;
-        ++out.pieces;
-    }
-    std::vector<int> fullColumns, fullRows;
-    for (int i = 0; i < ROWS; ++i) {
-        bool column = true, row = true;
-        for (int j = 0; j < ROWS; ++j) {
-            column = column && cell(i, j) != '.';
-            row = row && cell(j, i) != '.';
-        }
-        if (column)
-            fullColumns.push_back(i);
-        if (row)
-            fullRows.push_back(i);
-    }
-    for (int x : fullColumns)
-        for (int y = 0; y < ROWS; ++y)
-            cell(x, y) = '.';
-    for (int y : fullRows)
-        for (int x = 0; x < ROWS; ++x)
-            cell(x, y) = '.';
-    out.lines = static_cast<int>(fullColumns.size() + fullRows.size());
-    return out;
-}
-
-std::string PlaceCommand(Move move) {
-    return "place " + std::to_string(move.slot) + " " + std::to_string(move.x) + " " +
-           std::to_string(move.y);
-}
-
-// A picked-up shape that has finished rising above the finger.
-bool Lifted(const json& state) {
-    return state["dragging"].get<bool>() && !state["lifting"].get<bool>();
-}
-
-std::string PointCommand(const char* verb, float x, float y) {
-    return std::string(verb) + " " + std::to_string(x) + " " + std::to_string(y);
-}
-
-// With the pointer held down at (pointerX, pointerY) on the shape of the move's slot: waits
-// until the shape is picked up and lifted, then moves the pointer by the gap between the
-// shape's origin and the move's cell and lets go. False when the shape was never lifted.
-bool DropOnceLifted(AppSession& app, float pointerX, float pointerY, Move move) {
-    const json lifted = StepUntil(app, Lifted).back();
-    EXPECT_TRUE(Lifted(lifted)) << lifted.dump();
-    if (!Lifted(lifted))
-        return false;
-    const auto& geometry = lifted["geometry"];
-    const auto& origin = lifted["tray"][static_cast<size_t>(move.slot)]["origin"];
-    const float pitch = geometry["pitch"].get<float>();
-    const float cellX = geometry["origin"][0].get<float>() + pitch * static_cast<float>(move.x);
-    const float cellY = geometry["origin"][1].get<float>() + pitch * static_cast<float>(move.y);
-    const float dropX = pointerX + cellX - origin[0].get<float>();
-    const float dropY = pointerY + cellY - origin[1].get<float>();
-    app.Send(PointCommand("move", dropX, dropY));
-    app.Send(PointCommand("release", dropX, dropY));
-    return true;
-}
-
 // Plays first-fit moves until the game is over, checking every move against the model.
 json PlayToGameOver(AppSession& app, int& moves) {
     json state = OpenGame(app);
@@ -143,15 +61,15 @@ json PlayToGameOver(AppSession& app, int& moves) {
             ADD_FAILURE() << "no shape fits but the game is not over";
             break;
         }
-        const Outcome expected = Predict(state, *move);
+        const Move::Outcome expected = move->Predict(state);
         const int score = state["score"].get<int>();
-        const auto reply = app.Send(PlaceCommand(*move));
-        EXPECT_EQ(reply.output, (std::vector<json>{json{{"placed", true}}})) << PlaceCommand(*move);
+        const auto reply = app.Send(move->PlaceCommand());
+        EXPECT_EQ(reply.output, (std::vector<json>{json{{"placed", true}}}))
+            << move->PlaceCommand();
         state = reply.state;
         EXPECT_EQ(state["board"], json(expected.rows))
-            << "move " << moves << ": " << PlaceCommand(*move);
-        EXPECT_EQ(state["score"].get<int>(), score + expected.pieces + 8 * expected.lines)
-            << "move " << moves;
+            << "move " << moves << ": " << move->PlaceCommand();
+        EXPECT_EQ(state["score"].get<int>(), score + expected.Points()) << "move " << moves;
         EXPECT_FALSE(state["dragging"].get<bool>());
         ++moves;
     }
@@ -193,14 +111,14 @@ TEST(PlayThrough, ADropWhereTheShapeDoesNotFitFliesBackAndChangesNothing) {
     ASSERT_EQ(state["ready"], true) << state.dump();
     const auto first = FirstFit(state);
     ASSERT_TRUE(first);
-    state = app.Send(PlaceCommand(*first)).state;
+    state = app.Send(first->PlaceCommand()).state;
     const int other = first->slot == 0 ? 1 : 0;
     // The shape's first cell is its origin, so an origin on a taken cell never fits; nor
     // does one off the board.
     for (const Move move :
          {Move{other, first->x, first->y}, Move{other, 20, 20}, Move{other, -3, 0}}) {
-        SCOPED_TRACE(PlaceCommand(move));
-        const auto reply = app.Send(PlaceCommand(move));
+        SCOPED_TRACE(move.PlaceCommand());
+        const auto reply = app.Send(move.PlaceCommand());
         EXPECT_EQ(reply.output, (std::vector<json>{json{{"placed", false}}}));
         EXPECT_EQ(reply.state["board"], state["board"]);
         EXPECT_EQ(reply.state["score"], state["score"]);
@@ -228,12 +146,12 @@ TEST(PlayThrough, APressDuringAPlacementPicksUpWhenItEndsAndDropsNormally) {
     ASSERT_EQ(state["ready"], true) << state.dump();
     const auto first = FitFor(state, 0);
     ASSERT_TRUE(first);
-    const Outcome afterFirst = Predict(state, *first);
+    const Move::Outcome afterFirst = first->Predict(state);
 
     const float grabX = state["tray"][0]["center"][0].get<float>();
     const float grabY = state["tray"][0]["center"][1].get<float>();
     app.Send(PointCommand("press", grabX, grabY));
-    ASSERT_TRUE(DropOnceLifted(app, grabX, grabY, *first));
+    ASSERT_TRUE(first->DropOnceLifted(app, grabX, grabY));
 
     const float nextX = state["tray"][1]["center"][0].get<float>();
     const float nextY = state["tray"][1]["center"][1].get<float>();
@@ -245,12 +163,11 @@ TEST(PlayThrough, APressDuringAPlacementPicksUpWhenItEndsAndDropsNormally) {
 
     const auto second = FitFor(picked, 1);
     ASSERT_TRUE(second);
-    const Outcome afterSecond = Predict(picked, *second);
-    ASSERT_TRUE(DropOnceLifted(app, nextX, nextY, *second));
+    const Move::Outcome afterSecond = second->Predict(picked);
+    ASSERT_TRUE(second->DropOnceLifted(app, nextX, nextY));
     const json done = app.Send("settle").state;
     EXPECT_EQ(done["board"], json(afterSecond.rows));
-    EXPECT_EQ(done["score"].get<int>(), afterFirst.pieces + 8 * afterFirst.lines +
-                                            afterSecond.pieces + 8 * afterSecond.lines);
+    EXPECT_EQ(done["score"].get<int>(), afterFirst.Points() + afterSecond.Points());
     EXPECT_FALSE(done["dragging"].get<bool>());
     for (const auto& line : done["log"])
         EXPECT_NE(line, "Overlap Shape");

@@ -27,6 +27,7 @@ void GameManager::SetTOTAL_GAME_COUNT(int value) {
 }
 
 std::optional<std::string> GameManager::TakeSavedGame() {
+    _gameLeft = false;
     if (!FirstGameOfTheRun()) {
         KeepSavedGame("");
         return std::nullopt;
@@ -39,6 +40,8 @@ std::optional<std::string> GameManager::TakeSavedGame() {
 }
 
 void GameManager::KeepSavedGame(const std::string& text) {
+    if (_gameLeft && !text.empty())
+        return;
     // Written only when it changes (an emptied save stays empty).
     if (PrefManager::GetString(SAVED_GAME_KEY, "") != text)
         PrefManager::SetString(SAVED_GAME_KEY, text);
@@ -48,23 +51,30 @@ bool GameManager::FirstGameOfTheRun() {
     return !_savedGameTaken;
 }
 
+void GameManager::LeaveGame(const std::string& sceneName) {
+    if (sceneName != GAME_SCENE || FirstGameOfTheRun())
+        return;
+    KeepSavedGame("");
+    _gameLeft = true;
+}
+
 void GameManager::LoadScene(const std::string& sceneName, bool showLoading,
                             float loadingScreenSpeed) {
-    // A restart (from the game-over or the more panel) is a new game from the moment it is
-    // chosen: a quit during its loading screen must not bring the old one back.
-    if (sceneName == GAME_SCENE && !FirstGameOfTheRun())
-        KeepSavedGame("");
     LoadingScreen* screen = dynamic_cast<LoadingScreen*>(_loadingScreen.Get());
     if (showLoading && screen) {
         screen->SetSpeed(loadingScreenSpeed);
         Handle<Component> owner = _loadingScreen;
+        // Throws when the loading screen is still up: then nothing is loaded, and the game on
+        // the screen goes on with its save.
         screen->Show(true, [owner, sceneName] {
             SceneManager::LoadScene(sceneName);
             if (auto* covering = dynamic_cast<LoadingScreen*>(owner.Get()))
                 covering->Hide(true, nullptr);
         });
+        LeaveGame(sceneName);
         return;
     }
+    LeaveGame(sceneName);
     SceneManager::LoadScene(sceneName);
 }
 

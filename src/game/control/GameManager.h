@@ -41,14 +41,20 @@ public:
 
     static inline Event<int> TopScoreChanged;
 
-    // The unfinished game kept in the store, for the first game scene of this run only: the
-    // first call answers the saved text (none when there is none); every later call, and every
-    // load of the game scene after the first, empties the save, since those start a new game.
+    // The unfinished game kept in the store, taken by each game scene as it is created: the
+    // run's first one answers the saved text (none when there is none); every later one
+    // empties the save, since a restart starts a new game.
     static std::optional<std::string> TakeSavedGame();
-    // Keeps `text` as the unfinished game (empty: none).
+    // Keeps `text` as the unfinished game (empty: none). From the moment a restart has been
+    // accepted (LoadScene of the game scene after the run's first) until the new game scene
+    // takes the save, the save stays empty: a move of the game being left that ends under the
+    // loading screen is not kept.
     static void KeepSavedGame(const std::string& text);
     // A new run of the app begins (its boot): its first game scene may resume.
-    static void BeginRun() { _savedGameTaken = false; }
+    static void BeginRun() {
+        _savedGameTaken = false;
+        _gameLeft = false;
+    }
 
 protected:
     // Once, when the first GameManager registers as the instance.
@@ -56,10 +62,15 @@ protected:
 
 private:
     static bool FirstGameOfTheRun();
+    // A load of `sceneName` has been accepted: when it is a restart, the save is emptied and
+    // the game being left keeps no more.
+    static void LeaveGame(const std::string& sceneName);
 
     static inline Handle<Component> _loadingScreen;
     // Whether this run's first game scene has taken its saved game.
     static inline bool _savedGameTaken = false;
+    // Whether a restart has been accepted and its game scene has not yet been created.
+    static inline bool _gameLeft = false;
 };
 
 } // namespace MyGame

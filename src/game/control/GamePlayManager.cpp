@@ -201,8 +201,7 @@ Routine GamePlayManager::HandleShapeOnPointerUp() {
             AddRandomShapes();
         Routine placement = _board->HandlePlaceDragShape();
         co_await placement;
-        if (!AnyTrayShapeFits())
-            OverTheGame();
+        TestGameOver();
         MoveEnded.Raise();
         TryPendingPickUp();
     } else {
@@ -212,6 +211,11 @@ Routine GamePlayManager::HandleShapeOnPointerUp() {
         _pool->ReturnShapeWithAnim(shape);
         _draggingShape = nullptr;
     }
+}
+
+void GamePlayManager::TestGameOver() {
+    if (!AnyTrayShapeFits())
+        OverTheGame();
 }
 
 void GamePlayManager::OverTheGame() {

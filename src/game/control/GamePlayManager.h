@@ -102,6 +102,9 @@ public:
     void ShapeOnPointerDown();
     void ShapeOnPointerDrag(Vec2 delta);
     void ShapeOnPointerUp();
+    // The game-over test: the game is over when no tray shape fits the board. Runs after every
+    // placement, and once for a game that comes back from the store.
+    void TestGameOver();
     void OverTheGame();
     void PlaySoundClipIfCan(const std::shared_ptr<AudioClip>& clip, float volume) const;
 

@@ -32,12 +32,18 @@ void LevelManager::Awake() {
         throw InvalidOperationException("LevelManager needs the GamePlayManager's board");
     _gamePlayManager->GameOver.Subscribe(*this, [this] { GamePlayManagerOnGameOver(); });
     scoringBoard->Scored.Subscribe(*this, [this](int score) { BoardOnScored(score); });
-    _gamePlayManager->MoveEnded.Subscribe(*this, [this] { GamePlayManagerOnMoveEnded(); });
+    _gamePlayManager->MoveEnded.Subscribe(*this, [this] { KeepGame(); });
     ResumeSavedGame();
     StartTheGame();
+    KeepGame();
 }
 
-void LevelManager::GamePlayManagerOnMoveEnded() {
+void LevelManager::Start() {
+    if (_resumed && _currentState == State::Playing)
+        _gamePlayManager->TestGameOver();
+}
+
+void LevelManager::KeepGame() {
     if (_currentState == State::Playing)
         MyGame::GameManager::KeepSavedGame(Capture().Encode());
 }
@@ -94,9 +100,12 @@ void LevelManager::Resume(const SavedGame& saved) {
                 board->AddShape(_gamePlayManager->MakeShape({Coord{0, 0}}, color), Coord{x, y});
         }
     }
-    // The new game's tray goes at once, so not one frame shows or hits it.
+    // The new game's tray goes at once, so not one frame shows or hits it; a saved tray without
+    // shapes (edited by hand) keeps the new one, as an emptied tray is refilled.
     const auto& holders = _gamePlayManager->Pool()->Holders();
-    for (size_t slot = 0; slot < holders.size(); ++slot) {
+    const bool savedShapes = std::any_of(saved.tray.begin(), saved.tray.end(),
+                                         [](const auto& shape) { return shape.has_value(); });
+    for (size_t slot = 0; savedShapes && slot < holders.size(); ++slot) {
         if (!holders[slot])
             continue;
         if (Handle<Shape> drawn = holders[slot]->GetShape()) {
@@ -108,6 +117,7 @@ void LevelManager::Resume(const SavedGame& saved) {
                 _gamePlayManager->MakeShape(shape->cells, shape->color), slot);
     }
     _score = saved.score;
+    _resumed = true;
 }
 
 void LevelManager::StartTheGame() {

@@ -28,9 +28,10 @@ public:
     int Score() const { return _score; }
 
     void StartTheGame();
-    // Handler of the drag controller's MoveEnded: keeps the game as it now is in the store, as
-    // one write, while it goes on.
-    void GamePlayManagerOnMoveEnded();
+    // Keeps the game as it now is in the store, as one write, while it is being played: when it
+    // starts (so a run cut short before the first move brings back the same tray) and when each
+    // move has ended (the drag controller's MoveEnded).
+    void KeepGame();
     // The game as the store keeps it.
     SavedGame Capture() const;
     void BoardOnScored(int score);
@@ -46,19 +47,25 @@ public:
 
 protected:
     // When created: subscribes to the scene's drag controller and board, resumes the saved
-    // game when this is the run's first game scene, then starts the game. A scene without them
-    // is a configuration error and throws InvalidOperationException.
+    // game when this is the run's first game scene, then starts the game and keeps it. A scene
+    // without them is a configuration error and throws InvalidOperationException.
     void Awake() override;
+    // When it starts, once every component of the scene is there to hear the game-wide
+    // GameOver: a resumed game in which no tray shape fits (a save edited by hand or written
+    // by an older build) ends at once instead of waiting for a move that cannot be made.
+    void Start() override;
 
 private:
     // A saved game that cannot be read (damaged, or written by a later build) is logged, and
     // the new game stays.
     void ResumeSavedGame();
     void Resume(const SavedGame& saved);
+
     Handle<Board> _board;
     Handle<GamePlayManager> _gamePlayManager;
     State _currentState = State::None;
     int _score = 0;
+    bool _resumed = false;
 
     static inline Handle<LevelManager> _instance;
 };

@@ -344,59 +344,64 @@ void WriteAndEnd(const std::string& path, int best, Ending ending) {
     ::waitpid(child, &status, 0);
 }
 
-TEST(KeyValueStoreDisk, AFullDiskLeavesTheFileInPlaceAndTheSessionsWritesLandOnceThereIsRoom) {
-    for (Ending ending : {Ending::Closed, Ending::Killed}) {
-        SCOPED_TRACE(ending == Ending::Closed ? "closed" : "killed");
-        SmallFileSystem disk;
-        if (!disk.Mounted())
+// A small file system of its own, for each ending of the session that wrote the store.
+class KeyValueStoreDisk : public ::testing::TestWithParam<Ending> {
+protected:
+    void SetUp() override {
+        if (!_disk.Mounted())
             GTEST_SKIP() << "no right to mount a small file system here";
-        const std::string path = disk.Path() + "/data/blockpuzzle.db";
-        WriteAndEnd(path, 40, ending);
-        disk.Fill();
-        Log::Clear();
-        {
-            KeyValueStore store(path, {"BEST_SCORE"});
-            EXPECT_EQ(store.GetInt("BEST_SCORE"), 40);
-            store.SetInt("BEST_SCORE", 50);
-            store.SetString("Long", std::string(64 * 1024, 'x'));
-            store.Flush();
-            EXPECT_EQ(store.GetInt("BEST_SCORE"), 50);
-            EXPECT_TRUE(store.HasPendingChanges());
-            EXPECT_FALSE(fs::exists(SqliteKeyValueFile::AsidePath(path, 1)));
-            const auto lines = Log::Take();
-            EXPECT_LE(ErrorsNaming(lines, "BEST_SCORE"), 1);
-            disk.Free();
-            store.Flush();
-            EXPECT_FALSE(store.HasPendingChanges());
-        }
-        KeyValueStore reopened(path);
-        EXPECT_EQ(reopened.GetInt("BEST_SCORE"), 50);
-        EXPECT_EQ(reopened.GetString("Long").size(), 64u * 1024);
     }
-}
 
-TEST(KeyValueStoreDisk, AReadOnlyFolderShowsTheStoredValuesAndTakesWritesOnceWritable) {
-    for (Ending ending : {Ending::Closed, Ending::Killed}) {
-        SCOPED_TRACE(ending == Ending::Closed ? "closed" : "killed");
-        SmallFileSystem disk;
-        if (!disk.Mounted())
-            GTEST_SKIP() << "no right to mount a small file system here";
-        const std::string path = disk.Path() + "/blockpuzzle.db";
-        WriteAndEnd(path, 77, ending);
-        ASSERT_TRUE(disk.SetReadOnly(true));
-        Log::Clear();
+    SmallFileSystem _disk;
+};
+
+TEST_P(KeyValueStoreDisk, AFullDiskLeavesTheFileInPlaceAndTheSessionsWritesLandOnceThereIsRoom) {
+    const std::string path = _disk.Path() + "/data/blockpuzzle.db";
+    WriteAndEnd(path, 40, GetParam());
+    _disk.Fill();
+    Log::Clear();
+    {
         KeyValueStore store(path, {"BEST_SCORE"});
-        EXPECT_EQ(store.GetInt("BEST_SCORE"), 77);
-        EXPECT_TRUE(HasErrorContaining(Log::Take(), "[store] cannot write to '" + path + "'"));
-        store.SetInt("BEST_SCORE", 80);
+        EXPECT_EQ(store.GetInt("BEST_SCORE"), 40);
+        store.SetInt("BEST_SCORE", 50);
+        store.SetString("Long", std::string(64 * 1024, 'x'));
         store.Flush();
+        EXPECT_EQ(store.GetInt("BEST_SCORE"), 50);
         EXPECT_TRUE(store.HasPendingChanges());
-        ASSERT_TRUE(disk.SetReadOnly(false));
+        EXPECT_FALSE(fs::exists(SqliteKeyValueFile::AsidePath(path, 1)));
+        const auto lines = Log::Take();
+        EXPECT_LE(ErrorsNaming(lines, "BEST_SCORE"), 1);
+        _disk.Free();
         store.Flush();
         EXPECT_FALSE(store.HasPendingChanges());
-        EXPECT_EQ(KeyValueStore(path).GetInt("BEST_SCORE"), 80);
     }
+    KeyValueStore reopened(path);
+    EXPECT_EQ(reopened.GetInt("BEST_SCORE"), 50);
+    EXPECT_EQ(reopened.GetString("Long").size(), 64u * 1024);
 }
+
+TEST_P(KeyValueStoreDisk, AReadOnlyFolderShowsTheStoredValuesAndTakesWritesOnceWritable) {
+    const std::string path = _disk.Path() + "/blockpuzzle.db";
+    WriteAndEnd(path, 77, GetParam());
+    ASSERT_TRUE(_disk.SetReadOnly(true));
+    Log::Clear();
+    KeyValueStore store(path, {"BEST_SCORE"});
+    EXPECT_EQ(store.GetInt("BEST_SCORE"), 77);
+    EXPECT_TRUE(HasErrorContaining(Log::Take(), "[store] cannot write to '" + path + "'"));
+    store.SetInt("BEST_SCORE", 80);
+    store.Flush();
+    EXPECT_TRUE(store.HasPendingChanges());
+    ASSERT_TRUE(_disk.SetReadOnly(false));
+    store.Flush();
+    EXPECT_FALSE(store.HasPendingChanges());
+    EXPECT_EQ(KeyValueStore(path).GetInt("BEST_SCORE"), 80);
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, KeyValueStoreDisk,
+                         ::testing::Values(Ending::Closed, Ending::Killed), [](const auto& param) {
+                             return std::string(param.param == Ending::Closed ? "Closed"
+                                                                              : "Killed");
+                         });
 
 TEST_F(KeyValueStoreFile, ReadsRowsEditedIntoAnotherShapeAsAbsent) {
     {
