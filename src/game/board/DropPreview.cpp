@@ -239,6 +239,13 @@ void DropPreview::ForgetRecolouring() {
     _effectKey.valid = false;
 }
 
+void DropPreview::RestoreRecolouring() {
+    for (const auto& [piece, color] : _modifiedColorPieces)
+        if (piece)
+            piece->SetColor(color);
+    ForgetRecolouring();
+}
+
 void DropPreview::ClearLines() {
     _lineCount = 0;
     _linesKeyValid = false;
