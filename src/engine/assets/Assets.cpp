@@ -49,6 +49,10 @@ nlohmann::json Assets::LoadJson(const std::string& name) {
     if (!in)
         throw AssetException(
             file + ": cannot open: " + (errno != 0 ? std::strerror(errno) : "unknown error"));
+    return ParseJson(in, file);
+}
+
+nlohmann::json Assets::ParseJson(std::istream& in, const std::string& file) {
     try {
         return nlohmann::json::parse(in);
     } catch (const nlohmann::json::exception& e) {
