@@ -23,7 +23,8 @@ public:
         (void)position;
         (void)volume;
     }
-    // The URL has been checked to be http or https.
+    // The URL has been checked: http or https, or for the store page the store's details link
+    // (Application::OpenStoreUrl).
     virtual bool OpenUrl(const std::string& url) {
         (void)url;
         return false;
