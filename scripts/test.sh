@@ -31,3 +31,6 @@ fi
 echo "== browser build in headless Chromium"
 bash "$root/scripts/test-web.sh"
 
+echo "== fuzzing, ${BP_FUZZ_SECONDS:-20} s per target"
+bash "$root/scripts/fuzz.sh" "${BP_FUZZ_SECONDS:-20}"
+

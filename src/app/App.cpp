@@ -78,7 +78,7 @@ void AddPointerCommand(Driver& driver, const std::string& name, void (*write)(Ve
 bool Place(Driver& driver, int slot, Coord cell) {
     Handle<GamePlayManager> controller = Controller();
     Handle<Board> board = GameBoard();
-    if (!controller || !board)
+    if (!controller || !board || !controller->Pool())
         return false;
     const auto& holders = controller->Pool()->Holders();
     if (slot < 0 || static_cast<size_t>(slot) >= holders.size() || !holders[slot] ||
@@ -87,25 +87,33 @@ bool Place(Driver& driver, int slot, Coord cell) {
     Runtime& runtime = driver.GetRuntime();
     const Handle<TileHolder> holder = holders[slot];
     const Handle<Shape> shape = holder->GetShape();
+    // The game can go away between any two frames (a restart loads the scene again), so the
+    // handles are checked after every frame; a shape whose game went away was not placed.
+    const auto gameGone = [&] { return !controller || !board || !holder; };
+    const auto placed = [&] { return !gameGone() && (!shape || holder->GetShape() != shape); };
+    const auto dropEnded = [&] { return gameGone() || !controller->Placing(); };
 
     // A player lets the previous drop land before reaching for the next shape.
-    driver.RunUntil([&] { return !controller || !controller->Placing(); }, PLACE_MAX_SECONDS);
-    if (!controller || !shape)
+    driver.RunUntil(dropEnded, PLACE_MAX_SECONDS);
+    if (gameGone() || !shape)
         return false;
     const Vec2 grab = shape->CenterPoint();
     Input::PressPointer(ToScreen(grab.x, grab.y));
     runtime.Step();
-    if (controller->DraggingShape() != shape) {
+    if (gameGone() || !shape || controller->DraggingShape() != shape) {
         // Not picked up (no game running, or the press landed on the UI): let go again. The
         // answer still reports what happened to the shape.
         Input::ReleasePointer(ToScreen(grab.x, grab.y));
         runtime.Step();
-        driver.RunUntil([&] { return !controller || !controller->Placing(); }, PLACE_MAX_SECONDS);
-        return !shape || !holder || holder->GetShape() != shape;
+        driver.RunUntil(dropEnded, PLACE_MAX_SECONDS);
+        return placed();
     }
-    driver.RunUntil([&] { return !controller || !controller->Lifting(); }, PLACE_MAX_SECONDS);
-    if (!controller || !shape)
+    driver.RunUntil([&] { return gameGone() || !controller->Lifting(); }, PLACE_MAX_SECONDS);
+    if (gameGone() || !shape) {
+        Input::ReleasePointer(Input::MousePosition());
+        runtime.Step();
         return false;
+    }
 
     // The drag moves the shape by the pointer's movement, so moving the pointer by the gap
     // between the shape's origin and the target cell lands the origin on that cell.
@@ -118,12 +126,9 @@ bool Place(Driver& driver, int slot, Coord cell) {
     Input::ReleasePointer(ToScreen(drop.x, drop.y));
     runtime.Step();
     driver.RunUntil(
-        [&] {
-            return !controller ||
-                   (!controller->Placing() && (!holder || !holder->HasRunningRoutines()));
-        },
+        [&] { return gameGone() || (!controller->Placing() && !holder->HasRunningRoutines()); },
         PLACE_MAX_SECONDS);
-    return !shape || !holder || holder->GetShape() != shape;
+    return placed();
 }
 
 bool AnythingAnimating(World& world) {

@@ -27,7 +27,8 @@ public:
     // checked to name nothing but a file), as the platform's browser opens it: here the file in
     // the asset folder; empty when it is not there.
     virtual std::string ShippedPageAddress(const std::string& name);
-    // The URL has been checked to be http or https, or is the address of a shipped page.
+    // The URL has been checked: http or https, the address of a shipped page, or for the store
+    // page the store's details link (Application::OpenStoreUrl).
     virtual bool OpenUrl(const std::string& url) {
         (void)url;
         return false;

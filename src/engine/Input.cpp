@@ -1,7 +1,10 @@
 #include "engine/Input.h"
 
+#include "engine/Screen.h"
+
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 namespace {
 struct InputState {
@@ -23,6 +26,23 @@ std::string Lowered(std::string_view name) {
     for (char& c : lowered)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return lowered;
+}
+
+// A coordinate that is not finite would make every world point derived from the pointer, and
+// so the dragged shape, NaN; one far off the screen would overflow on the way to the world. A
+// coordinate that is not finite keeps the last one; the others are held within one screen
+// beyond each edge, farther than any real pointer goes.
+float Bounded(float value, float last, int screenSize) {
+    if (!std::isfinite(value))
+        return last;
+    const auto size = static_cast<float>(std::max(screenSize, 1));
+    return std::clamp(value, -size, 2 * size);
+}
+
+Vec2 Bounded(Vec2 position) {
+    const Vec2 last = State().position;
+    return Vec2{Bounded(position.x, last.x, Screen::Width()),
+                Bounded(position.y, last.y, Screen::Height())};
 }
 } // namespace
 
@@ -75,19 +95,19 @@ std::optional<std::string> Input::KnownKeyName(std::string_view name) {
 
 void Input::PressPointer(Vec2 screenPosition) {
     auto& state = State();
-    state.position = screenPosition;
+    state.position = Bounded(screenPosition);
     if (!state.held)
         state.down = true;
     state.held = true;
 }
 
 void Input::MovePointer(Vec2 screenPosition) {
-    State().position = screenPosition;
+    State().position = Bounded(screenPosition);
 }
 
 void Input::ReleasePointer(Vec2 screenPosition) {
     auto& state = State();
-    state.position = screenPosition;
+    state.position = Bounded(screenPosition);
     if (state.held)
         state.up = true;
     state.held = false;

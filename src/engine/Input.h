@@ -31,6 +31,8 @@ public:
     // without regard to case; none for any other name.
     static std::optional<std::string> KnownKeyName(std::string_view name);
 
+    // A coordinate that is not finite keeps the pointer's last one; the others are clamped to
+    // one screen beyond each edge.
     static void PressPointer(Vec2 screenPosition);
     static void MovePointer(Vec2 screenPosition);
     static void ReleasePointer(Vec2 screenPosition);

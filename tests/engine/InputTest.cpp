@@ -1,7 +1,11 @@
 #include "engine/Input.h"
 
+#include "engine/Screen.h"
+
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -50,6 +54,37 @@ TEST_F(InputKeysTest, KeysMatchWithoutRegardToCaseAndLastOneFrame) {
     EXPECT_FALSE(Input::AnyKeyDown());
     EXPECT_FALSE(Input::GetKeyDown("Return"));
     EXPECT_FALSE(Input::GetKeyDown('c'));
+}
+
+class InputPointerTest : public ::testing::Test {
+protected:
+    void SetUp() override { Input::Reset(); }
+    void TearDown() override { Input::Reset(); }
+};
+
+TEST_F(InputPointerTest, ACoordinateThatIsNotFiniteKeepsTheLastOne) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    Input::PressPointer({100, 200});
+    Input::MovePointer({nan, 300});
+    EXPECT_EQ(Input::MousePosition(), (Vec2{100, 300}));
+    Input::MovePointer({150, -inf});
+    EXPECT_EQ(Input::MousePosition(), (Vec2{150, 300}));
+    Input::ReleasePointer({nan, nan});
+    EXPECT_EQ(Input::MousePosition(), (Vec2{150, 300}));
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+}
+
+TEST_F(InputPointerTest, AFarCoordinateIsHeldOneScreenBeyondTheEdge) {
+    const auto width = static_cast<float>(Screen::Width());
+    const auto height = static_cast<float>(Screen::Height());
+    Input::PressPointer({1e38f, -1e38f});
+    EXPECT_EQ(Input::MousePosition(), (Vec2{2 * width, -height}));
+    Input::MovePointer({-3 * width, 5 * height});
+    EXPECT_EQ(Input::MousePosition(), (Vec2{-width, 2 * height}));
+    // A pointer dragged a little past the window's edge keeps its true position.
+    Input::MovePointer({-20, height + 40});
+    EXPECT_EQ(Input::MousePosition(), (Vec2{-20, height + 40}));
 }
 
 } // namespace

@@ -49,9 +49,14 @@ nlohmann::json Assets::LoadJson(const std::string& name) {
     if (!in)
         throw AssetException(
             file + ": cannot open: " + (errno != 0 ? std::strerror(errno) : "unknown error"));
+    return ParseJson(in, file);
+}
+
+nlohmann::json Assets::ParseJson(std::istream& in, const std::string& file) {
     try {
         return nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // parse_error for broken syntax, out_of_range for a number no double holds (1e400).
         throw AssetException(file + ": malformed JSON: " + e.what());
     }
 }

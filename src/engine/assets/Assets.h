@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <istream>
 #include <map>
 #include <memory>
 #include <string>
@@ -41,10 +42,16 @@ public:
 
     // Reads the file on every call, for assets that must show their current contents.
     template <class T> static std::shared_ptr<const T> LoadFresh(const std::string& name) {
-        nlohmann::json json = LoadJson(name);
-        std::string file = FilePath(name);
+        return std::make_shared<const T>(Read<T>(LoadJson(name), FilePath(name)));
+    }
+
+    // The JSON text of `in` as the asset file `file`: throws AssetException naming the file
+    // when it is malformed.
+    static nlohmann::json ParseJson(std::istream& in, const std::string& file);
+    // T::FromJson, with an error of the JSON library turned into AssetException naming `file`.
+    template <class T> static T Read(const nlohmann::json& json, const std::string& file) {
         try {
-            return std::make_shared<const T>(T::FromJson(json, file));
+            return T::FromJson(json, file);
         } catch (const nlohmann::json::exception& e) {
             throw AssetException(file + ": " + e.what());
         }

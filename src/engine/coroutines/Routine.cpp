@@ -39,8 +39,10 @@ Routine::~Routine() {
 }
 
 void Routine::promise_type::unhandled_exception() {
+    failed = true;
     try {
         throw;
+    } catch (const RoutineFailure&) {
     } catch (const std::exception& error) {
         Log::Error(error.what());
     } catch (...) {

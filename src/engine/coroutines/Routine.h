@@ -38,6 +38,7 @@ public:
 
         RoutineTask* task = nullptr;
         coro::coroutine_handle<> continuation;
+        bool failed = false;
     };
 
     Routine() = default;
@@ -49,6 +50,10 @@ public:
 
     bool Valid() const { return static_cast<bool>(_handle); }
     bool Done() const { return !_handle || _handle.done(); }
+    // Ended by a failure: an error escaped one of its steps (logged then), or it handed on
+    // the failure of a routine it ran (RoutineFailure). A routine awaiting a failed one still
+    // resumes; compositions ask this to end without their completion.
+    bool Failed() const { return Done() && _handle && _handle.promise().failed; }
     HandleType RawHandle() const { return _handle; }
 
     struct NestedAwaiter {
@@ -64,6 +69,10 @@ private:
     explicit Routine(HandleType handle) : _handle(handle) {}
     HandleType _handle;
 };
+
+// Thrown inside a routine to end it as failed without another log line: for a composition
+// handing on the failure of a routine it ran, which was logged when it happened.
+struct RoutineFailure {};
 
 struct NextFrame {
     bool await_ready() const noexcept { return false; }

@@ -70,6 +70,14 @@ bool Application::IsShippedPageName(const std::string& name) {
                        [](unsigned char c) { return std::isalnum(c) || c == '-' || c == '_'; });
 }
 
+bool Application::IsStoreDetailsUrl(const std::string& url) {
+    const std::string scheme = STORE_DETAILS_SCHEME;
+    if (url.rfind(scheme, 0) != 0 || url.size() == scheme.size())
+        return false;
+    return std::all_of(url.begin() + static_cast<std::ptrdiff_t>(scheme.size()), url.end(),
+                       [](unsigned char c) { return std::isalnum(c) || c == '.' || c == '_'; });
+}
+
 bool Application::OpenUrl(const std::string& url) {
     World* world = World::CurrentOrNull();
     std::string address = url;
@@ -83,8 +91,22 @@ bool Application::OpenUrl(const std::string& url) {
         Log::Error("[platform] refused to open '" + url + "': only http and https addresses open");
         return false;
     }
-    if (!world || !world->GetBackend().OpenUrl(address)) {
-        Log::Error("[platform] could not open " + address);
+    return OpenChecked(address);
+}
+
+bool Application::OpenStoreUrl(const std::string& url) {
+    if (!IsOpenableUrl(url) && !IsStoreDetailsUrl(url)) {
+        Log::Error("[platform] refused to open '" + url +
+                   "': only http, https and the store's details link open");
+        return false;
+    }
+    return OpenChecked(url);
+}
+
+bool Application::OpenChecked(const std::string& url) {
+    World* world = World::CurrentOrNull();
+    if (!world || !world->GetBackend().OpenUrl(url)) {
+        Log::Error("[platform] could not open " + url);
         return false;
     }
     return true;

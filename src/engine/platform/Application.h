@@ -19,6 +19,13 @@ public:
     static bool OpenUrl(const std::string& url);
     static bool IsOpenableUrl(const std::string& url);
     static bool IsShippedPageName(const std::string& name);
+    // The app store's page: as OpenUrl, and also the store's own details link
+    // (STORE_DETAILS_SCHEME followed by a package identifier of letters, digits, dots and
+    // underscores), which the platform hands to its store app.
+    static bool OpenStoreUrl(const std::string& url);
+    static bool IsStoreDetailsUrl(const std::string& url);
+
+    static constexpr const char* STORE_DETAILS_SCHEME = "market://details?id=";
     // The folder that keeps the app's stored data: $XDG_DATA_HOME/NAME, else
     // ~/.local/share/NAME; the runtime may set another (--data-dir).
     static const std::string& PersistentDataPath();
@@ -37,4 +44,7 @@ public:
     static void SetPrefersReducedMotion(bool value);
 
     static constexpr const char* DEFAULT_NAME = "app";
+
+private:
+    static bool OpenChecked(const std::string& url);
 };

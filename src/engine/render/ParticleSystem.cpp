@@ -7,6 +7,17 @@
 #include <cmath>
 #include <numbers>
 
+namespace {
+uint32_t SeedBits(float value) {
+    // Positions left of or below the origin are negative, and a float outside uint32_t's range
+    // has no defined conversion to it: go through a clamped signed integer, which wraps.
+    if (!std::isfinite(value))
+        return 0;
+    constexpr float LIMIT = 2.0e9f;
+    return static_cast<uint32_t>(static_cast<int64_t>(std::clamp(value, -LIMIT, LIMIT)));
+}
+} // namespace
+
 float ParticleSystem::NextUnit() {
     // xorshift: cheap, local, repeatable.
     _seed ^= _seed << 13;
@@ -17,8 +28,7 @@ float ParticleSystem::NextUnit() {
 
 void ParticleSystem::Awake() {
     const Vec3 position = Object().Position();
-    _seed ^= static_cast<uint32_t>(position.x * 7919.0f) * 2654435761u ^
-             static_cast<uint32_t>(position.y * 104729.0f);
+    _seed ^= SeedBits(position.x * 7919.0f) * 2654435761u ^ SeedBits(position.y * 104729.0f);
     if (_seed == 0)
         _seed = 1;
     if (playOnAwake)

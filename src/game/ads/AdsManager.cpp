@@ -1,5 +1,6 @@
 #include "game/ads/AdsManager.h"
 
+#include "engine/Log.h"
 #include "engine/Random.h"
 #include "game/ads/VideoAdService.h"
 #include "game/ads/VideoAdsScript.h"
@@ -63,8 +64,14 @@ void AdsManager::ShowAdsIfPassedIfCan() {
 }
 
 void AdsManager::SetForNextAds() {
-    const Coord bounds =
-        GameSettings::Default()->GetAdsSettings().minAndMaxGameOversBetweenInterstitialAds;
+    const AdsSettings settings = GameSettings::Default()->GetAdsSettings();
+    // The settings are read afresh at every draw; their fault is told once per run.
+    static std::string toldPacingError;
+    if (!settings.pacingError.empty() && settings.pacingError != toldPacingError) {
+        Log::Error("[ads] " + settings.pacingError);
+        toldPacingError = settings.pacingError;
+    }
+    const Coord bounds = settings.minAndMaxGameOversBetweenInterstitialAds;
     SetAdsPassLeftCount(Random::Range(bounds.x, bounds.y + 1));
 }
 

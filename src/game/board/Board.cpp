@@ -125,6 +125,17 @@ void Board::AddShape(const Handle<Shape>& shape, Coord coordinate) {
     _placer.AddShape(shape, coordinate);
 }
 
+void Board::ClearDragShape() {
+    _draggingShape = nullptr;
+    // A running placement owns the match and its lines until it has cleared them.
+    if (IsPlacing())
+        return;
+    _preview.ClearMatch();
+    _preview.ClearLines();
+    _preview.ClearDecorators();
+    _preview.RestoreRecolouring();
+}
+
 void Board::OnDragShape() {
     if (_preview.KeepsLastFrame())
         return;

@@ -85,7 +85,11 @@ public:
     bool IsOccupied(Coord coordinate) const;
 
     void OnStartDragShape(Handle<Shape> shape) { _draggingShape = std::move(shape); }
-    void ClearDragShape() { _draggingShape = nullptr; }
+    // The drag ends without a drop: no dragging shape, and its preview goes with it (no
+    // match, no lines, decorators hidden, recoloured pieces in their own colour again), so a
+    // drag ended over the board (switched off, or its cells taken meanwhile) leaves none.
+    // While a placement runs, its match and lines stay.
+    void ClearDragShape();
     // After each move of the dragged shape: snap, lines, decorators, recolouring. Needs a
     // dragging shape. Allocates nothing once the pool and scratch lists have grown.
     void OnDragShape();

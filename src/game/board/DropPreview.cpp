@@ -322,6 +322,13 @@ void DropPreview::ClearMatch() {
     _frameKey.valid = false;
 }
 
+void DropPreview::RestoreRecolouring() {
+    for (const auto& [piece, color] : _modifiedColorPieces)
+        if (piece)
+            piece->SetColor(color);
+    ForgetRecolouring();
+}
+
 void DropPreview::ClearLines() {
     _lineCount = 0;
     _linesKey.valid = false;

@@ -60,6 +60,8 @@ public:
 
     // At a drop: the recoloured pieces keep the dragged colour and are no longer recorded.
     void ForgetRecolouring();
+    // A drag that ends without a drop: the recoloured pieces get their own colour back.
+    void RestoreRecolouring();
     void ClearMatch();
     // After a drop's lines have cleared.
     void ClearLines();

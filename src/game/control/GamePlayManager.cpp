@@ -299,9 +299,11 @@ void GamePlayManager::CancelDrag() {
 void GamePlayManager::TryPendingPickUp() {
     const Handle<Shape> pending = _pendingShape;
     _pendingShape = nullptr;
+    // The press was made on the shape; a finger that moved on while the drop ran still holds
+    // it, and the lift brings the shape to wherever the finger is now.
     if (!pending || !_active || _isOver || Dragging() || !Input::GetMouseButton(0))
         return;
-    if (ShapeUnderPointer() == pending)
+    if (HolderOf(pending))
         PickUp(pending);
 }
 

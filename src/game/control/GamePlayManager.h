@@ -24,9 +24,9 @@ class TileHolder;
 //
 // One drop at a time: a press that comes while a drop is still placing (flight and line
 // clearing) picks nothing up at once; it picks its shape up the moment that drop ends if the
-// pointer is still held down on the shape. So the board never previews one shape while it
-// places another, and the game-over test never runs while a shape is in the air. A press
-// while a shape is already dragged is ignored. A drag ends as a release would when the
+// pointer is still held down, wherever it has moved meanwhile. So the board never previews one
+// shape while it places another, and the game-over test never runs while a shape is in the air. A
+// press while a shape is already dragged is ignored. A drag ends as a release would when the
 // pointer goes up, is no longer held (a cancelled touch, a lost focus), or the controller is
 // switched off; every drag thus ends on the board or back in its slot. A press over a UI
 // element that takes pointer hits (buttons, panel and dialog backgrounds, the ad overlay)

@@ -71,6 +71,7 @@ void ScreenShotManager::Update() {
 Routine ScreenShotManager::Capture() {
     co_await EndOfFrame{};
     const std::filesystem::path path = std::filesystem::path(Folder()) / FileName(Time::NowTicks());
-    ScreenCapture::CaptureScreenshot(path.string());
-    Log::Info("Screen Shot Captured");
+    // A failed capture has logged its reason; it captured nothing.
+    if (ScreenCapture::CaptureScreenshot(path.string()))
+        Log::Info("Screen Shot Captured");
 }

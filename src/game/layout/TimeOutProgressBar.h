@@ -30,7 +30,12 @@ protected:
     void Update() override;
 
 private:
+    // Float frame times summed over many frames land a hair off the exact total.
+    static constexpr double SUM_EPSILON = 1e-6;
+
     Handle<Image> _progressImage;
     float _maxTimeOut = 0;
     float _currentTimeOut = 0;
+    // Game time since the last enable.
+    double _elapsed = 0;
 };

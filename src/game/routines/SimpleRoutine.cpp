@@ -174,8 +174,12 @@ void SimpleRoutine::MoveTowardsAngle(float start, float end, FloatCallback onCal
     }
 }
 
+// A composition whose routine failed ends failed too, without its completion: a failure is
+// never reported as success, and whatever waits on the composition still resumes.
 ::Routine SimpleRoutine::RoutineEnumerator(::Routine routine, Action completed) {
     co_await routine;
+    if (routine.Failed())
+        throw RoutineFailure{};
     Call(completed);
 }
 
@@ -183,6 +187,8 @@ void SimpleRoutine::MoveTowardsAngle(float start, float end, FloatCallback onCal
                                        float delayBetween) {
     for (auto& routine : routines) {
         co_await routine;
+        if (routine.Failed())
+            throw RoutineFailure{};
         if (delayBetween > 0)
             co_await WaitSeconds{delayBetween};
     }
@@ -194,12 +200,16 @@ void SimpleRoutine::MoveTowardsAngle(float start, float end, FloatCallback onCal
                                        RoutineCallback completedSingle, Action allCompleted) {
     // Shared with the started routines, which may outlive this one.
     auto pending = std::make_shared<std::vector<void*>>();
+    auto anyFailed = std::make_shared<bool>(false);
     for (const auto& routine : routines)
         pending->push_back(routine.RawHandle().address());
     for (auto& routine : routines) {
-        targetComponent->StartRoutine(
-            Wrapped(std::move(routine), [pending, completedSingle](const ::Routine& ended) {
-                if (completedSingle)
+        targetComponent->StartRoutine(Wrapped(
+            std::move(routine), [pending, anyFailed, completedSingle](const ::Routine& ended) {
+                // A failed routine gets no completion but no longer keeps the merge waiting.
+                if (ended.Failed())
+                    *anyFailed = true;
+                else if (completedSingle)
                     completedSingle(ended);
                 auto it = std::find(pending->begin(), pending->end(), ended.RawHandle().address());
                 if (it != pending->end())
@@ -208,6 +218,8 @@ void SimpleRoutine::MoveTowardsAngle(float start, float end, FloatCallback onCal
     }
     ::Routine allDone = WaitUntilEnumerator([pending] { return pending->empty(); }, {});
     co_await allDone;
+    if (*anyFailed)
+        throw RoutineFailure{};
     Call(allCompleted);
 }
 
@@ -217,7 +229,13 @@ void SimpleRoutine::MoveTowardsAngle(float start, float end, FloatCallback onCal
         speed = [](float) { return 1.0f; };
     return Tween(start, end, std::move(onCallOnFrame), std::move(onFinished),
                  [end, speed = std::move(speed)](float value) {
-                     return StepToward(value, end, speed(value) * Time::DeltaTime());
+                     // An infinite speed (the vector tween between equal points) arrives in
+                     // one step, also in a frame of no time, where infinity x 0 is NaN.
+                     const float unitsPerSecond = speed(value);
+                     const float step = std::isinf(unitsPerSecond)
+                                            ? unitsPerSecond
+                                            : unitsPerSecond * Time::DeltaTime();
+                     return StepToward(value, end, step);
                  });
 }
 
@@ -227,6 +245,8 @@ void SimpleRoutine::MoveTowardsAngle(float start, float end, FloatCallback onCal
         MoveTowardsEnumerator(start, end, std::move(onCallOnFrame), std::move(onFinished),
                               SpeedFunction([speed](float) { return speed; }));
     co_await tween;
+    if (tween.Failed())
+        throw RoutineFailure{};
 }
 
 ::Routine SimpleRoutine::MoveTowardsAngleEnumerator(float start, float end,
@@ -281,8 +301,8 @@ void SimpleRoutine::Run(::Routine routine) {
     StartRoutine(std::move(routine));
 }
 
-::Routine SimpleRoutine::Wrapped(::Routine routine, RoutineCallback completed) {
+::Routine SimpleRoutine::Wrapped(::Routine routine, RoutineCallback ended) {
     co_await routine;
-    if (completed)
-        completed(routine);
+    if (ended)
+        ended(routine);
 }

@@ -17,8 +17,11 @@ class GameObject;
 // instance operation starts the matching builder on this runner at once and ends with the finishing
 // step, which calls the caller's callback and, with AutoDestruct, destroys the runner at once.
 // Absent callbacks (empty functions) are skipped; the termination test and the condition are
-// required. Members are written `::Routine` because the instance operation `Routine` hides the
-// type inside the class.
+// required. A composition (wrapped routine, sequence, parallel merge, the constant-speed tween
+// and every instance operation) whose routine fails ends failed itself, without its
+// completion or finishing step, so a failure is never reported as success; a routine that
+// awaits it still resumes. Members are written `::Routine` because the instance operation `Routine`
+// hides the type inside the class.
 class SimpleRoutine : public Component {
 public:
     using Action = std::function<void()>;
@@ -109,7 +112,8 @@ private:
     Action Finishing(Action callback);
     void Run(::Routine routine);
 
-    static ::Routine Wrapped(::Routine routine, RoutineCallback completed);
+    // Runs `routine`, then calls `ended` with it, whether it completed or failed.
+    static ::Routine Wrapped(::Routine routine, RoutineCallback ended);
     // The tween both the value and the angle builders run: equal start and end only call
     // onFinished; otherwise every step, the first inside the starting call, moves the value by
     // `step`, reports it, and on arrival in the direction of `end` reports exactly end and

@@ -23,7 +23,9 @@ std::shared_ptr<SimpleTutorial> SimpleTutorial::Create(std::shared_ptr<const Tut
                                                        float timeDifference) {
     if (!tutorials)
         throw ArgumentException("A composite tutorial needs a sequence of tutorials");
-    return std::make_shared<SimpleTutorial>([tutorials, timeDifference](Done done) {
+    auto composite = std::make_shared<SimpleTutorial>(nullptr);
+    std::weak_ptr<Tutorial> owner = composite;
+    composite->_action = [tutorials, timeDifference, owner](Done done) {
         std::vector<Routine> steps;
         steps.reserve(tutorials->size());
         for (const auto& tutorial : *tutorials) {
@@ -32,10 +34,22 @@ std::shared_ptr<SimpleTutorial> SimpleTutorial::Create(std::shared_ptr<const Tut
             steps.push_back(tutorial->AsExecuteEnumerator());
         }
         Handle<SimpleRoutine> runner = SimpleRoutine::Create(nullptr, true);
-        runner->Routine(
-            SimpleRoutine::MergeSequence(std::move(steps), std::move(done), timeDifference),
-            nullptr);
-    });
+        runner->Routine(RunSteps(std::move(steps), std::move(done), timeDifference, owner),
+                        nullptr);
+    };
+    return composite;
+}
+
+Routine SimpleTutorial::RunSteps(std::vector<Routine> steps, Done done, float timeDifference,
+                                 std::weak_ptr<Tutorial> composite) {
+    Routine sequence =
+        SimpleRoutine::MergeSequence(std::move(steps), std::move(done), timeDifference);
+    co_await sequence;
+    // A failed step fails the composite: Completed is not raised, and a routine waiting on it
+    // stops waiting.
+    if (sequence.Failed())
+        if (auto self = composite.lock())
+            self->Fail();
 }
 
 std::shared_ptr<SimpleTutorial> SimpleTutorial::Create(Tutorials tutorials, float timeDifference) {

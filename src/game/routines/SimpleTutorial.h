@@ -23,13 +23,19 @@ public:
 
     // A step that runs `tutorials` one after another, each starting when the previous one has
     // completed and followed by a pause of timeDifference seconds when that is positive, then
-    // completes. Each execution runs on a runner object of its own that is destroyed right
-    // after the composite has completed. The sequence is read at each execution, so changes
-    // made to it after Create are run.
+    // completes. When a step fails the composite raises Failed instead and runs no later step. Each
+    // execution runs on a runner object of its own that is destroyed right after the composite has
+    // completed. The sequence is read at each execution, so changes made to it after Create are
+    // run.
     static std::shared_ptr<SimpleTutorial> Create(std::shared_ptr<const Tutorials> tutorials,
                                                   float timeDifference);
     static std::shared_ptr<SimpleTutorial> Create(Tutorials tutorials, float timeDifference);
 
 private:
+    // One execution of a composite, on its runner: the steps in sequence; when one fails, the
+    // composite fails.
+    static Routine RunSteps(std::vector<Routine> steps, Done done, float timeDifference,
+                            std::weak_ptr<Tutorial> composite);
+
     Action _action;
 };

@@ -12,15 +12,20 @@ public:
     virtual ~Tutorial() = default;
 
     Event<Tutorial&> Completed;
+    // Raised by Fail: the step cannot complete (a composite whose step failed).
+    Event<Tutorial&> Failed;
 
     // Starts the step; the step must eventually call Complete.
     virtual void Execute() = 0;
     // Raises Completed with this tutorial.
     void Complete();
+    // Raises Failed with this tutorial.
+    void Fail();
     // A routine that executes the step in its first step and ends in the first step (that one
-    // included) after the step has completed. Each call subscribes one more handler to
-    // Completed, which stays subscribed. A tutorial not held by a shared_ptr is rejected with
-    // an invalid-operation error.
+    // included) after the step has completed. A step that fails (its Execute throws, or it
+    // raises Failed) ends the routine failed (Routine::Failed). Each call subscribes one more
+    // handler to Completed and to Failed, which stay subscribed. A tutorial not held by a
+    // shared_ptr is rejected with an invalid-operation error.
     Routine AsExecuteEnumerator();
 
 protected:

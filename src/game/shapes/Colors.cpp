@@ -34,9 +34,7 @@ std::vector<Rgba> Colors::ReadColorList(const nlohmann::json& json, const char* 
             throw AssetException(where + ": expected [r, g, b, a]");
         float c[4];
         for (size_t k = 0; k < 4; ++k) {
-            if (!entry[k].is_number())
-                throw AssetException(where + ": expected numbers");
-            c[k] = entry[k].get<float>();
+            c[k] = AssetField::Value<float>(entry[k], where);
             if (c[k] < 0 || c[k] > 1)
                 throw AssetException(where + ": components must lie in 0..1");
         }

@@ -37,10 +37,11 @@ std::vector<ShapeAndProbability> ReadEntries(const nlohmann::json& list, const c
         if (!cells.is_array() || cells.empty())
             throw AssetException(where + ": field 'cells': expected a non-empty list of [x, y]");
         for (const auto& cell : cells) {
-            if (!cell.is_array() || cell.size() != 2 || !cell[0].is_number_integer() ||
-                !cell[1].is_number_integer())
+            if (!cell.is_array() || cell.size() != 2)
                 throw AssetException(where + ": field 'cells': expected [x, y] integer pairs");
-            record.shape.push_back({cell[0].get<int32_t>(), cell[1].get<int32_t>()});
+            record.shape.push_back(
+                {AssetField::Value<int32_t>(cell[0], where + ": field 'cells'"),
+                 AssetField::Value<int32_t>(cell[1], where + ": field 'cells'")});
         }
         // The board snaps and tests for game over with the first cell as the anchor on a
         // board cell, so an entry must start at its own origin.
@@ -73,6 +74,13 @@ ShapeProvider ShapeProvider::FromJson(const nlohmann::json& json, const std::str
         ReadEntries(AssetField::Get<nlohmann::json>(json, "shapes", file), "shapes", file));
     if (provider._initialShapeAndProbabilities.empty())
         throw AssetException(file + ": field 'shapes': the table needs at least one shape");
+    // Init adds four copies of every weight in single precision; past float's range every
+    // draw would land on the last entry.
+    float total = 0;
+    for (const auto& entry : provider._initialShapeAndProbabilities)
+        total += 4 * entry.probability;
+    if (!std::isfinite(total))
+        throw AssetException(file + ": field 'shapes': the weights add up beyond a float's range");
     if (json.contains("shapeAndProbabilities")) {
         provider._shapeAndProbabilities =
             ReadEntries(json["shapeAndProbabilities"], "shapeAndProbabilities", file);
@@ -91,9 +99,10 @@ void ShapeProvider::ValidateForBoard(int boardRows, const std::string& file) con
                                                     [](Coord a, Coord b) { return a.x < b.x; });
             auto [minY, maxY] = std::minmax_element(cells.begin(), cells.end(),
                                                     [](Coord a, Coord b) { return a.y < b.y; });
-            // Turns swap the two spans, so both must fit the board's side.
-            const int spanX = maxX->x - minX->x + 1;
-            const int spanY = maxY->y - minY->y + 1;
+            // Turns swap the two spans, so both must fit the board's side. Cells may lie
+            // anywhere in int's range, so the spans are taken in 64 bits.
+            const int64_t spanX = int64_t{maxX->x} - minX->x + 1;
+            const int64_t spanY = int64_t{maxY->y} - minY->y + 1;
             if (spanX > boardRows || spanY > boardRows)
                 throw AssetException(file + ": field '" + field + "' entry " + std::to_string(i) +
                                      ": a " + std::to_string(spanX) + " x " +

@@ -23,8 +23,10 @@ std::string RatingButton::StoreUrl() {
 
 void RatingButton::OpenUrl() {
     const std::string url = StoreUrl();
-    if (!Application::OpenUrl(url))
+    if (!Application::OpenStoreUrl(url)) {
         Log::Error("[platform] the store page " + url + " could not be opened");
+        return;
+    }
     SetRated(true);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/platform/Application.h"
 
 #include <string>
 
@@ -10,7 +11,7 @@ class RatingButton : public Component {
 public:
     static inline const char* RATED_KEY = "Rated";
     // The store's details link scheme, completed with the package identifier.
-    static inline const std::string ANDROID_STORE_DETAILS_URL = "market://details?id=";
+    static inline const std::string ANDROID_STORE_DETAILS_URL = Application::STORE_DETAILS_SCHEME;
     // The web page of an app in the iOS store, completed with its app id.
     static inline const std::string IOS_STORE_PAGE_URL = "https://apps.example.com/app/id";
 
@@ -19,6 +20,8 @@ public:
     // The store page: the platform store's details link with the package identifier on
     // Android, the App Store page built from the settings' iOS app id elsewhere.
     static std::string StoreUrl();
+    // Marks the app rated only when the page opened: a refused address leaves the prompt to
+    // come back.
     static void OpenUrl();
 
 protected:

@@ -88,6 +88,11 @@ TEST_F(AssetsFolder, RejectsEveryNameThatIsNotLettersDigitsAndUnderscores) {
 
 TEST_F(AssetsFolder, NamesTheFileWhenItIsMissingOrMalformed) {
     Write("Broken", R"({"label": )");
+    // A number no double holds fails in the JSON library's parser, not as a syntax error.
+    Write("Overflow", R"({"label": "a", "count": 1e400})");
+    EXPECT_THAT([] { Assets::Load<Sample>("Overflow"); },
+                ::testing::ThrowsMessage<AssetException>(
+                    AllOf(HasSubstr(FileOf("Overflow")), HasSubstr("malformed JSON"))));
     EXPECT_THAT([] { Assets::LoadJson("Missing"); },
                 ::testing::ThrowsMessage<AssetException>(
                     AllOf(HasSubstr(FileOf("Missing")), HasSubstr("cannot open"))));
@@ -131,6 +136,13 @@ TEST(AssetField, ReadsEachKindAndChecksItsType) {
                 ::testing::ThrowsMessage<AssetException>("f: field 'small': expected a boolean"));
     EXPECT_THAT([&] { AssetField::Get<std::uint8_t>(json, "small", "f"); },
                 ::testing::ThrowsMessage<AssetException>(HasSubstr("expected an integer in")));
+    EXPECT_THAT(
+        [] {
+            AssetField::Get<float>(nlohmann::json{{"far", 1e300}}, "far", "f");
+        },
+        ::testing::ThrowsMessage<AssetException>("f: field 'far': the number is out of range"));
+    EXPECT_THAT([] { AssetField::Value<int>(nlohmann::json(1.5), "f: entry 2"); },
+                ::testing::ThrowsMessage<AssetException>("f: entry 2: expected an integer"));
     EXPECT_THAT([&] { AssetField::Get<std::vector<int>>(json, "record", "f"); },
                 ::testing::ThrowsMessage<AssetException>(HasSubstr("f: field 'record': ")));
 }

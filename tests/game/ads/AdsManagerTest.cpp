@@ -6,6 +6,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include <set>
 
 using ::testing::ElementsAre;
@@ -74,6 +76,22 @@ TEST_F(AdsPacing, WithNegativeBoundsEveryGameOverOpensASlotAndDrawsANegativeCoun
         EXPECT_GE(StoredCount(), -2);
         EXPECT_LE(StoredCount(), -1);
     }
+}
+
+TEST_F(AdsPacing, BoundsInTheWrongOrderDrawFromTheDefaultsAndAreToldOnce) {
+    WriteSettings(5, 1);
+    for (int draw = 0; draw < 3; ++draw) {
+        AdsManager::SetForNextAds();
+        EXPECT_GE(StoredCount(), 2);
+        EXPECT_LE(StoredCount(), 4);
+    }
+    const auto lines = Log::Take();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const LogLine& line) {
+                                return line.text.find("[ads]") == 0 &&
+                                       line.text.find("expected x <= y") != std::string::npos;
+                            }),
+              1);
 }
 
 TEST_F(AdsPacing, ReadingAnAbsentCountDrawsAndStoresOne) {

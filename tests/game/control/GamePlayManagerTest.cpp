@@ -171,6 +171,31 @@ TEST_F(GamePlayManagerTest,
     EXPECT_FALSE(LogHas("Overlap Shape"));
 }
 
+TEST_F(GamePlayManagerTest, APressDuringAPlacementPicksItsShapeUpWhereverTheHeldFingerHasMoved) {
+    Build(Singles());
+    for (int x = 0; x < 7; ++x)
+        FillCell(Coord{x, 7});
+    DropAt(0, Coord{7, 7});
+    const Handle<Shape> next = SlotShape(1);
+    Press(next->CenterPoint());
+    ASSERT_EQ(controller->PendingShape(), next);
+    // Off the shape, over the empty middle of the board, while the row still clears.
+    const Vec2 finger = CellPoint(Coord{4, 2});
+    Move(finger);
+    for (int frames = 0; controller->Placing() && frames < 120; ++frames)
+        Step();
+    EXPECT_EQ(controller->DraggingShape(), next);
+    Step(10);
+    const Vec3 origin = next->Object().Position();
+    EXPECT_TRUE(
+        Near(Vec2{origin.x, origin.y}, Vec2{finger.x, finger.y + GamePlayManager::LIFT_OFFSET}));
+    Move(PointerFor(Coord{4, 4}));
+    Release(controller->MouseWorldPoint());
+    Settle();
+    EXPECT_TRUE(Occupied(Coord{4, 4}));
+    EXPECT_EQ(level->Score(), 1 + 8 + 1);
+}
+
 TEST_F(GamePlayManagerTest, APressLetGoBeforeThePlacementEndsPicksNothingUp) {
     Build(Singles());
     DropAt(0, Coord{7, 7});
@@ -224,17 +249,35 @@ TEST_P(GamePlayManagerCancelTest, EndsADragWhosePointerWasCancelledAsAReleaseWou
 
 INSTANTIATE_TEST_SUITE_P(OverAFreeCellOrNot, GamePlayManagerCancelTest, ::testing::Bool());
 
-TEST_F(GamePlayManagerTest, SwitchingOffDuringADragSendsTheShapeBack) {
+TEST_F(GamePlayManagerTest, SwitchingOffDuringADragSendsTheShapeBackAndLeavesNoPreview) {
     Build(Singles());
+    // Row 3 but for (3, 3), in a colour other than the dragged one: the preview recolours it.
+    const int rowColor = (SlotShape(1)->Color() + 1) % 7;
+    for (int x = 0; x < 8; ++x)
+        if (x != 3)
+            FillCell(Coord{x, 3}, rowColor);
     DragTo(1, Coord{3, 3});
+    ASSERT_EQ(board->MatchLines().size(), 1u);
+    ASSERT_FALSE(board->ModifiedColorPieces().empty());
+
     controller->SetActive(false);
     Settle();
     EXPECT_FALSE(controller->Dragging());
     EXPECT_FALSE(board->DraggingShape());
     EXPECT_TRUE(RestsInSlot(1));
+    EXPECT_FALSE(board->MatchCoordinateForDragShape());
+    EXPECT_TRUE(board->MatchLines().empty());
+    EXPECT_TRUE(board->ModifiedColorPieces().empty());
+    for (const auto& decorator : board->decoratePieces)
+        EXPECT_FALSE(decorator->Object().ActiveSelf());
+    for (int x = 0; x < 8; ++x) {
+        if (x != 3) {
+            EXPECT_EQ(board->Item(Coord{x, 3})->GetTile().As<Piece>()->Color(), rowColor) << x;
+        }
+    }
     Release(Vec2{0, 0});
     Settle();
-    EXPECT_EQ(Filled(), 0);
+    EXPECT_EQ(Filled(), 7);
 }
 
 TEST_F(GamePlayManagerTest, EndsTheGameOnceWhenNoTrayShapeFitsAfterAPlacement) {

@@ -32,15 +32,17 @@ TEST(ScreenShotManager, NamesTheFileFromTheLocalDateAndTimeWithoutALeadingZeroOn
         EXPECT_EQ(ScreenShotManager::FileName(c.ticks), c.name) << c.ticks;
 }
 
-// Records the backend's capture requests; it has nothing to draw, so every capture fails.
+// Records the backend's capture requests; each succeeds while `succeed` holds.
 class RecordingBackend : public Backend {
 public:
     bool CaptureScreen(const std::string& path, std::string& error) override {
         paths.push_back(path);
-        error = "nothing drawn";
-        return false;
+        if (!succeed)
+            error = "nothing drawn";
+        return succeed;
     }
     std::vector<std::string> paths;
+    bool succeed = true;
 };
 
 class ScreenShotManagerTest : public ::testing::Test {
@@ -80,6 +82,19 @@ TEST_F(ScreenShotManagerTest, CapturesBesideTheDataFolderAfterTheFrameOnTheKeyC)
     Input::PressKey('x');
     world.RunFrame(FRAME);
     EXPECT_EQ(backend.paths.size(), 1u);
+}
+
+TEST_F(ScreenShotManagerTest, AFailedCaptureLogsItsReasonAndNoCapture) {
+    backend.succeed = false;
+    Input::PressKey('c');
+    world.RunFrame(FRAME);
+    ASSERT_EQ(backend.paths.size(), 1u);
+    EXPECT_FALSE(Log::Contains("Screen Shot Captured"));
+    const auto lines = Log::Take();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const LogLine& line) {
+        return line.text.rfind("[capture] ", 0) == 0 &&
+               line.text.find("nothing drawn") != std::string::npos;
+    }));
 }
 
 } // namespace

@@ -53,6 +53,26 @@ TEST_F(TimeOutProgressBarTest, TimesOutOnceWhenTheSummedFrameTimesReachTheFullTi
     EXPECT_EQ(bar->Normalized(), 0);
 }
 
+// Frame times that are not exact binary fractions: the countdown ends in the frame in which
+// their sum reaches the full time, not a frame later through rounding.
+TEST_F(TimeOutProgressBarTest, TimesOutInTheFrameThatCompletesTheTimeAtCommonFrameRates) {
+    struct Case {
+        float seconds;
+        int fps;
+    };
+    for (const Case c : {Case{2, 60}, Case{2, 50}, Case{3, 30}, Case{1, 144}, Case{5, 120}}) {
+        SCOPED_TRACE(std::to_string(c.seconds) + " s at " + std::to_string(c.fps));
+        timeOutFrames.clear();
+        frame = 0;
+        Make(c.seconds);
+        const int expected = static_cast<int>(c.seconds) * c.fps;
+        Run(expected - 1, 1.0f / static_cast<float>(c.fps));
+        EXPECT_TRUE(timeOutFrames.empty());
+        Run(2, 1.0f / static_cast<float>(c.fps));
+        EXPECT_EQ(timeOutFrames, std::vector<int>{expected});
+    }
+}
+
 TEST_F(TimeOutProgressBarTest, RestartsTheFullTimeWhenEnabledAgain) {
     auto bar = Make(2);
     Run(4, 0.5f);

@@ -1,5 +1,6 @@
 #include "game/routines/SimpleRoutine.h"
 
+#include "engine/Exceptions.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/World.h"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -24,6 +26,19 @@ Routine Frames(int count, Journal journal, std::string name) {
     for (int i = 0; i < count; ++i)
         co_await NextFrame{};
     journal->push_back(name);
+}
+
+// Fails after `frames` frames.
+Routine Failing(int frames) {
+    for (int i = 0; i < frames; ++i)
+        co_await NextFrame{};
+    throw InvalidOperationException("inner failure");
+}
+
+// Awaits `inner`, then notes that it resumed.
+Routine Awaiting(Routine inner, Journal journal) {
+    co_await inner;
+    journal->push_back("resumed");
 }
 
 // Frames of one second unless a test says otherwise; the frame time of the last frame is the
@@ -309,6 +324,71 @@ TEST_F(SimpleRoutineTest, RunsAWrappedRoutineThenItsCompletion) {
     EXPECT_EQ(*journal, (std::vector<std::string>{"inner", "done"}));
 }
 
+// A routine that fails inside a composition: the composition ends without its completion (a
+// failure is never reported as success) and a routine awaiting the composition resumes. The
+// failure is logged once.
+TEST_F(SimpleRoutineTest, ACompositionOfAFailedRoutineEndsWithoutItsCompletion) {
+    struct Case {
+        const char* name;
+        std::function<Routine(Journal)> build;
+    };
+    const Case cases[] = {
+        {"wrapped",
+         [this](Journal) { return SimpleRoutine::RoutineEnumerator(Failing(1), Count("done")); }},
+        {"sequence",
+         [this](Journal j) {
+             std::vector<Routine> list;
+             list.push_back(Frames(1, j, "first"));
+             list.push_back(Failing(1));
+             list.push_back(Frames(1, j, "third"));
+             return SimpleRoutine::MergeSequence(std::move(list), Count("done"), 0.5f);
+         }},
+        {"parallel",
+         [this](Journal j) {
+             std::vector<Routine> list;
+             list.push_back(Frames(2, j, "first"));
+             list.push_back(Failing(1));
+             return SimpleRoutine::MergeParallel(
+                 std::move(list), host, [j](const Routine&) { j->push_back("single"); },
+                 Count("done"));
+         }},
+        {"tween",
+         [this](Journal) {
+             return SimpleRoutine::MoveTowardsEnumerator(
+                 0, 1, [](float) { throw InvalidOperationException("inner failure"); },
+                 Count("done"), 0.25f);
+         }},
+        {"nested compositions",
+         [this](Journal) {
+             std::vector<Routine> list;
+             list.push_back(SimpleRoutine::RoutineEnumerator(Failing(0), nullptr));
+             return SimpleRoutine::MergeSequence(std::move(list), Count("done"), 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log::Clear();
+        journal->clear();
+        host->StartRoutine(Awaiting(c.build(journal), journal));
+        RunFrames(6);
+        EXPECT_EQ(Occurrences("done"), 0);
+        EXPECT_EQ(Occurrences("third"), 0);
+        EXPECT_EQ(Occurrences("resumed"), 1);
+        EXPECT_LE(Occurrences("single"), 1);
+        EXPECT_EQ(Log::Take().size(), 1u);
+        EXPECT_FALSE(host->HasRunningRoutines());
+    }
+}
+
+TEST_F(SimpleRoutineTest, ARunnerWhoseRoutineFailsCallsNoCompletion) {
+    auto runner = SimpleRoutine::Create(nullptr, false);
+    runner->Routine(Failing(1), Count("done"));
+    RunFrames(2);
+    EXPECT_EQ(Occurrences("done"), 0);
+    EXPECT_TRUE(Log::Contains("inner failure"));
+    EXPECT_FALSE(runner->HasRunningRoutines());
+}
+
 TEST_F(SimpleRoutineTest, MakesItsOwnObjectWhenGivenNoneAndLeavesNothingBehindWithAutoDestruct) {
     GameObject& dead = world.CreateObject("Dead");
     Handle<GameObject> deadHandle = &dead;
@@ -427,6 +507,15 @@ TEST_F(SimpleRoutineTest, TweensAPointAlongTheSegmentAtTheGivenSpeed) {
         end, end, [points](Vec3 p) { points->push_back(p); }, Count("same"), 1.0f);
     EXPECT_EQ(*points, (std::vector<Vec3>{end}));
     EXPECT_EQ(Occurrences("same"), 1);
+
+    // Also when it starts in a frame of no time (a paused game).
+    RunFrames(1, 0);
+    points->clear();
+    auto paused = SimpleRoutine::Create(nullptr, true);
+    paused->MoveTowards(
+        end, end, [points](Vec3 p) { points->push_back(p); }, Count("paused"), 1.0f);
+    EXPECT_EQ(*points, (std::vector<Vec3>{end}));
+    EXPECT_EQ(Occurrences("paused"), 1);
 }
 
 TEST_F(SimpleRoutineTest, TurnsARotationByNormalisedInterpolationEndingOnTheTarget) {

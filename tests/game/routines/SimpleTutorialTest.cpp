@@ -127,6 +127,28 @@ TEST_F(SimpleTutorialTest, RefusesToExecuteWithoutAnActionAndNeverCompletes) {
     EXPECT_FALSE(completed);
 }
 
+// A composite (nested or not) whose step fails runs no later step and never completes; a
+// routine running the composite stops waiting, and the composite's runner is gone.
+TEST_F(SimpleTutorialTest, ACompositeWithAFailingStepFailsInsteadOfCompleting) {
+    auto broken = std::make_shared<SimpleTutorial>(nullptr);
+    auto inner = SimpleTutorial::Create({Immediate("inner"), broken, Immediate("after")}, 0.25f);
+    auto outer = SimpleTutorial::Create({inner, Immediate("outer")}, 0);
+    bool completed = false;
+    bool failed = false;
+    outer->Completed.Subscribe([&](Tutorial&) { completed = true; });
+    outer->Failed.Subscribe([&](Tutorial&) { failed = true; });
+    Host& host = *world.CreateObject("Host").AddComponent<Host>();
+    RoutineHandle running = host.StartRoutine(outer->AsExecuteEnumerator());
+    for (int frame = 0; frame < 20; ++frame)
+        world.RunFrame(0.25f);
+
+    EXPECT_EQ(executed, std::vector<std::string>{"inner"});
+    EXPECT_FALSE(completed);
+    EXPECT_TRUE(failed);
+    EXPECT_FALSE(running.IsRunning());
+    EXPECT_FALSE(world.Find("SimpleRoutine"));
+}
+
 TEST_F(SimpleTutorialTest, EndsTheStepRoutineInItsFirstStepWhenTheStepCompletesAtOnce) {
     Host& host = *world.CreateObject("Host").AddComponent<Host>();
     auto step = Immediate("step");

@@ -165,6 +165,18 @@ TEST_F(ShapeTableAsset, RejectsEntriesTheBoardCouldNotUse) {
         {"no_shapes", R"({"shapes": []})", 8, "at least one shape"},
         {"negative", R"({"shapes": [{"probability": -1, "cells": [[0, 0]]}]})", 8, "negative"},
         {"missing_weight", R"({"shapes": [{"cells": [[0, 0]]}]})", 8, "probability"},
+        {"huge_span",
+         R"({"shapes": [{"probability": 1, "cells": [[0, 0], [2147483647, 0], [-2147483648, 1]]}]})",
+         8, "cannot fit"},
+        {"beyond_int", R"({"shapes": [{"probability": 1, "cells": [[0, 0], [4294967296, 0]]}]})", 8,
+         "expected an integer in"},
+        {"number_overflow", R"({"shapes": [{"probability": 1e400, "cells": [[0, 0]]}]})", 8,
+         "malformed JSON"},
+        {"beyond_float", R"({"shapes": [{"probability": 1e300, "cells": [[0, 0]]}]})", 8,
+         "out of range"},
+        {"weights_overflow",
+         R"({"shapes": [{"probability": 3e38, "cells": [[0, 0]]}, {"probability": 3e38, "cells": [[0, 0]]}]})",
+         8, "beyond a float"},
     };
     for (const Case& c : cases) {
         Write(c.name, c.json);

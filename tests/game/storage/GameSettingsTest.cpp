@@ -74,17 +74,22 @@ TEST_F(GameSettingsTest, ShowsTheFilesCurrentContentsOnEveryAccess) {
     EXPECT_EQ(GameSettings::Default()->IosAppId(), "456");
 }
 
-TEST_F(GameSettingsTest, RejectsPacingBoundsWithNothingToDrawAndNamesTheField) {
-    for (const char* bounds : {R"({"x": 4, "y": 2})", R"({"x": -1, "y": -2})"}) {
+TEST_F(GameSettingsTest, PacingBoundsWithNothingToDrawRejectOnlyThemselves) {
+    for (const char* bounds : {R"({"x": 4, "y": 2})", R"({"x": -1, "y": -2})", R"({"x": 1})",
+                               R"({"x": 0, "y": 2147483647})", R"("often")"}) {
+        SCOPED_TRACE(bounds);
         WriteBounds(bounds);
-        try {
-            GameSettings::Default();
-            ADD_FAILURE() << bounds;
-        } catch (const AssetException& error) {
-            EXPECT_NE(std::string(error.what()).find("minAndMaxGameOversBetweenInterstitialAds"),
-                      std::string::npos);
-        }
+        const auto settings = GameSettings::Default();
+        EXPECT_EQ(settings->IosAppId(), "123");
+        EXPECT_EQ(settings->GetPrivatePolicySetting().url, "https://example.org/p");
+        EXPECT_EQ(settings->GetAdsSettings().minAndMaxGameOversBetweenInterstitialAds,
+                  (Coord{2, 4}));
+        EXPECT_NE(
+            settings->GetAdsSettings().pacingError.find("minAndMaxGameOversBetweenInterstitialAds"),
+            std::string::npos);
     }
+    WriteBounds(R"({"x": 1, "y": 3})");
+    EXPECT_TRUE(GameSettings::Default()->GetAdsSettings().pacingError.empty());
 }
 
 TEST_F(GameSettingsTest, AcceptsNegativePacingBounds) {
