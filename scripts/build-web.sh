@@ -22,6 +22,8 @@ cmake --build "$build" -j "$jobs"
 
 mkdir -p "$out/assets/fonts"
 cp "$root/scripts/web/index.html" "$out/index.html"
+# The game's own pages (the privacy page its settings point at) live beside index.html.
+cp "$root/assets/privacy.html" "$out/privacy.html"
 for file in blockpuzzle.js blockpuzzle.wasm blockpuzzle.data; do
   cp "$build/$file" "$out/$file"
 done

@@ -8,7 +8,6 @@
 
 #include <emscripten.h>
 
-#include <iostream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -79,9 +78,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* bp_command(const char* line) {
 }
 
 int main() {
-    Log::SetSink([](const LogLine& line) {
-        (line.level == LogLevel::Info ? std::cout : std::cerr) << line.text << std::endl;
-    });
+    Log::SetSink(&WebBackend::WriteLog);
     Runtime::Options options = App::RuntimeOptions();
     // The store's name in the browser: its values live in localStorage under "blockpuzzle:".
     options.dataDir = "/data";

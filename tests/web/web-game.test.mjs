@@ -317,6 +317,37 @@ try {
               `the board spans ${right[0] - left[0]} of ${PHONE.viewport.width} CSS pixels`);
     assert.ok(left[0] >= -1 && right[0] <= PHONE.viewport.width + 1, "the board is inside the screen");
   });
+
+  await test("the game logs to console.debug only, a drop buzzes, and the privacy page is served", async () => {
+    const quiet = await browser.newContext(PHONE);
+    await quiet.addInitScript(() => {
+      window.bpBuzzes = [];
+      Object.defineProperty(navigator, "vibrate", {
+        configurable: true,
+        value: (ms) => { window.bpBuzzes.push(ms); return true; },
+      });
+    });
+    const tab = await quiet.newPage();
+    tab.setDefaultTimeout(GAME_TIMEOUT_MS);
+    const messages = [];
+    tab.on("console", (message) => messages.push({ type: message.type(), text: message.text() }));
+    const game = await openGame(tab);
+    const move = firstFit(game);
+    const placed = JSON.parse(await command(tab, `place ${move.slot} ${move.x} ${move.y}`));
+    assert.equal(placed.placed, true);
+    const buzzes = await tab.evaluate(() => window.bpBuzzes);
+    assert.ok(buzzes.length >= 1 && buzzes[0] > 0, `a drop buzzes: ${JSON.stringify(buzzes)}`);
+    const gameLines = messages.filter((m) => /^(Canvas Width:|N:|\/data$)/.test(m.text));
+    assert.ok(gameLines.length >= 2, `the game's lines reach the console: ${JSON.stringify(messages)}`);
+    assert.ok(gameLines.every((m) => m.type === "debug"), `at the debug level: ${JSON.stringify(gameLines)}`);
+    const page = await tab.evaluate(async () => {
+      const response = await fetch("privacy.html");
+      return { status: response.status, text: await response.text() };
+    });
+    assert.equal(page.status, 200);
+    assert.match(page.text, /privacy/i);
+    await quiet.close();
+  });
 } finally {
   await browser.close();
 }

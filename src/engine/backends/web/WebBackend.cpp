@@ -11,6 +11,8 @@ extern "C" {
 int bp_is_android();
 int bp_open_url(const char* url);
 int bp_prefers_reduced_motion();
+void bp_vibrate(int milliseconds);
+void bp_console(int level, const char* text);
 }
 
 WebBackend::WebBackend(const std::string& canvasSelector)
@@ -44,6 +46,20 @@ void WebBackend::PlayClip(const std::shared_ptr<AudioClip>& clip, Vec3 position,
     (void)position;
     if (_canvas.Ready())
         _sound.Play(clip, volume);
+}
+
+std::string WebBackend::ShippedPageAddress(const std::string& name) {
+    // The build puts the game's pages beside index.html; the browser resolves the bare name
+    // against the page's own address.
+    return name;
+}
+
+void WebBackend::Vibrate(int milliseconds) {
+    bp_vibrate(milliseconds);
+}
+
+void WebBackend::WriteLog(const LogLine& line) {
+    bp_console(static_cast<int>(line.level), line.text.c_str());
 }
 
 bool WebBackend::OpenUrl(const std::string& url) {

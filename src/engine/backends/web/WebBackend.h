@@ -2,6 +2,7 @@
 
 #include "base/Vec2.h"
 #include "engine/Backend.h"
+#include "engine/Log.h"
 #include "engine/backends/web/CanvasPainter.h"
 #include "engine/backends/web/CanvasUiDrawer.h"
 #include "engine/backends/web/CanvasWorldDrawer.h"
@@ -27,7 +28,14 @@ public:
     // After the GUI pass: world, particles and UI onto the canvas.
     void Present(World& world) override;
     void PlayClip(const std::shared_ptr<AudioClip>& clip, Vec3 position, float volume) override;
+    // A bare page name, resolved by the browser beside the game's page.
+    std::string ShippedPageAddress(const std::string& name) override;
     bool OpenUrl(const std::string& url) override;
+    // navigator.vibrate where the browser has it (phones); nothing elsewhere.
+    void Vibrate(int milliseconds) override;
+    // A log line into the browser's console: the game's lines at the debug level, which the
+    // console hides unless asked; tagged environment failures ("[store] ...") as errors.
+    static void WriteLog(const LogLine& line);
     bool CaptureScreen(const std::string& path, std::string& error) override;
     bool IsAndroid() const override { return _android; }
 

@@ -20,6 +20,20 @@ mergeInto(LibraryManager.library, {
     return /Android/i.test(navigator.userAgent) ? 1 : 0;
   },
 
+  bp_vibrate: function(milliseconds) {
+    try {
+      if (typeof navigator.vibrate === "function") navigator.vibrate(milliseconds);
+    } catch (e) {
+    }
+  },
+
+  // level: 0 info, 1 warning, 2 error (LogLevel).
+  bp_console: function(level, text) {
+    var line = UTF8ToString(text);
+    if (level === 2 && line.charAt(0) === "[") console.error(line);
+    else console.debug(line);
+  },
+
   bp_open_url: function(url) {
     try {
       window.open(UTF8ToString(url), "_blank", "noopener");
