@@ -26,7 +26,7 @@ if [ -f "$root/tests/e2e/xdotool_test.sh" ]; then
 fi
 if [ -f "$root/tests/e2e/xdotool_keys_test.sh" ]; then
   echo "== a whole game on the real keyboard under Xvfb"
-  xvfb-run -a -s "-screen 0 800x1000x24" bash "$root/tests/e2e/xdotool_keys_test.sh" "$root/build/release/blockpuzzle"
+  xvfb-run -a -s "-screen 0 800x1000x24" bash "$root/tests/e2e/xdotool_keys_test.sh" "$root/build/strict/blockpuzzle"
 fi
 echo "== browser build in headless Chromium"
 bash "$root/scripts/test-web.sh"
