@@ -3,6 +3,7 @@
 // talk to it. Every answer must be one line of JSON.
 #include "app/App.h"
 #include "app/Driver.h"
+#include "app/NumberText.h"
 #include "engine/Log.h"
 #include "engine/Runtime.h"
 #include "engine/backends/headless/HeadlessBackend.h"
@@ -54,9 +55,9 @@ bool RunsTooLong(const std::string& line, int& longCommands, float fps) {
         return false;
     int frames = 0;
     float seconds = 0;
-    if (words[0] == "frames" && Driver::ParseInt(words[1], frames))
+    if (words[0] == "frames" && NumberText::ParseWhole(words[1], frames))
         return frames > MAX_FRAMES_PER_LINE;
-    if (words[0] == "wait" && Driver::ParseFloat(words[1], seconds))
+    if (words[0] == "wait" && NumberText::ParseFloat(words[1], seconds))
         return seconds * fps > static_cast<float>(MAX_FRAMES_PER_LINE);
     if (words[0] == "settle" || words[0] == "place")
         return ++longCommands > MAX_LONG_COMMANDS;

@@ -19,9 +19,11 @@ struct ClaimEntry {
     KeyboardFocus::Claim claim;
 };
 
+// Never destroyed: a world torn down by a static owner at exit still removes its claims, and a
+// function-local static made after that owner would already be gone by then.
 std::vector<ClaimEntry>& Claims() {
-    static std::vector<ClaimEntry> claims;
-    return claims;
+    static auto* claims = new std::vector<ClaimEntry>();
+    return *claims;
 }
 
 KeyboardFocus::ClaimId nextClaimId = 1;
