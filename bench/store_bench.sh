@@ -1,47 +1,83 @@
 #!/usr/bin/env bash
 # A whole seeded game through the headless driver (bench/driver_game.txt) with a fresh store in
-# each run, pinned to one core: the store on the disk beside the store on tmpfs (/dev/shm),
-# where a sync costs nothing, as the reference of the same run. Prints min and median
-# milliseconds of each, and the sync calls of one game (with strace, when installed).
+# each run, pinned to one core, beside references measured in the same run, the runs of all
+# cases interleaved so that a change in the machine's load touches each alike:
+#   - the same game with the store on tmpfs (/dev/shm), where a sync costs nothing;
+#   - the process start alone (a script that quits at once), store on the disk;
+#   - with BENCH_HEADLESS_BINARY set (a build configured with -DBP_WINDOW=OFF), the same game
+#     run by that binary, which loads no window libraries.
+# Prints min and median of the wall time and of the CPU time (task-clock, with perf) of each,
+# the sync calls of one game and where they come from (with strace), and the load average
+# before and after, since other work on the machine shows in the wall times.
 #   bash bench/store_bench.sh [build/release/blockpuzzle] [runs]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 binary="${1:-$root/build/release/blockpuzzle}"
 runs="${2:-15}"
 cpu="${BENCH_CPU:-2}"
+headless="${BENCH_HEADLESS_BINARY:-}"
 script="$root/bench/driver_game.txt"
 work="$(mktemp -d)"
 shm="$(mktemp -d -p /dev/shm)"
 trap 'rm -rf "$work" "$shm"' EXIT
+printf 'quit\n' >"$work/quit.txt"
+have_perf=0
+if command -v perf >/dev/null && perf stat -x, -e task-clock true >/dev/null 2>&1; then
+    have_perf=1
+fi
 
-one_run() { # folder → milliseconds
-    local dir start end
-    dir="$(mktemp -d -p "$1")"
+one_run() { # binary, folder, script → "wall_us cpu_us"
+    local dir start end cpu_ms=0
+    dir="$(mktemp -d -p "$2")"
     start=$(date +%s%N)
-    taskset -c "$cpu" "$binary" --headless --seed 7 --data-dir "$dir" --script "$script" >/dev/null
+    if ((have_perf)); then
+        taskset -c "$cpu" perf stat -x, -e task-clock -o "$work/stat" \
+            "$1" --headless --seed 7 --data-dir "$dir" --script "$3" >/dev/null
+    else
+        taskset -c "$cpu" "$1" --headless --seed 7 --data-dir "$dir" --script "$3" >/dev/null
+    fi
     end=$(date +%s%N)
-    echo $(((end - start) / 1000))
+    if ((have_perf)); then
+        cpu_ms=$(awk -F, '/task-clock/ { print $1 }' "$work/stat")
+    fi
+    rm -rf "$dir"
+    awk -v wall=$(((end - start) / 1000)) -v ms="$cpu_ms" 'BEGIN { printf "%d %d\n", wall, ms * 1000 }'
 }
 
-summary() { # name, microsecond values
-    local name="$1"
-    shift
-    printf '%s\n' "$@" | sort -n | awk -v name="$name" '
-        { v[NR] = $1 }
-        END { printf "%-28s min %6.2f ms  median %6.2f ms  (%d runs)\n", name, v[1] / 1000,
-              (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2) / 1000, NR }'
+summary() { # name, file of "wall_us cpu_us" lines
+    sort -n -k1,1 "$2" | awk -v name="$1" -v perf="$have_perf" '
+        { w[NR] = $1 } END { printf "%-40s wall min %7.2f ms  median %7.2f ms", name, w[1] / 1000,
+          (NR % 2 ? w[(NR + 1) / 2] : (w[NR / 2] + w[NR / 2 + 1]) / 2) / 1000 }'
+    sort -n -k2,2 "$2" | awk -v perf="$have_perf" '
+        { c[NR] = $2 } END { if (perf) printf "   cpu min %7.2f ms  median %7.2f ms",
+          c[1] / 1000, (NR % 2 ? c[(NR + 1) / 2] : (c[NR / 2] + c[NR / 2 + 1]) / 2) / 1000;
+          printf "  (%d runs)\n", NR }'
 }
 
-disk=() memory=()
+echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores; pinned to cpu $cpu"
+: >"$work/disk" && : >"$work/tmpfs" && : >"$work/start" && : >"$work/headless"
 for ((i = 0; i < runs; i++)); do
-    disk+=("$(one_run "$work")")
-    memory+=("$(one_run "$shm")")
+    one_run "$binary" "$work" "$script" >>"$work/disk"
+    one_run "$binary" "$shm" "$script" >>"$work/tmpfs"
+    one_run "$binary" "$work" "$work/quit.txt" >>"$work/start"
+    if [[ -n "$headless" ]]; then
+        one_run "$headless" "$work" "$script" >>"$work/headless"
+    fi
 done
-summary "driver game, store on disk" "${disk[@]}"
-summary "driver game, store on tmpfs" "${memory[@]}"
+summary "driver game, store on disk" "$work/disk"
+summary "driver game, store on tmpfs" "$work/tmpfs"
+summary "start and quit, store on disk" "$work/start"
+if [[ -n "$headless" ]]; then
+    summary "driver game, headless-only build, disk" "$work/headless"
+fi
 if command -v strace >/dev/null; then
     dir="$(mktemp -d -p "$work")"
-    syncs=$(strace -f -e trace=fsync,fdatasync -o "$work/trace" "$binary" --headless --seed 7 \
-        --data-dir "$dir" --script "$script" >/dev/null && grep -c 'sync(' "$work/trace" || true)
-    echo "sync calls in one game: $syncs"
+    strace -f -e trace=fsync,fdatasync,write -o "$work/trace" "$binary" --headless --seed 7 \
+        --data-dir "$dir" --script "$script" >/dev/null || true
+    # Syncs grouped by the driver lines printed before them: the game's start (its first scene
+    # load), its moves, the game over and the quit.
+    awk '/write\(1, "\{\\"placed/ { moves++ } /sync\(/ { syncs++; at[moves]++ }
+         END { printf "sync calls in one game: %d (", syncs;
+               for (m in at) printf " %d after %d moves;", at[m], m; print " )" }' "$work/trace"
 fi
+echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
