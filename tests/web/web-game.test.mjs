@@ -228,7 +228,54 @@ try {
     // The game in progress comes back as it was after its last finished move.
     assert.equal(game.score, afterDrop.score);
     assert.deepEqual(game.board, afterDrop.board);
-    assert.deepEqual(game.tray.map((slot) => slot && slot.cells), afterDrop.tray.map((slot) => slot && slot.cells));
+    const shapes = (tray) => tray.map((slot) => slot && { cells: slot.cells, color: slot.color });
+    assert.deepEqual(shapes(game.tray), shapes(afterDrop.tray));
+  });
+
+  await test("another tab's higher best stays, and a write the storage refuses lands once it can, at the latest when the page hides", async () => {
+    const game = await state(page);
+    assert.ok(game.ready, "the game takes input");
+    const item = (key) => page.evaluate((name) => localStorage.getItem(name), `blockpuzzle:${key}`);
+    const savedScore = async () => JSON.parse((await item("SavedGame")).substring(2)).score;
+    // Another tab of the game has set a higher best since this page read the storage.
+    const higher = game.best + 1000;
+    await page.evaluate((text) => localStorage.setItem("blockpuzzle:BEST_SCORE", text), `i:${higher}`);
+    // The storage is full for a while.
+    await page.evaluate(() => {
+      window.bpSetItem = Storage.prototype.setItem;
+      Storage.prototype.setItem = function() {
+        throw new DOMException("the quota is exceeded", "QuotaExceededError");
+      };
+    });
+    // Two moves while it is full: the session goes on, and each refused key is logged once.
+    const log = [];
+    let played = game;
+    for (let i = 0; i < 2; ++i) {
+      const move = firstFit(played);
+      assert.equal(await command(page, `place ${move.slot} ${move.x} ${move.y}`), '{"placed":true}\n');
+      await command(page, "frames 2");
+      const now = await state(page);
+      assert.ok(now.score > played.score, "the session goes on with the move");
+      log.push(...now.log);
+      played = now;
+    }
+    const refused = log.filter((line) => line.startsWith("[store] cannot write key 'SavedGame'"));
+    assert.equal(refused.length, 1, `logged once: ${log}`);
+    assert.equal(await savedScore(), game.score, "the refused write has not reached the storage");
+
+    // Writing works again; the page hides before the store's next try, and the write lands.
+    const landed = await page.evaluate(() => {
+      Storage.prototype.setItem = window.bpSetItem;
+      Object.defineProperty(document, "visibilityState", { configurable: true, get: () => "hidden" });
+      document.dispatchEvent(new Event("visibilitychange"));
+      delete document.visibilityState;
+      return { saved: localStorage.getItem("blockpuzzle:SavedGame"), best: localStorage.getItem("blockpuzzle:BEST_SCORE") };
+    });
+    assert.equal(JSON.parse(landed.saved.substring(2)).score, played.score);
+    assert.equal(landed.best, `i:${higher}`, "the other tab's higher best is never lowered");
+    assert.ok(played.score < higher);
+    const after = await state(page);
+    assert.ok(after.log.some((line) => line.startsWith("[store] writes reach")), `logged: ${after.log}`);
   });
 
   await test("the keyboard alone answers the first question, switches the symbols on and plays; the symbols show", async () => {

@@ -9,12 +9,11 @@
 // The page side, in LocalStorageKeyValues.js; each returns a malloc'd error text, or null on
 // success.
 extern "C" {
-char* bp_storage_probe();
 // Fills *length with the size of the returned records, or with -1 when the text is an error.
 char* bp_storage_load(const char* prefix, int* length);
-// remove: 0 sets the item, 1 removes it, 2 removes every item under the prefix.
+// mode: a LocalStorageKeyValues::Write.
 char* bp_storage_write(const char* prefix, const char* key, int keyLength, const char* value,
-                       int valueLength, int remove);
+                       int valueLength, int mode);
 }
 
 namespace {
@@ -45,28 +44,16 @@ std::string PrefixOfFile(const std::string& path) {
 } // namespace
 
 std::unique_ptr<KeyValuePersistence> KeyValuePersistence::OpenFile(const std::string& path) {
-    return LocalStorageKeyValues::Open(PrefixOfFile(path));
+    return std::make_unique<LocalStorageKeyValues>(PrefixOfFile(path));
 }
 
-std::unique_ptr<LocalStorageKeyValues> LocalStorageKeyValues::Open(const std::string& prefix) {
-    const std::string error = ErrorOf(bp_storage_probe());
-    if (!error.empty()) {
-        Log::Error("[store] cannot use localStorage for '" + prefix + "': " + error +
-                   "; keeping values in memory only");
-        return nullptr;
-    }
-    return std::make_unique<LocalStorageKeyValues>(prefix);
-}
-
-KeyValuePersistence::Entries LocalStorageKeyValues::Load() {
+std::string LocalStorageKeyValues::Read(const std::vector<std::string>&, Loaded& loaded) {
+    loaded = {};
     int length = 0;
     const JsText records(bp_storage_load(_prefix.c_str(), &length));
-    Entries entries;
-    if (length < 0) {
-        Log::Error("[store] cannot read localStorage '" + _prefix +
-                   "': " + std::string(records ? records.get() : "") + "; starting empty");
-        return entries;
-    }
+    if (length < 0)
+        return "localStorage: " + std::string(records ? records.get() : "unavailable");
+    Entries& entries = loaded.stored;
     const auto* at = reinterpret_cast<const unsigned char*>(records.get());
     const auto* end = at + length;
     auto next = [&](std::string& out) {
@@ -99,22 +86,38 @@ KeyValuePersistence::Entries LocalStorageKeyValues::Load() {
         Log::Warning("[store] localStorage '" + _prefix + "': ignoring key '" + key +
                      "': not a value this store writes");
     }
-    return entries;
+    return {};
 }
 
-std::string LocalStorageKeyValues::Put(const std::string& key, const Value& value) {
-    const std::string encoded = std::holds_alternative<std::int32_t>(value)
-                                    ? INT_TAG + std::to_string(std::get<std::int32_t>(value))
-                                    : STRING_TAG + std::get<std::string>(value);
+std::string LocalStorageKeyValues::Commit(const Batch& batch) {
+    if (batch.removeAll) {
+        if (std::string error = Send(Write::RemoveAll, {}, {}); !error.empty())
+            return error;
+    }
+    for (const Change& change : batch.changes) {
+        Write write = Write::Remove;
+        if (change.value)
+            write = change.merge == Merge::KeepHighest &&
+                            std::holds_alternative<std::int32_t>(*change.value)
+                        ? Write::SetKeepingTheHigherInt
+                        : Write::Set;
+        const std::string error =
+            Send(write, change.key, change.value ? Encode(*change.value) : std::string());
+        if (!error.empty())
+            return error;
+    }
+    return {};
+}
+
+std::string LocalStorageKeyValues::Send(Write write, const std::string& key,
+                                        const std::string& encoded) const {
     return ErrorOf(bp_storage_write(_prefix.c_str(), key.data(), static_cast<int>(key.size()),
-                                    encoded.data(), static_cast<int>(encoded.size()), 0));
+                                    encoded.data(), static_cast<int>(encoded.size()),
+                                    static_cast<int>(write)));
 }
 
-std::string LocalStorageKeyValues::Remove(const std::string& key) {
-    return ErrorOf(
-        bp_storage_write(_prefix.c_str(), key.data(), static_cast<int>(key.size()), nullptr, 0, 1));
-}
-
-std::string LocalStorageKeyValues::RemoveAll() {
-    return ErrorOf(bp_storage_write(_prefix.c_str(), nullptr, 0, nullptr, 0, 2));
+std::string LocalStorageKeyValues::Encode(const Value& value) {
+    return std::holds_alternative<std::int32_t>(value)
+               ? INT_TAG + std::to_string(std::get<std::int32_t>(value))
+               : STRING_TAG + std::get<std::string>(value);
 }

@@ -9,19 +9,6 @@ mergeInto(LibraryManager.library, {
     return out;
   },
 
-  bp_storage_probe__deps: ["$bpErrorText"],
-  bp_storage_probe: function() {
-    try {
-      var storage = window.localStorage;
-      var probe = "__probe__";
-      storage.setItem(probe, "1");
-      storage.removeItem(probe);
-      return 0;
-    } catch (e) {
-      return bpErrorText(e);
-    }
-  },
-
   // Fills *length with the size of the returned records ([u32 key length][key][u32 value
   // length][value], little-endian), or with -1 when the returned text is an error.
   bp_storage_load__deps: ["$bpErrorText"],
@@ -56,9 +43,11 @@ mergeInto(LibraryManager.library, {
     return out;
   },
 
-  // remove: 0 sets the item, 1 removes it, 2 removes every item under the prefix.
+  // mode 0 sets the item; 1 sets it unless it holds a higher int (a page in another tab may
+  // have written it since this one read it); 2 removes it; 3 removes every item under the
+  // prefix.
   bp_storage_write__deps: ["$bpErrorText"],
-  bp_storage_write: function(prefixPointer, key, keyLength, value, valueLength, remove) {
+  bp_storage_write: function(prefixPointer, key, keyLength, value, valueLength, mode) {
     function bytesOf(pointer, n) {
       var text = "";
       for (var i = 0; i < n; ++i)
@@ -68,7 +57,7 @@ mergeInto(LibraryManager.library, {
     var prefix = UTF8ToString(prefixPointer);
     try {
       var storage = window.localStorage;
-      if (remove === 2) {
+      if (mode === 3) {
         var doomed = [];
         for (var i = 0; i < storage.length; ++i) {
           var name = storage.key(i);
@@ -76,10 +65,14 @@ mergeInto(LibraryManager.library, {
             doomed.push(name);
         }
         doomed.forEach(function(name) { storage.removeItem(name); });
-      } else if (remove === 1) {
+      } else if (mode === 2) {
         storage.removeItem(prefix + bytesOf(key, keyLength));
       } else {
-        storage.setItem(prefix + bytesOf(key, keyLength), bytesOf(value, valueLength));
+        var item = prefix + bytesOf(key, keyLength);
+        var text = bytesOf(value, valueLength);
+        var held = mode === 1 ? /^i:(-?[0-9]+)$/.exec(storage.getItem(item) || "") : null;
+        if (!(held && Number(held[1]) > Number(text.substring(2))))
+          storage.setItem(item, text);
       }
       return 0;
     } catch (e) {

@@ -5,6 +5,9 @@
 #include "engine/Log.h"
 #include "engine/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/store/KeyValueStore.h"
+
+#include <emscripten.h>
 
 // The page side, in WebBackend.js.
 extern "C" {
@@ -13,6 +16,13 @@ int bp_open_url(const char* url);
 int bp_prefers_reduced_motion();
 void bp_vibrate(int milliseconds);
 void bp_console(int level, const char* text);
+void bp_watch_page_hidden();
+}
+
+// The page has gone out of sight and may never run another frame: whatever the store still
+// holds back (a write refused earlier and waiting out its back-off) is offered now.
+extern "C" EMSCRIPTEN_KEEPALIVE void bp_page_hidden() {
+    KeyValueStore::Current().Flush();
 }
 
 WebBackend::WebBackend(const std::string& canvasSelector)
@@ -20,6 +30,7 @@ WebBackend::WebBackend(const std::string& canvasSelector)
     if (!_canvas.Ready())
         return;
     _android = bp_is_android() != 0;
+    bp_watch_page_hidden();
     Screen::SetSize(Screen::DEFAULT_WIDTH, Screen::DEFAULT_HEIGHT);
     _canvas.UpdateView();
 }

@@ -34,6 +34,19 @@ mergeInto(LibraryManager.library, {
     else console.debug(line);
   },
 
+  // The page going out of sight (another tab, the app switcher, a reload, a close) may run no
+  // further frame: the game is told at once (bp_page_hidden, WebBackend.cpp).
+  bp_watch_page_hidden: function() {
+    function hidden() {
+      Module["_bp_page_hidden"]();
+    }
+    document.addEventListener("visibilitychange", function() {
+      if (document.visibilityState === "hidden")
+        hidden();
+    });
+    window.addEventListener("pagehide", hidden);
+  },
+
   bp_open_url: function(url) {
     try {
       window.open(UTF8ToString(url), "_blank", "noopener");
