@@ -151,6 +151,28 @@ TEST(Resume, AMoveEndingDuringTheRestartsLoadingScreenIsNotKept) {
     EXPECT_TRUE(NewGame(next)) << next.dump();
 }
 
+// The restart empties the save in the frame that takes it, so a kill right then (no quit,
+// nothing flushed) already loses the game being left.
+TEST(Resume, AKillRightAfterTheMorePanelsRestartIsTakenBringsUpANewGame) {
+    DataDir data;
+    {
+        ProcessSession app(data.Path(), SEED);
+        json state = OpenGame(app);
+        for (int move = 0; move < 2; ++move)
+            state = app.Send("place " + Bot::FirstFit(state).value()).state;
+        ASSERT_NE(SavedText(state), "");
+        RestartFromTheMorePanel(app);
+        const json emptied = StepUntil(
+                                 app, [](const json& s) { return SavedText(s) == ""; }, 60)
+                                 .back();
+        ASSERT_EQ(SavedText(emptied), "") << "the restart was not taken";
+        ASSERT_NE(emptied["score"], 0) << "the old game is still on the screen";
+        app.Kill();
+    }
+    const json next = NextRun(data);
+    EXPECT_TRUE(NewGame(next)) << next.dump();
+}
+
 // The loading screen is still fading in from the run's start, so it rejects the restart: the
 // game on the screen goes on, and so does its save.
 TEST(Resume, ARestartTheLoadingScreenRejectsKeepsTheGameAndItsSave) {
