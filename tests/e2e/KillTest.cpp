@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <random>
 #include <string>
@@ -56,36 +57,44 @@ StoredFile Inspect(const std::string& path) {
 // A game that ended comes back as a new game.
 class Accepted {
 public:
+    // Which of the accepted games came back; the counts show where the kills fell.
+    enum class Match { None, Reported, AfterTheCutShortMove, NewGame };
+
     // After the state the app reported last, with `cutShort` the move sent after it.
     Accepted(const json& reported, const std::optional<Move>& cutShort) {
-        Add(reported);
+        Add(reported, Match::Reported);
         if (cutShort)
             AddAfter(reported, *cutShort);
     }
 
-    bool Holds(const json& resumed) const {
+    Match Holds(const json& resumed) const {
         if (_newGame && NewGameShown(resumed))
-            return true;
+            return Match::NewGame;
         const json shown = ShownGame(resumed);
-        if (std::find(_games.begin(), _games.end(), shown) != _games.end())
-            return true;
+        for (const auto& [game, match] : _games)
+            if (game == shown)
+                return match;
         // The move emptied the tray: its new shapes were drawn at random.
-        return _refilled && shown["board"] == (*_refilled)["board"] &&
-               shown["score"] == (*_refilled)["score"] &&
-               std::none_of(shown["tray"].begin(), shown["tray"].end(),
-                            [](const json& slot) { return slot.is_null(); });
+        const bool refilled = _refilled && shown["board"] == (*_refilled)["board"] &&
+                              shown["score"] == (*_refilled)["score"] &&
+                              std::none_of(shown["tray"].begin(), shown["tray"].end(),
+                                           [](const json& slot) { return slot.is_null(); });
+        return refilled ? Match::AfterTheCutShortMove : Match::None;
     }
     std::string Describe() const {
-        return "one of " + json(_games).dump() + (_newGame ? " or a new game" : "") +
+        json games = json::array();
+        for (const auto& [game, match] : _games)
+            games.push_back(game);
+        return "one of " + games.dump() + (_newGame ? " or a new game" : "") +
                (_refilled ? " or " + _refilled->dump() + " with a full new tray" : "");
     }
 
 private:
-    void Add(const json& state) {
+    void Add(const json& state, Match match) {
         if (state["over"].get<bool>())
             _newGame = true;
         else
-            _games.push_back(ShownGame(state));
+            _games.emplace_back(ShownGame(state), match);
     }
     void AddAfter(const json& state, const Move& move) {
         const Move::Outcome outcome = move.Predict(state);
@@ -102,10 +111,10 @@ private:
             return;
         }
         after["over"] = !Bot::FirstMove(after);
-        Add(after);
+        Add(after, Match::AfterTheCutShortMove);
     }
 
-    std::vector<json> _games;
+    std::vector<std::pair<json, Match>> _games;
     bool _newGame = false;
     std::optional<json> _refilled;
 };
@@ -122,6 +131,7 @@ TEST(Kills, NoReportedBestOrFinishedMoveIsLostAndTheFileStaysWhole) {
     SCOPED_TRACE("random seed " + std::to_string(seed));
     int reported = 0;
     int lostBests = 0, lostGames = 0, damagedFiles = 0;
+    std::map<Accepted::Match, int> resumedAs;
     std::optional<Accepted> accepted;
     const int kills = KillCount();
     for (int kill = 0; kill < kills; ++kill) {
@@ -133,7 +143,10 @@ TEST(Kills, NoReportedBestOrFinishedMoveIsLostAndTheFileStaysWhole) {
             ADD_FAILURE() << "after kill " << kill << ": best " << state["best"] << " below "
                           << reported;
         }
-        if (accepted && !accepted->Holds(state)) {
+        const Accepted::Match match = accepted ? accepted->Holds(state) : Accepted::Match::NewGame;
+        if (accepted)
+            ++resumedAs[match];
+        if (match == Accepted::Match::None) {
             ++lostGames;
             ADD_FAILURE() << "after kill " << kill << ": resumed " << ShownGame(state).dump()
                           << ", expected " << accepted->Describe();
@@ -169,7 +182,11 @@ TEST(Kills, NoReportedBestOrFinishedMoveIsLostAndTheFileStaysWhole) {
         }
     }
     std::cout << "[kills] " << kills << " kills: " << lostBests << " lost bests, " << lostGames
-              << " games not resumed as shown, " << damagedFiles << " integrity failures\n";
+              << " games not resumed as shown, " << damagedFiles
+              << " integrity failures; the next run showed the game before the cut-short command "
+              << resumedAs[Accepted::Match::Reported] << " times, the game after its move "
+              << resumedAs[Accepted::Match::AfterTheCutShortMove] << ", a new game "
+              << resumedAs[Accepted::Match::NewGame] << "\n";
 }
 
 } // namespace
