@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <map>
@@ -119,6 +120,16 @@ private:
     std::optional<json> _refilled;
 };
 
+// Where a kill falls: while the app starts up (before it has shown anything), in the middle of
+// a command (a drop, its line clearing, a game over, a state), or while it quits.
+enum class Moment { StartUp, Command, Quit };
+
+Moment PickMoment(std::mt19937& random, int kill) {
+    // The first run has nothing stored yet to lose at start-up.
+    const unsigned pick = kill == 0 ? 2 : random() % 8;
+    return pick == 0 ? Moment::StartUp : pick == 1 ? Moment::Quit : Moment::Command;
+}
+
 // The headless game killed at random moments over many games on one data folder: each kill
 // keeps every best the game reported before it and leaves a file that passes its check, and
 // the next run resumes the game the app showed after its last finished move; a game that ended
@@ -132,43 +143,66 @@ TEST(Kills, NoReportedBestOrFinishedMoveIsLostAndTheFileStaysWhole) {
     int reported = 0;
     int lostBests = 0, lostGames = 0, damagedFiles = 0;
     std::map<Accepted::Match, int> resumedAs;
+    std::map<Moment, int> killedAt;
     std::optional<Accepted> accepted;
+    // How long a reported move took last, so the kill falls anywhere in the next one on a fast
+    // machine or a loaded one; the start is a guess.
+    std::chrono::microseconds moveTime{4000};
     const int kills = KillCount();
     for (int kill = 0; kill < kills; ++kill) {
+        const Moment moment = PickMoment(random, kill);
+        ++killedAt[moment];
         ProcessSession app(data.Path(), static_cast<int>(random() % 1000));
-        json state = OpenGame(app);
-        ASSERT_EQ(state.value("scene", ""), "Main") << "after kill " << kill;
-        if (state["best"].get<int>() < reported) {
-            ++lostBests;
-            ADD_FAILURE() << "after kill " << kill << ": best " << state["best"] << " below "
-                          << reported;
-        }
-        const Accepted::Match match = accepted ? accepted->Holds(state) : Accepted::Match::NewGame;
-        if (accepted)
-            ++resumedAs[match];
-        if (match == Accepted::Match::None) {
-            ++lostGames;
-            ADD_FAILURE() << "after kill " << kill << ": resumed " << ShownGame(state).dump()
-                          << ", expected " << accepted->Describe();
-        }
-        reported = std::max(reported, state["best"].get<int>());
-
-        // A few finished moves, each reported, then one more command that the kill cuts short
-        // at a random moment: anywhere in a drop, its line clearing, a game over or a state.
-        const int moves = static_cast<int>(random() % 6);
-        for (int move = 0; move < moves; ++move) {
-            const auto next = Bot::FirstMove(state);
-            if (!next)
-                break;
-            state = app.Send(next->PlaceCommand()).state;
+        if (moment == Moment::StartUp) {
+            // The game the next run must bring up stays the one accepted before.
+            ::usleep(static_cast<useconds_t>(random() % 40000));
+            app.Kill();
+        } else {
+            json state = OpenGame(app);
+            ASSERT_EQ(state.value("scene", ""), "Main") << "after kill " << kill;
+            if (state["best"].get<int>() < reported) {
+                ++lostBests;
+                ADD_FAILURE() << "after kill " << kill << ": best " << state["best"] << " below "
+                              << reported;
+            }
+            if (accepted) {
+                const Accepted::Match match = accepted->Holds(state);
+                ++resumedAs[match];
+                if (match == Accepted::Match::None) {
+                    ++lostGames;
+                    ADD_FAILURE() << "after kill " << kill << ": resumed "
+                                  << ShownGame(state).dump() << ", expected "
+                                  << accepted->Describe();
+                }
+            }
             reported = std::max(reported, state["best"].get<int>());
+
+            // A few finished moves, each reported, then one more command that the kill cuts
+            // short at a random moment.
+            const int moves = static_cast<int>(random() % 6);
+            for (int move = 0; move < moves; ++move) {
+                const auto next = Bot::FirstMove(state);
+                if (!next)
+                    break;
+                const auto sent = std::chrono::steady_clock::now();
+                state = app.Send(next->PlaceCommand()).state;
+                moveTime = std::chrono::duration_cast<std::chrono::microseconds>(
+                    std::chrono::steady_clock::now() - sent);
+                reported = std::max(reported, state["best"].get<int>());
+            }
+            if (moment == Moment::Quit) {
+                accepted.emplace(state, std::nullopt);
+                app.Post("quit");
+            } else {
+                const auto next = Bot::FirstMove(state);
+                accepted.emplace(state, next);
+                app.Post(next ? next->PlaceCommand() : "frames 120");
+                app.Post("state");
+            }
+            // Up to half again the time a move takes, so some kills miss the command altogether.
+            ::usleep(static_cast<useconds_t>(random() % (moveTime.count() * 3 / 2 + 1)));
+            app.Kill();
         }
-        const auto next = Bot::FirstMove(state);
-        accepted.emplace(state, next);
-        app.Post(next ? next->PlaceCommand() : "frames 120");
-        app.Post("state");
-        ::usleep(static_cast<useconds_t>(random() % 4000));
-        app.Kill();
 
         const StoredFile stored = Inspect(file);
         if (stored.integrity != "ok") {
@@ -181,9 +215,12 @@ TEST(Kills, NoReportedBestOrFinishedMoveIsLostAndTheFileStaysWhole) {
                           << reported;
         }
     }
-    std::cout << "[kills] " << kills << " kills: " << lostBests << " lost bests, " << lostGames
+    std::cout << "[kills] " << kills << " kills (" << killedAt[Moment::StartUp] << " at start-up, "
+              << killedAt[Moment::Command] << " amid a command, " << killedAt[Moment::Quit]
+              << " while quitting): " << lostBests << " lost bests, " << lostGames
               << " games not resumed as shown, " << damagedFiles
-              << " integrity failures; the next run showed the game before the cut-short command "
+              << " integrity failures; the runs after them showed the game before the cut-short "
+                 "command "
               << resumedAs[Accepted::Match::Reported] << " times, the game after its move "
               << resumedAs[Accepted::Match::AfterTheCutShortMove] << ", a new game "
               << resumedAs[Accepted::Match::NewGame] << "\n";
