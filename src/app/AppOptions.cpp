@@ -3,6 +3,9 @@
 #include "app/App.h"
 #include "app/NumberText.h"
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 // One option of the command line. `value` names its argument (none for a flag); `read` stores
 // it, or fills `error` and returns false.
@@ -115,10 +118,23 @@ Runtime::Options AppOptions::ToRuntimeOptions() const {
 bool AppOptions::OpenScript(std::ifstream& script, std::string& error) const {
     if (scriptPath.empty())
         return true;
+    errno = 0;
     script.open(scriptPath);
-    if (!script) {
-        error = "cannot read the script " + scriptPath;
+    // A folder, and some files, open but fail on the first read: that read is made here, before
+    // the game starts, so they fail as a missing file does.
+    if (script)
+        script.peek();
+    if (!script.is_open() || script.bad()) {
+        error = "cannot read the script " + scriptPath +
+                (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string());
         return false;
     }
     return true;
+}
+
+bool AppOptions::ScriptReadToTheEnd(const std::ifstream& script, std::string& error) const {
+    if (scriptPath.empty() || !script.bad())
+        return true;
+    error = "reading the script " + scriptPath + " failed before its end";
+    return false;
 }

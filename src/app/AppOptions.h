@@ -24,6 +24,10 @@ struct AppOptions {
 
     // What the runtime is started with: the app's own options with these in them.
     Runtime::Options ToRuntimeOptions() const;
-    // Opens the script when one was named; false with one line in `error` when it cannot be read.
+    // Opens the script when one was named and reads its first byte; false with one line in
+    // `error` when it cannot be read (missing, a folder, a read error).
     bool OpenScript(std::ifstream& script, std::string& error) const;
+    // After the driver ran the script: false with one line in `error` when a read failed before
+    // the script's end, so the commands after it were never run.
+    bool ScriptReadToTheEnd(const std::ifstream& script, std::string& error) const;
 };

@@ -20,6 +20,10 @@ int RunHeadless(const AppOptions& options) {
     HeadlessBackend backend;
     GameSession session(options.ToRuntimeOptions(), backend, std::cout);
     session.GetDriver().Run(options.scriptPath.empty() ? std::cin : script);
+    if (!options.ScriptReadToTheEnd(script, error)) {
+        std::cerr << "blockpuzzle: " << error << "\n";
+        return 2;
+    }
     return 0;
 }
 } // namespace

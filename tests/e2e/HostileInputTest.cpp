@@ -4,10 +4,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -24,6 +26,33 @@ bool IsFinitePoint(const json& point) {
 
 std::string PointCommand(const char* verb, double x, double y) {
     return std::string(verb) + " " + std::to_string(x) + " " + std::to_string(y);
+}
+
+struct Finished {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// The built game run headless on `script` with a fresh data folder, to its end.
+Finished RunScript(const std::string& script) {
+    DataDir data;
+    const std::filesystem::path err = data.Path() + ".stderr";
+    const std::string command = std::string(BP_BINARY) + " --headless --seed 1 --data-dir " +
+                                data.Path() + " --script " + script + " 2>" + err.string();
+    Finished finished;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return finished;
+    char buffer[4096];
+    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        finished.out.append(buffer, got);
+    const int status = ::pclose(pipe);
+    finished.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream errors(err);
+    finished.err.assign(std::istreambuf_iterator<char>(errors), {});
+    std::filesystem::remove(err);
+    return finished;
 }
 
 // A drag to a point far off the world, or one whose screen position overflows, ends with the
@@ -88,27 +117,36 @@ TEST(HostileInput, AScriptOfRandomBytesGetsJsonAnswersAndExitsZero) {
             out << (line % 3 == 0 ? "\nstate\n" : "\n");
         }
     }
-    DataDir data;
-    const std::string command = std::string(BP_BINARY) + " --headless --seed 1 --data-dir " +
-                                data.Path() + " --script " + script.string() + " 2>/dev/null";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[4096];
-    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        output.append(buffer, got);
-    const int status = ::pclose(pipe);
+    const Finished run = RunScript(script.string());
     std::filesystem::remove(script);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(run.status, 0);
     int states = 0;
-    std::istringstream lines(output);
+    std::istringstream lines(run.out);
     for (std::string line; std::getline(lines, line);) {
         const json answer = json::parse(line, nullptr, false);
         ASSERT_FALSE(answer.is_discarded()) << line;
         states += answer.contains("scene") ? 1 : 0;
     }
     EXPECT_GE(states, 60);
+}
+
+// A script that cannot be read, whether it does not open or fails on its first read (a folder
+// opens on Linux; the process's own memory file fails at offset 0), runs no game: one line on
+// standard error and exit 2.
+TEST(HostileInput, AScriptThatCannotBeReadExitsTwoWithOneLine) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("bp-script-folder-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    for (const std::string& script :
+         {folder.string(), (folder / "missing.txt").string(), std::string("/proc/self/mem")}) {
+        SCOPED_TRACE(script);
+        const Finished run = RunScript(script);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_NE(run.err.find(script), std::string::npos) << run.err;
+    }
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -175,5 +175,9 @@ int WindowFrontEnd::Run(const AppOptions& options) {
     AddPerfCommand(driver, backend);
     AddViewField(driver);
     driver.Run(script);
+    if (!options.ScriptReadToTheEnd(script, error)) {
+        std::cerr << "blockpuzzle: " << error << "\n";
+        return 2;
+    }
     return 0;
 }
