@@ -30,19 +30,12 @@ std::string Lowered(std::string_view name) {
 
 // A coordinate that is not finite would make every world point derived from the pointer, and
 // so the dragged shape, NaN; one far off the screen would overflow on the way to the world. A
-// coordinate that is not finite keeps the last one; the others are held within one screen
-// beyond each edge, farther than any real pointer goes.
-float Bounded(float value, float last, int screenSize) {
-    if (!std::isfinite(value))
-        return last;
-    const auto size = static_cast<float>(std::max(screenSize, 1));
-    return std::clamp(value, -size, 2 * size);
-}
-
+// coordinate that is not finite keeps the last one; the others are held within reach.
 Vec2 Bounded(Vec2 position) {
     const Vec2 last = State().position;
-    return Vec2{Bounded(position.x, last.x, Screen::Width()),
-                Bounded(position.y, last.y, Screen::Height())};
+    return Vec2{
+        Input::WithinReach(position.x, static_cast<float>(Screen::Width())).value_or(last.x),
+        Input::WithinReach(position.y, static_cast<float>(Screen::Height())).value_or(last.y)};
 }
 } // namespace
 
@@ -91,6 +84,13 @@ std::optional<std::string> Input::KnownKeyName(std::string_view name) {
         if (Lowered(known) == lowered)
             return std::string(known);
     return std::nullopt;
+}
+
+std::optional<float> Input::WithinReach(float coordinate, float size) {
+    if (!std::isfinite(coordinate))
+        return std::nullopt;
+    const float side = std::isfinite(size) ? std::max(size, 1.0f) : 1.0f;
+    return std::clamp(coordinate, -side, 2 * side);
 }
 
 void Input::PressPointer(Vec2 screenPosition) {

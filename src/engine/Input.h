@@ -37,6 +37,10 @@ public:
     static void MovePointer(Vec2 screenPosition);
     static void ReleasePointer(Vec2 screenPosition);
     static void SetTouch(std::optional<int> fingerId);
+    // A pointer coordinate on a side of `size` pixels (at least 1) held within one side beyond
+    // each edge, farther than any real pointer goes; none when it is not finite. Backends that
+    // turn coordinates into integers bound them with it too.
+    static std::optional<float> WithinReach(float coordinate, float size);
     static void PressKey(char key);
     static void PressKey(std::string_view name);
     // A lost focus or a cancelled touch: the held pointer goes up where it is.

@@ -267,6 +267,39 @@ TEST_F(WindowGameTest, ShowsAShapeDraggedWithTheMouseOnItsBoardCellsAndTheNewSco
     EXPECT_GT(changed, 20);
 }
 
+// The window's pointer commands turn world points into whole window pixels: one far off the
+// window stays on its side of the window, one with no window pixel at all is refused, and the
+// shape dragged there comes back to its slot.
+TEST_F(WindowGameTest, APointerFarOffTheWindowStaysOnItsSideAndTheShapeComesBack) {
+    WindowSession game(folder / "data", 11);
+    ASSERT_TRUE(game.Started());
+    Json before = game.StepUntil(
+        [](const Json& s) { return s.value("scene", "") == "Main" && s.value("ready", false); });
+    game.Send("settle");
+    before = game.Ask("state");
+    ASSERT_TRUE(before.value("ready", false)) << before.dump();
+    const Json center = before["tray"][0]["center"];
+    game.Send("press " + center[0].dump() + " " + center[1].dump());
+    const Json lifted = game.StepUntil(
+        [](const Json& s) { return s.value("dragging", false) && !s.value("lifting", true); });
+    ASSERT_TRUE(lifted.value("dragging", false)) << lifted.dump();
+    const float heldX = lifted["tray"][0]["origin"][0], heldY = lifted["tray"][0]["origin"][1];
+
+    game.Send("move 1e30 -1e30");
+    const Json far = game.Ask("state");
+    EXPECT_GT(far["tray"][0]["origin"][0].get<float>(), heldX + 1) << far["tray"].dump();
+    EXPECT_LT(far["tray"][0]["origin"][1].get<float>(), heldY - 1) << far["tray"].dump();
+    // 1e38 world units lie beyond any float once in window pixels.
+    EXPECT_TRUE(game.Ask("move 1e38 1e38").contains("error"));
+
+    game.Send("release 1e30 -1e30");
+    game.Send("settle");
+    const Json after = game.Ask("state");
+    EXPECT_FALSE(after.value("dragging", true)) << after.dump();
+    EXPECT_EQ(after["tray"][0]["center"], center);
+    EXPECT_TRUE(after.value("ready", false)) << after.dump();
+}
+
 } // namespace
 
 #else

@@ -281,9 +281,15 @@ bool WindowBackend::PushPointer(PointerAction action, Vec2 logicalPoint) {
     if (!_window)
         return false;
     const Vec2 at = _view.LogicalToWindow(logicalPoint);
+    // SDL carries whole window pixels: a coordinate far off the window would not round to one,
+    // and one that is not finite names no place at all.
+    const std::optional<float> windowX = Input::WithinReach(at.x, _view.WindowWidth());
+    const std::optional<float> windowY = Input::WithinReach(at.y, _view.WindowHeight());
+    if (!windowX || !windowY)
+        return false;
     SDL_Event event{};
-    const int x = static_cast<int>(std::lround(at.x));
-    const int y = static_cast<int>(std::lround(at.y));
+    const int x = static_cast<int>(std::lround(*windowX));
+    const int y = static_cast<int>(std::lround(*windowY));
     if (action == PointerAction::Move) {
         event.type = SDL_MOUSEMOTION;
         event.motion.windowID = WindowId();

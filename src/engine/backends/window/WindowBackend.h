@@ -61,7 +61,8 @@ public:
     bool KeepRunning() const override { return _keepRunning; }
 
     // Queues a left-button mouse event at a point of the logical screen, exactly as a mouse over
-    // the window would deliver it; the next PollInput reads it.
+    // the window would deliver it; the next PollInput reads it. A point far off the window is
+    // held within one window beyond each edge; false for one that is not finite.
     bool PushPointer(PointerAction action, Vec2 logicalPoint);
     const Letterbox& View() const { return _view; }
     uint32_t WindowId() const;
