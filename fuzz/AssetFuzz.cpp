@@ -1,11 +1,13 @@
 // The data assets: the shape table, the settings and the piece sprites. The first byte picks
 // the asset, the rest is its JSON text. Every failure must be the asset error; what loads
-// must hold up in use (the table draws shapes that fit the board, the pacing draws a count).
+// must hold up in use (the table draws shapes that fit the board and a tray slot, the pacing draws
+// a count).
 #include "engine/Random.h"
 #include "engine/assets/AssetException.h"
 #include "engine/assets/Assets.h"
 #include "game/shapes/Colors.h"
 #include "game/shapes/PieceSprites.h"
+#include "game/shapes/Shape.h"
 #include "game/shapes/ShapeProvider.h"
 #include "game/storage/GameSettings.h"
 
@@ -33,12 +35,26 @@ void Check(bool condition, const char* what) {
     }
 }
 
+// The game's board and tray.
+ShapeTableLimits GameLimits() {
+    ShapeTableLimits limits;
+    limits.boardRows = ROWS;
+    limits.spacing = 0.05f;
+    limits.tileSize = (8.5f - 7 * limits.spacing) / ROWS;
+    limits.shapeScale = 0.5f;
+    limits.slotPitch = 17.0f / 6.0f;
+    return limits;
+}
+
 void UseShapeTable(const nlohmann::json& json) {
     ShapeProvider table = Assets::Read<ShapeProvider>(json, FILE_NAME);
-    table.ValidateForBoard(ROWS, FILE_NAME);
+    const ShapeTableLimits limits = GameLimits();
+    table.Validate(limits, FILE_NAME);
     table.Init();
     for (const auto& entry : table.ShapeAndProbabilities()) {
         Check(!entry.shape.empty(), "an expanded entry has cells");
+        const Vec2 box = Shape::PickUpBoxOf(entry.shape, limits.tileSize, limits.spacing).size;
+        Check(box.x * limits.shapeScale <= limits.slotPitch, "every turn fits a tray slot");
         auto [minX, maxX] = std::minmax_element(entry.shape.begin(), entry.shape.end(),
                                                 [](Coord a, Coord b) { return a.x < b.x; });
         auto [minY, maxY] = std::minmax_element(entry.shape.begin(), entry.shape.end(),

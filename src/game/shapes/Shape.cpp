@@ -24,23 +24,35 @@ void Shape::Init(const InitParams& data) {
         piece->Object().SetLocalScale({_pieceScale, _pieceScale, _pieceScale});
         _pieces.push_back(piece);
     }
-    Vec2 sum{0, 0};
-    for (auto& piece : _pieces)
-        sum += piece->Object().LocalPosition().ToVec2();
-    _localCenterOfGravity = sum / static_cast<float>(_pieces.size());
-    float dx = 0, dy = 0;
-    for (auto& piece : _pieces) {
-        const Vec3 local = piece->Object().LocalPosition();
-        dx = std::max(dx, std::fabs(local.x - _localCenterOfGravity.x));
-        dy = std::max(dy, std::fabs(local.y - _localCenterOfGravity.y));
-    }
+    const PickUpBox box = PickUpBoxOf(data.Coordinates, data.TileSize, data.Spacing);
+    _localCenterOfGravity = box.offset;
     if (auto collider = Collider()) {
-        collider->size = {std::max(2 * (data.TileSize * 0.5f + dx), MIN_COLLIDER_SIZE),
-                          std::max(2 * (data.TileSize * 0.5f + dy), MIN_COLLIDER_SIZE)};
-        collider->offset = _localCenterOfGravity;
+        collider->size = box.size;
+        collider->offset = box.offset;
     }
     ++_layoutVersion;
     _initialized = true;
+}
+
+Shape::PickUpBox Shape::PickUpBoxOf(const std::vector<Coord>& cells, float tileSize,
+                                    float spacing) {
+    if (cells.empty())
+        return {{0, 0}, {MIN_COLLIDER_SIZE, MIN_COLLIDER_SIZE}};
+    // The pieces' local positions, as Init lays them out.
+    const ::BoxGrid grid(tileSize, spacing);
+    Vec2 sum{0, 0};
+    for (Coord c : cells)
+        sum += grid.GetRelativePositionForCoordinate(c);
+    const Vec2 centre = sum / static_cast<float>(cells.size());
+    float dx = 0, dy = 0;
+    for (Coord c : cells) {
+        const Vec2 local = grid.GetRelativePositionForCoordinate(c);
+        dx = std::max(dx, std::fabs(local.x - centre.x));
+        dy = std::max(dy, std::fabs(local.y - centre.y));
+    }
+    return {centre,
+            {std::max(2 * (tileSize * 0.5f + dx), MIN_COLLIDER_SIZE),
+             std::max(2 * (tileSize * 0.5f + dy), MIN_COLLIDER_SIZE)}};
 }
 
 void Shape::RebuildFootprint() const {

@@ -62,6 +62,16 @@ public:
     // The 2D box collider of the shape's object, looked up once.
     Handle<BoxCollider2D> Collider();
 
+    // A pick-up box in the shape's own frame: `offset` its centre, `size` its sides.
+    struct PickUpBox {
+        Vec2 offset;
+        Vec2 size;
+    };
+    // The box a shape of these cells gets for the finger: centred on the pieces' centre of
+    // gravity, covering every piece, never smaller than MIN_COLLIDER_SIZE a side. Init sizes the
+    // collider with it, and the shape table's tray check measures its entries with it.
+    static PickUpBox PickUpBoxOf(const std::vector<Coord>& cells, float tileSize, float spacing);
+
     // A piece not in the list changes nothing.
     void RemovePiece(const Handle<Piece>& piece, bool destroyPiece);
     // Base (the argument, else Coordinate) + each piece's LocalCoordinate, in piece order.

@@ -4,6 +4,8 @@
 #include "engine/World.h"
 #include "game/shapes/Shape.h"
 
+#include <limits>
+
 void ShapePool::Awake() {
     GenerateTileHolders();
 }
@@ -12,8 +14,7 @@ void ShapePool::GenerateTileHolders() {
     const int n = _holderCount;
     if (n < 1)
         return;
-    const float slot =
-        (_width - 2 * _padding - _space * static_cast<float>(n - 1)) / static_cast<float>(n);
+    const float slot = SlotWidth();
     const Vec3 trayPosition = Object().Position();
     for (int i = 0; i < n; ++i) {
         const float offset = _width * 0.5f - _padding - slot * (static_cast<float>(i) + 0.5f) -
@@ -22,6 +23,17 @@ void ShapePool::GenerateTileHolders() {
         holder->Object().SetPosition(trayPosition - Vec3{offset, 0, 0});
         _holders.push_back(holder);
     }
+}
+
+float ShapePool::SlotPitch() const {
+    if (_holderCount < 1)
+        return std::numeric_limits<float>::infinity();
+    return SlotWidth() + _space;
+}
+
+float ShapePool::SlotWidth() const {
+    const int n = _holderCount;
+    return (_width - 2 * _padding - _space * static_cast<float>(n - 1)) / static_cast<float>(n);
 }
 
 std::vector<Handle<Shape>> ShapePool::Shapes() const {

@@ -18,6 +18,9 @@ public:
     std::vector<Handle<Shape>> Shapes() const;
 
     void GenerateTileHolders();
+    // The distance between neighbouring slot centres (for a single slot, its width and one
+    // gap): the widest a shape may show in a slot without reaching over its neighbour's.
+    float SlotPitch() const;
     // Into the first empty slot with the grow-in animation; nothing when every slot is taken.
     void AddShape(const Handle<Shape>& shape);
     // Into slot `slot` (0 = left) when that slot is empty; otherwise nothing happens.
@@ -39,6 +42,8 @@ private:
     friend class ShapeTemplates;
 
     Handle<TileHolder> HolderOf(const Handle<Shape>& shape) const;
+    // The width of one slot between the padding and the gaps; needs at least one slot.
+    float SlotWidth() const;
 
     Template<TileHolder> _tileHolderTemplate;
     float _width = 0;

@@ -5,6 +5,7 @@
 #include "engine/assets/AssetField.h"
 #include "engine/assets/Assets.h"
 #include "game/common/VectorExtensions.h"
+#include "game/shapes/Shape.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,14 +55,15 @@ std::vector<ShapeAndProbability> ReadEntries(const nlohmann::json& list, const c
 
 } // namespace
 
-std::shared_ptr<ShapeProvider> ShapeProvider::Load(const std::string& name, int boardRows) {
+std::shared_ptr<ShapeProvider> ShapeProvider::Load(const std::string& name,
+                                                   const ShapeTableLimits& limits) {
     auto& tables = LoadedTables();
     auto it = tables.find(name);
     if (it == tables.end()) {
         auto authored = Assets::LoadFresh<ShapeProvider>(name);
         it = tables.emplace(name, std::make_shared<ShapeProvider>(*authored)).first;
     }
-    it->second->ValidateForBoard(boardRows, Assets::FilePath(name));
+    it->second->Validate(limits, Assets::FilePath(name));
     return it->second;
 }
 
@@ -89,12 +91,16 @@ ShapeProvider ShapeProvider::FromJson(const nlohmann::json& json, const std::str
     return provider;
 }
 
-void ShapeProvider::ValidateForBoard(int boardRows, const std::string& file) const {
+void ShapeProvider::Validate(const ShapeTableLimits& limits, const std::string& file) const {
     if (_initialShapeAndProbabilities.empty() && _shapeAndProbabilities.empty())
         throw AssetException(file + ": the shape table is empty");
-    auto check = [&](const std::vector<ShapeAndProbability>& entries, const char* field) {
+    const int boardRows = limits.boardRows;
+    auto check = [&](const std::vector<ShapeAndProbability>& entries, const char* field,
+                     Turns turns) {
         for (size_t i = 0; i < entries.size(); ++i) {
             const auto& cells = entries[i].shape;
+            const std::string where =
+                file + ": field '" + field + "' entry " + std::to_string(i) + ": ";
             auto [minX, maxX] = std::minmax_element(cells.begin(), cells.end(),
                                                     [](Coord a, Coord b) { return a.x < b.x; });
             auto [minY, maxY] = std::minmax_element(cells.begin(), cells.end(),
@@ -104,15 +110,25 @@ void ShapeProvider::ValidateForBoard(int boardRows, const std::string& file) con
             const int64_t spanX = int64_t{maxX->x} - minX->x + 1;
             const int64_t spanY = int64_t{maxY->y} - minY->y + 1;
             if (spanX > boardRows || spanY > boardRows)
-                throw AssetException(file + ": field '" + field + "' entry " + std::to_string(i) +
-                                     ": a " + std::to_string(spanX) + " x " +
+                throw AssetException(where + "a " + std::to_string(spanX) + " x " +
                                      std::to_string(spanY) + " shape cannot fit an empty " +
                                      std::to_string(boardRows) + " x " + std::to_string(boardRows) +
                                      " board");
+            // The tray's row runs along x; an authored entry is also drawn turned, with its
+            // height across the row.
+            const Vec2 box =
+                Shape::PickUpBoxOf(cells, limits.tileSize, limits.spacing).size * limits.shapeScale;
+            const float across = turns == Turns::Drawn ? std::max(box.x, box.y) : box.x;
+            if (across > limits.slotPitch)
+                throw AssetException(where + "its pick-up area in the tray is " +
+                                     std::to_string(across) +
+                                     " wide, more than the distance between slot centres (" +
+                                     std::to_string(limits.slotPitch) +
+                                     "): a press on it could pick up its neighbour");
         }
     };
-    check(_initialShapeAndProbabilities, "shapes");
-    check(_shapeAndProbabilities, "shapeAndProbabilities");
+    check(_initialShapeAndProbabilities, "shapes", Turns::Drawn);
+    check(_shapeAndProbabilities, "shapeAndProbabilities", Turns::AsGiven);
 }
 
 void ShapeProvider::Init() {

@@ -3,6 +3,7 @@
 #include "base/Coord.h"
 #include "base/Vec2.h"
 #include "game/shapes/ShapeAndProbability.h"
+#include "game/shapes/ShapeTableLimits.h"
 
 #include <nlohmann/json.hpp>
 
@@ -23,17 +24,19 @@ public:
 
     // The shared table of an asset: loaded once per name and kept (with its expanded table)
     // for later scenes. Throws AssetException when an entry is empty, does not start at the
-    // anchor (0, 0), has a negative weight, or cannot fit an empty boardRows x boardRows board.
-    static std::shared_ptr<ShapeProvider> Load(const std::string& name, int boardRows);
+    // anchor (0, 0), has a negative weight, or does not fit `limits` (see Validate).
+    static std::shared_ptr<ShapeProvider> Load(const std::string& name,
+                                               const ShapeTableLimits& limits);
     // Forgets the tables kept by Load.
     static void ClearLoaded();
 
     // {"shapes": [{"name": "...", "probability": w, "cells": [[x, y], ...]}, ...]}; the first
     // cell of every entry must be [0, 0].
     static ShapeProvider FromJson(const nlohmann::json& json, const std::string& file);
-    // Throws AssetException (naming `file`) for an entry that cannot fit an empty board of
-    // boardRows rows in any of its turns, or an empty table.
-    void ValidateForBoard(int boardRows, const std::string& file) const;
+    // Throws AssetException (naming `file` and the field) for an empty table, or an entry that
+    // in any turn it is drawn in cannot fit the empty board or would show in a tray slot wider
+    // than the distance between slot centres.
+    void Validate(const ShapeTableLimits& limits, const std::string& file) const;
 
     bool Initialized() const { return !_shapeAndProbabilities.empty(); }
     void Init();
@@ -55,6 +58,10 @@ public:
     float TotalProbability() const { return _totalProbability; }
 
 private:
+    // Whether an entry is drawn in its four turns (the authored table) or as it is (a stored
+    // expanded table).
+    enum class Turns { Drawn, AsGiven };
+
     std::vector<ShapeAndProbability> _initialShapeAndProbabilities;
     std::vector<ShapeAndProbability> _shapeAndProbabilities;
     float _totalProbability = 0;

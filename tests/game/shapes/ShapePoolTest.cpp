@@ -3,7 +3,11 @@
 #include "engine/Exceptions.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "engine/assets/AssetException.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/Physics2D.h"
 #include "game/shapes/Shape.h"
+#include "game/shapes/ShapeProvider.h"
 #include "game/shapes/ShapeTemplates.h"
 #include "game/shapes/TileHolder.h"
 
@@ -132,4 +136,59 @@ TEST_F(Tray, RemovingDetachesTheShapeAndClearEmptiesEverySlot) {
     EXPECT_TRUE(pool->Shapes().empty());
     for (auto& holder : pool->Holders())
         EXPECT_FALSE(holder->GetShape());
+}
+
+// The shape table's tray check against real slots: a bar it lets through, in every slot of a
+// tray laid out as the game's, is the shape a press anywhere on one of its pieces picks up; a
+// bar it refuses is one where some press on a piece would pick up the neighbour.
+TEST_F(Tray, TheShapeTableCheckRefusesExactlyTheShapesAPressCouldMistake) {
+    ShapePoolConfig config;
+    config.position = {0, -5.4f, 0};
+    config.width = 8.5f;
+    config.padding = 0.15f;
+    config.space = 0.3f;
+    config.holderCount = 3;
+    Build(config);
+    ShapeTableLimits limits;
+    limits.boardRows = 8;
+    limits.spacing = 0.05f;
+    limits.tileSize = (8.5f - 7 * limits.spacing) / 8;
+    limits.shapeScale = pool->Holders()[0]->ShapeScale();
+    limits.slotPitch = pool->SlotPitch();
+    int accepted = 0;
+    for (int length = 1; length <= limits.boardRows; ++length) {
+        SCOPED_TRACE(length);
+        std::vector<Coord> bar;
+        for (int x = 0; x < length; ++x)
+            bar.push_back({x, 0});
+        bool passes = true;
+        try {
+            ShapeProvider({{bar, 1}}).Validate(limits, "bars.json");
+        } catch (const AssetException&) {
+            passes = false;
+        }
+        accepted += passes ? 1 : 0;
+        pool->Clear();
+        Step();
+        std::vector<Handle<Shape>> shapes;
+        for (size_t slot = 0; slot < pool->Holders().size(); ++slot) {
+            auto shape = ShapeTemplates::ShapeTemplate().Instantiate();
+            shape->Init({bar, 0, limits.tileSize, limits.spacing});
+            pool->AddShape(shape);
+            shapes.push_back(shape);
+        }
+        Step(10);
+        bool mistaken = false;
+        const float edge = 0.49f * limits.tileSize * limits.shapeScale;
+        for (const Handle<Shape>& shape : shapes)
+            for (const auto& piece : *shape)
+                for (float dx : {-edge, 0.0f, edge}) {
+                    const Vec3 at = piece->Object().Position();
+                    Handle<BoxCollider2D> hit = Physics2D::OverlapPoint({at.x + dx, at.y});
+                    mistaken = mistaken || !hit || hit->GetComponent<Shape>() != shape;
+                }
+        EXPECT_EQ(passes, !mistaken);
+    }
+    // The game's own longest bar, five cells, still fits.
+    EXPECT_EQ(accepted, 5);
 }

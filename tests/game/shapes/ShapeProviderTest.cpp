@@ -20,6 +20,18 @@ ShapeProvider Table(std::vector<ShapeAndProbability> entries) {
     return ShapeProvider(std::move(entries));
 }
 
+// A board of `rows` rows beside a tray laid out as the game's, whose slot centres lie 17/6
+// apart: up to a bar of five fits a slot.
+ShapeTableLimits Limits(int rows) {
+    ShapeTableLimits limits;
+    limits.boardRows = rows;
+    limits.tileSize = 1.0f;
+    limits.spacing = 0.05f;
+    limits.shapeScale = 0.5f;
+    limits.slotPitch = 17.0f / 6.0f;
+    return limits;
+}
+
 } // namespace
 
 TEST(ShapeProvider, ExpandsEveryEntryIntoItsFourTurnsInOrder) {
@@ -48,7 +60,7 @@ TEST(ShapeProvider, ExpandsEveryEntryIntoItsFourTurnsInOrder) {
 
 TEST(ShapeProvider, EveryTurnOfTheShippedTableStartsAtTheAnchorAndFitsTheBoard) {
     ShapeProvider::ClearLoaded();
-    auto provider = ShapeProvider::Load(ShapeProvider::DEFAULT_NAME, 8);
+    auto provider = ShapeProvider::Load(ShapeProvider::DEFAULT_NAME, Limits(8));
     provider->Init();
     const auto& authored = provider->InitialShapeAndProbabilities();
     const auto& expanded = provider->ShapeAndProbabilities();
@@ -67,7 +79,7 @@ TEST(ShapeProvider, EveryTurnOfTheShippedTableStartsAtTheAnchorAndFitsTheBoard) 
             EXPECT_EQ(cells[k], turned[i % 4]) << i << " cell " << k;
         }
     }
-    EXPECT_EQ(ShapeProvider::Load(ShapeProvider::DEFAULT_NAME, 8), provider);
+    EXPECT_EQ(ShapeProvider::Load(ShapeProvider::DEFAULT_NAME, Limits(8)), provider);
     float smallest = 1e9f, largest = 0;
     for (const auto& entry : authored) {
         if (entry.shape.size() <= 2)
@@ -174,6 +186,16 @@ TEST_F(ShapeTableAsset, RejectsEntriesTheBoardCouldNotUse) {
          "malformed JSON"},
         {"beyond_float", R"({"shapes": [{"probability": 1e300, "cells": [[0, 0]]}]})", 8,
          "out of range"},
+        {"wider_than_a_slot",
+         R"({"shapes": [{"probability": 1, "cells": [[0, 0], [1, 0], [2, 0], [3, 0], [4, 0], [5, 0]]}]})",
+         8, "field 'shapes' entry 0: its pick-up area in the tray"},
+        {"taller_than_a_slot_is_wide",
+         R"({"shapes": [{"probability": 1, "cells": [[0, 0], [0, 1], [0, 2], [0, 3], [0, -1], [0, -2]]}]})",
+         8, "distance between slot centres"},
+        {"expanded_wider_than_a_slot",
+         R"({"shapes": [{"probability": 1, "cells": [[0, 0]]}], "totalProbability": 1,
+             "shapeAndProbabilities": [{"probability": 1, "cells": [[0, 0], [-1, 0], [1, 0], [2, 0], [3, 0], [-2, 0]]}]})",
+         8, "field 'shapeAndProbabilities' entry 0: its pick-up area"},
         {"weights_overflow",
          R"({"shapes": [{"probability": 3e38, "cells": [[0, 0]]}, {"probability": 3e38, "cells": [[0, 0]]}]})",
          8, "beyond a float"},
@@ -181,7 +203,7 @@ TEST_F(ShapeTableAsset, RejectsEntriesTheBoardCouldNotUse) {
     for (const Case& c : cases) {
         Write(c.name, c.json);
         try {
-            ShapeProvider::Load(c.name, c.rows);
+            ShapeProvider::Load(c.name, Limits(c.rows));
             ADD_FAILURE() << c.name << " was accepted";
         } catch (const AssetException& e) {
             EXPECT_THAT(e.what(), HasSubstr(c.message)) << c.name;
@@ -192,7 +214,7 @@ TEST_F(ShapeTableAsset, RejectsEntriesTheBoardCouldNotUse) {
 
 TEST_F(ShapeTableAsset, AcceptsAShapeAsLongAsTheBoard) {
     Write("fits", R"({"shapes": [{"probability": 1, "cells": [[0, 0], [-1, 0], [1, 0]]}]})");
-    auto provider = ShapeProvider::Load("fits", 3);
+    auto provider = ShapeProvider::Load("fits", Limits(3));
     EXPECT_EQ(provider->InitialShapeAndProbabilities().size(), 1u);
-    EXPECT_THROW(ShapeProvider::Load("fits", 2), AssetException);
+    EXPECT_THROW(ShapeProvider::Load("fits", Limits(2)), AssetException);
 }
