@@ -67,8 +67,11 @@ void Frame() {
 } // namespace
 
 // What the page (and its tests) may ask the game: any driver command line (`state`,
-// `click NAME`, …), answered with what the driver printed.
+// `click NAME`, …), answered with what the driver printed; an error answer while main has not
+// made the game yet.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* bp_command(const char* line) {
+    if (!Game())
+        return R"({"error":"the game is not running yet"})";
     WebGame& game = *Game();
     game.out.str("");
     game.out.clear();

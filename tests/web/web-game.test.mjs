@@ -1,7 +1,8 @@
 // The browser build in Debian's headless Chromium, on a phone-sized touch screen: the game
 // comes up, a finger drags a shape onto the board and the screenshot shows it, the best score
 // and the game in progress survive a reload, the keyboard alone plays with the colour symbols
-// on under a reduced-motion preference, and the board fills the width at full device resolution.
+// on under a reduced-motion preference, the board fills the width at full device resolution, and
+// the page's handle answers an error, not a fault, before the game runs.
 // BP_WEB_URL names the served web/ folder (scripts/test-web.sh serves it); BP_WEB_SHOTS, when
 // set, a folder for screenshots of the keyboard play.
 import { chromium } from "playwright-core";
@@ -394,6 +395,42 @@ try {
     assert.equal(page.status, 200);
     assert.match(page.text, /privacy/i);
     await quiet.close();
+  });
+
+  await test("before the game runs, bpState and bpCommand answer a not-ready error instead of failing", async () => {
+    // The page's start is held twice: the game's wasm is held until the first questions are
+    // asked, then the font (a run dependency of the start) until the compiled game is asked.
+    const early = await browser.newContext(PHONE);
+    const tab = await early.newPage();
+    tab.setDefaultTimeout(GAME_TIMEOUT_MS);
+    const gate = async (pattern) => {
+      let open;
+      const opened = new Promise((resolve) => { open = resolve; });
+      await tab.route(pattern, async (route) => { await opened; await route.continue(); });
+      return open;
+    };
+    const releaseWasm = await gate("**/*.wasm");
+    const releaseFonts = await gate("**/assets/fonts/**");
+    const ask = () => tab.evaluate(() => ({
+      calledRun: Boolean(Module.calledRun),
+      command: JSON.parse(Module.bpCommand("state")),
+      state: Module.bpState(),
+    }));
+    const notReady = (answer, when) => {
+      assert.equal(answer.calledRun, false, `${when}: the runtime has not started`);
+      for (const reply of [answer.command, answer.state])
+        assert.match(String(reply.error), /not running yet/, `${when}: ${JSON.stringify(reply)}`);
+    };
+    await tab.goto(URL, { waitUntil: "commit" });
+    await tab.waitForFunction(() => window.Module && Module.bpCommand && Module.bpState);
+    notReady(await ask(), "before the wasm arrived");
+    releaseWasm();
+    await tab.waitForFunction(() => Module.asm);
+    notReady(await ask(), "with the wasm compiled and the start waiting on the font");
+    releaseFonts();
+    await tab.waitForFunction(() => Module.calledRun);
+    await until(tab, () => typeof Module.bpState().scene === "string", "the game to answer");
+    await early.close();
   });
 } finally {
   await browser.close();
