@@ -15,9 +15,7 @@
 #include "game/layout/SnapToNearestGrid.h"
 #include "game/layout/SpriteRenderReSizer.h"
 #include "game/layout/WorldWidthImage.h"
-#include "game/storage/DisplaySettings.h"
-#include "game/storage/HapticsButton.h"
-#include "game/storage/SoundButton.h"
+#include "game/storage/StoredSwitch.h"
 #include "game/ui/GameOverPanel.h"
 #include "game/ui/GamePlayPanel.h"
 #include "game/ui/LevelCompletePanel.h"
@@ -67,8 +65,8 @@ Handle<GamePlayPanel> BuildGamePlayPanel(GameObject& canvas) {
     auto soundImage = sound->TargetImage();
     soundImage->sprite = UISprites::SoundOn();
     soundImage->type = Image::Type::Simple;
-    sound->Object().AddComponent<SoundButton>(
-        std::array{UISprites::SoundOn(), UISprites::SoundOff()});
+    sound->Object().AddComponent<SettingSwitch>(
+        StoredSwitch::Sound(), std::array{UISprites::SoundOn(), UISprites::SoundOff()});
 
     // Up from the first frame whether or not UIManager sees GameStarted, and reported as shown.
     object.SetActive(false);
@@ -80,9 +78,9 @@ Handle<GamePlayPanel> BuildGamePlayPanel(GameObject& canvas) {
     return panel;
 }
 
-// One row of the settings: a label on the left, a switch button on the right.
-Handle<Button> BuildSwitchRow(GameObject& card, const std::string& name, const std::string& label,
-                              float y) {
+// One row of the settings: a label on the left, the setting's switch on the right.
+void BuildSwitchRow(GameObject& card, const std::string& name, const std::string& label, float y,
+                    StoredSwitch setting) {
     auto text = UIFactory::MakeText(card, name + "Text", label, 30, {-70, y}, {220, 50});
     text->alignment = TextAnchor::MiddleLeft;
     auto button = UIFactory::MakeButton(card, name, "", {110, y},
@@ -91,7 +89,8 @@ Handle<Button> BuildSwitchRow(GameObject& card, const std::string& name, const s
     auto image = button->TargetImage();
     image->sprite = UISprites::SwitchOn();
     image->type = Image::Type::Simple;
-    return button;
+    button->Object().AddComponent<SettingSwitch>(
+        setting, std::array{UISprites::SwitchOn(), UISprites::SwitchOff()});
 }
 
 Handle<MorePanel> BuildMorePanel(GameObject& canvas) {
@@ -100,22 +99,10 @@ Handle<MorePanel> BuildMorePanel(GameObject& canvas) {
     UIFactory::MakeText(card, "MoreTitleText", "Paused", 44, {0, 280}, {400, 70})->bold = true;
     auto panel = object.AddComponent<MorePanel>();
     panel->anim = UIFactory::PanelAnimator(panel->Object());
-    BuildSwitchRow(card, "MoreSoundSwitch", "Sound", 200)
-        ->Object()
-        .AddComponent<SoundButton>(std::array{UISprites::SwitchOn(), UISprites::SwitchOff()});
-    BuildSwitchRow(card, "MoreHapticsSwitch", "Vibration", 135)
-        ->Object()
-        .AddComponent<HapticsButton>(std::array{UISprites::SwitchOn(), UISprites::SwitchOff()});
-    auto symbols = UIFactory::MakeButton(card, "SymbolsButton", "", {0, 55}, {340, 72}, {},
-                                         UIFactory::QUIET_BUTTON_COLOR);
-    symbols->Object().AddComponent<SettingSwitch>(SettingSwitch::Setting{
-        "Symbols", &DisplaySettings::ColorSymbols, &DisplaySettings::SetColorSymbols,
-        &DisplaySettings::ColorSymbolsChanged});
-    auto motion = UIFactory::MakeButton(card, "MotionButton", "", {0, -25}, {340, 72}, {},
-                                        UIFactory::QUIET_BUTTON_COLOR);
-    motion->Object().AddComponent<SettingSwitch>(SettingSwitch::Setting{
-        "Less motion", &DisplaySettings::ReduceMotion, &DisplaySettings::SetReduceMotion,
-        &DisplaySettings::ReduceMotionChanged});
+    BuildSwitchRow(card, "MoreSoundSwitch", "Sound", 200, StoredSwitch::Sound());
+    BuildSwitchRow(card, "MoreHapticsSwitch", "Vibration", 135, StoredSwitch::Haptics());
+    BuildSwitchRow(card, "MoreSymbolsSwitch", "Symbols", 70, StoredSwitch::ColorSymbols());
+    BuildSwitchRow(card, "MoreMotionSwitch", "Less motion", 5, StoredSwitch::ReduceMotion());
     UIFactory::MakeButton(card, "MoreRestartButton", "Restart", {0, -135}, {280, 80},
                           [panel] { panel->OnClickRestart(); });
     UIFactory::MakeButton(

@@ -117,14 +117,12 @@ TEST(KeyboardGame, EscapeOpensThePausePanelWhoseSettingsTheKeysSwitchAndEscapeCl
     EXPECT_NE(state["panels"]["MorePanel"], "Hide");
     state = Reach(app, [](const json& s) { return s["panels"]["MorePanel"] == "Show"; });
     EXPECT_TRUE(state["focus"].is_null());
-    state = PressWithKeys(app, "SymbolsButton");
+    state = PressWithKeys(app, "MoreSymbolsSwitch");
     EXPECT_EQ(state["store"]["COLOR_SYMBOLS"], 1);
-    EXPECT_EQ(state["texts"]["SymbolsButtonLabel"], "Symbols: On");
     EXPECT_EQ(state["motion"], 1);
-    state = PressWithKeys(app, "MotionButton");
+    state = PressWithKeys(app, "MoreMotionSwitch");
     EXPECT_EQ(state["store"]["REDUCE_MOTION"], 1);
     EXPECT_LT(state["motion"].get<double>(), 1);
-    EXPECT_EQ(state["texts"]["MotionButtonLabel"], "Less motion: On");
     state = app.Send("key Escape").state;
     state = Reach(app, [](const json& s) { return s["ready"] == true; });
     EXPECT_EQ(state["panels"]["MorePanel"], "Hide");

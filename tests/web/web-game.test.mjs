@@ -297,7 +297,7 @@ try {
     assert.equal(game.store.REDUCE_MOTION, undefined, "the preference is the page's, not a stored setting");
 
     await key(tab, "Escape", () => Module.bpState().panels.MorePanel === "Show", "the pause panel");
-    game = await pressWithKeys(tab, "SymbolsButton", () => Module.bpState().store.COLOR_SYMBOLS === 1,
+    game = await pressWithKeys(tab, "MoreSymbolsSwitch", () => Module.bpState().store.COLOR_SYMBOLS === 1,
                                "the symbols to be switched on");
     assert.equal(game.store.COLOR_SYMBOLS, 1);
     await key(tab, "Escape", () => Module.bpState().ready, "the pause panel to close");

@@ -3,14 +3,12 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/widgets/Button.h"
-#include "engine/widgets/Text.h"
+#include "engine/widgets/Image.h"
 
 void SettingSwitch::Awake() {
     _button = GetComponent<Button>();
-    _label = GetComponentInChildren<Text>();
-    if (!_button || !_setting.read || !_setting.write) {
-        Log::Error("[ui] SettingSwitch on " + Object().Name() +
-                   " needs a button and a setting to read and write");
+    if (!_button) {
+        Log::Error("[ui] the switch on " + Object().Name() + " has no button");
         return;
     }
     Handle<SettingSwitch> self(this);
@@ -18,18 +16,16 @@ void SettingSwitch::Awake() {
         if (self)
             self->OnClick();
     });
+    ShowState(_setting.read());
 }
 
 void SettingSwitch::OnEnable() {
-    if (_setting.changed)
-        _changedListener = _setting.changed->Subscribe(*this, [this](bool on) { Show(on); });
-    if (_setting.read)
-        Show(_setting.read());
+    _stateListener = _setting.changed->Subscribe(*this, [this](bool on) { ShowState(on); });
+    ShowState(_setting.read());
 }
 
 void SettingSwitch::OnDisable() {
-    if (_setting.changed)
-        _setting.changed->Unsubscribe(_changedListener);
+    _setting.changed->Unsubscribe(_stateListener);
 }
 
 void SettingSwitch::OnDestroy() {
@@ -38,19 +34,18 @@ void SettingSwitch::OnDestroy() {
 }
 
 void SettingSwitch::OnClick() {
-    if (!_setting.read || !_setting.write)
-        return;
     _setting.write(!_setting.read());
-    // A setting without a change event is shown anew here.
-    if (!_setting.changed)
-        Show(_setting.read());
 }
 
-std::string SettingSwitch::Caption(bool on) const {
-    return _setting.title + (on ? ": On" : ": Off");
-}
-
-void SettingSwitch::Show(bool on) {
-    if (_label)
-        _label->SetText(Caption(on));
+void SettingSwitch::ShowState(bool on) {
+    if (!_button)
+        return;
+    const auto& sprite = _onAndOffSprites[on ? 0 : 1];
+    if (!sprite) {
+        Log::Error("[ui] the switch on " + Object().Name() + " lacks the sprite for " +
+                   (on ? "on" : "off"));
+        return;
+    }
+    if (auto image = _button->TargetImage())
+        image->sprite = sprite;
 }

@@ -3,48 +3,40 @@
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Handle.h"
+#include "game/storage/StoredSwitch.h"
 
-#include <functional>
-#include <string>
+#include <array>
+#include <memory>
 
 class Button;
-class Text;
+class Sprite;
 
-// A two-state setting on a UI button: a click flips it, and the button's label (the first
-// text below the button) reads "TITLE: On" or "TITLE: Off", following the setting however it
-// changes.
+// A stored setting's switch on a UI button (sound, vibration, colour symbols, less motion): a
+// click flips the setting, and the button's image shows sprite [0] while it is on, [1] while it
+// is off, following every change of the setting while the button is enabled, whoever made it.
 class SettingSwitch : public Component {
 public:
-    struct Setting {
-        std::string title;
-        std::function<bool()> read;
-        std::function<void(bool)> write;
-        // Raised by the setting whenever it changes.
-        Event<bool>* changed = nullptr;
-    };
-
-    explicit SettingSwitch(Setting setting) : _setting(std::move(setting)) {}
+    SettingSwitch(StoredSwitch setting, std::array<std::shared_ptr<Sprite>, 2> onAndOffSprites)
+        : _setting(setting), _onAndOffSprites(std::move(onAndOffSprites)) {}
 
     void OnClick();
-    // The label's words for a state.
-    std::string Caption(bool on) const;
 
 protected:
-    // When created: finds the button and its label and listens to the button's clicks.
+    // When created: finds the button, listens to its clicks and shows the current state.
     void Awake() override;
-    // Each time enabled: follows the setting and shows its current state.
+    // Each time enabled: listens to the setting and shows its current state.
     void OnEnable() override;
-    // Each time disabled: stops following the setting.
+    // Each time disabled: stops listening to the setting.
     void OnDisable() override;
     // When destroyed: stops listening to the button.
     void OnDestroy() override;
 
 private:
-    void Show(bool on);
+    void ShowState(bool on);
 
-    Setting _setting;
+    StoredSwitch _setting;
+    std::array<std::shared_ptr<Sprite>, 2> _onAndOffSprites;
     Handle<Button> _button;
-    Handle<Text> _label;
     int _clickListener = 0;
-    Event<bool>::SubscriptionId _changedListener = 0;
+    Event<bool>::SubscriptionId _stateListener = 0;
 };
