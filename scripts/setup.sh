@@ -5,10 +5,11 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config clang-format
   clang libclang-rt-14-dev
-  libsqlite3-dev nlohmann-json3-dev
+  libsqlite3-dev nlohmann-json3-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
   xvfb xauth xdotool
+  dpkg-dev lintian appstream desktop-file-utils
 )
 
 missing=()

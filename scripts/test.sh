@@ -28,6 +28,8 @@ if [ -f "$root/tests/e2e/xdotool_keys_test.sh" ]; then
   echo "== a whole game on the real keyboard under Xvfb"
   xvfb-run -a -s "-screen 0 800x1000x24" bash "$root/tests/e2e/xdotool_keys_test.sh" "$root/build/strict/blockpuzzle"
 fi
+echo "== Debian package: lintian, AppStream, desktop entry, the installed game"
+bash "$root/scripts/check-package.sh" "$root/build/strict"
 echo "== browser build in headless Chromium"
 bash "$root/scripts/test-web.sh"
 

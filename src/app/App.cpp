@@ -8,6 +8,8 @@
 #include "app/UIDriver.h"
 #include "engine/Input.h"
 #include "engine/World.h"
+#include "engine/assets/Assets.h"
+#include "engine/platform/Application.h"
 #include "engine/widgets/EventSystem.h"
 #include "game/board/Board.h"
 #include "game/common/UIFactory.h"
@@ -23,6 +25,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -246,6 +250,19 @@ Runtime::Options App::RuntimeOptions() {
     // The best score never goes down, also when a second instance writes the same file.
     options.keysKeptHighest = {MyGame::GameManager::BEST_SCORE_KEY};
     return options;
+}
+
+std::string App::FindAssets() {
+    const std::string program = Application::ExecutableFolder();
+    if (program.empty())
+        return {};
+    for (const std::string& folder :
+         {program + "/" + Assets::FOLDER, program + "/" + INSTALLED_ASSETS}) {
+        std::error_code error;
+        if (std::filesystem::is_directory(folder, error))
+            return std::filesystem::weakly_canonical(folder, error).string();
+    }
+    return {};
 }
 
 // The first scene makes the components that live for the whole run.

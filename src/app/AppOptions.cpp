@@ -3,26 +3,48 @@
 #include "app/App.h"
 #include "app/NumberText.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 namespace {
-// One option of the command line. `value` names its argument (none for a flag); `read` stores
-// it, or fills `error` and returns false.
+// One option of the command line. `value` names its argument (none for a flag), `help` says
+// what it does; `read` stores it, or fills `error` and returns false.
 struct Option {
     const char* name;
     const char* alias;
     const char* value;
+    const char* help;
     bool (*read)(AppOptions& options, const std::string& value, std::string& error);
 };
 
+bool ReadWindowSize(AppOptions& options, const std::string& value, std::string& error) {
+    const size_t cross = value.find('x');
+    int width = 0, height = 0;
+    const bool parsed = cross != std::string::npos &&
+                        NumberText::ParseWhole(value.substr(0, cross), width) &&
+                        NumberText::ParseWhole(value.substr(cross + 1), height);
+    auto inRange = [](int side) {
+        return side >= AppOptions::MIN_WINDOW_SIDE && side <= AppOptions::MAX_WINDOW_SIDE;
+    };
+    if (!parsed || !inRange(width) || !inRange(height)) {
+        error = "--window takes WIDTHxHEIGHT, each from " +
+                std::to_string(AppOptions::MIN_WINDOW_SIDE) + " to " +
+                std::to_string(AppOptions::MAX_WINDOW_SIDE) + ", not '" + value + "'";
+        return false;
+    }
+    options.windowWidth = width;
+    options.windowHeight = height;
+    return true;
+}
+
 const Option OPTIONS[] = {
-    {"--headless", nullptr, nullptr,
+    {"--headless", nullptr, nullptr, "play without a window: driver commands on standard input",
      [](AppOptions& options, const std::string&, std::string&) {
          options.headless = true;
          return true;
      }},
-    {"--seed", nullptr, "N",
+    {"--seed", nullptr, "N", "seed the shared random generator (default: from entropy)",
      [](AppOptions& options, const std::string& value, std::string& error) {
          uint64_t seed = 0;
          if (!NumberText::ParseWhole(value, seed)) {
@@ -33,6 +55,7 @@ const Option OPTIONS[] = {
          return true;
      }},
     {"--data-dir", nullptr, "DIR",
+     "keep the saved game and settings in DIR (default: $XDG_DATA_HOME/blockpuzzle)",
      [](AppOptions& options, const std::string& value, std::string& error) {
          if (value.empty()) {
              error = "--data-dir needs a folder";
@@ -41,7 +64,7 @@ const Option OPTIONS[] = {
          options.dataDir = value;
          return true;
      }},
-    {"--fps", nullptr, "N",
+    {"--fps", nullptr, "N", "frames of game time a second with --script or --headless (60)",
      [](AppOptions& options, const std::string& value, std::string& error) {
          int fps = 0;
          if (!NumberText::ParseWhole(value, fps) || fps < 1 || fps > 1000) {
@@ -51,14 +74,26 @@ const Option OPTIONS[] = {
          options.fps = fps;
          return true;
      }},
-    {"--script", nullptr, "FILE",
+    {"--script", nullptr, "FILE", "read driver commands from FILE instead of standard input",
      [](AppOptions& options, const std::string& value, std::string&) {
          options.scriptPath = value;
          return true;
      }},
-    {"--help", "-h", nullptr,
+    {"--window", nullptr, "WxH", "open the window W by H points large (default 540x960)",
+     ReadWindowSize},
+    {"--fullscreen", nullptr, nullptr, "start full screen; F11 switches between the two",
      [](AppOptions& options, const std::string&, std::string&) {
-         options.help = true;
+         options.display = AppOptions::Display::Fullscreen;
+         return true;
+     }},
+    {"--version", nullptr, nullptr, "print the version and end",
+     [](AppOptions& options, const std::string&, std::string&) {
+         options.request = AppOptions::Request::Version;
+         return true;
+     }},
+    {"--help", "-h", nullptr, "print this help and end",
+     [](AppOptions& options, const std::string&, std::string&) {
+         options.request = AppOptions::Request::Help;
          return true;
      }},
 };
@@ -69,19 +104,43 @@ const Option* Find(const std::string& word) {
             return &option;
     return nullptr;
 }
+
+std::string Synopsis(const Option& option) {
+    std::string text = option.alias ? std::string(option.alias) + ", " : std::string();
+    text += option.name;
+    if (option.value)
+        text += std::string(" ") + option.value;
+    return text;
+}
 } // namespace
 
 std::string AppOptions::Usage() {
     std::string usage = "usage: blockpuzzle";
     for (const Option& option : OPTIONS) {
-        if (std::string(option.name) == "--help")
-            continue;
         usage += std::string(" [") + option.name;
         if (option.value)
             usage += std::string(" ") + option.value;
         usage += "]";
     }
     return usage;
+}
+
+std::string AppOptions::Help() {
+    size_t width = 0;
+    for (const Option& option : OPTIONS)
+        width = std::max(width, Synopsis(option).size());
+    std::string help = Usage() + "\n\nBlock Puzzle: drop the tray's shapes onto the board and "
+                                 "clear full rows and columns.\n\n";
+    for (const Option& option : OPTIONS) {
+        const std::string synopsis = Synopsis(option);
+        help +=
+            "  " + synopsis + std::string(width - synopsis.size() + 2, ' ') + option.help + "\n";
+    }
+    return help;
+}
+
+std::string AppOptions::VersionText() {
+    return std::string(App::NAME) + " " + App::VERSION;
 }
 
 std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args,
@@ -112,6 +171,7 @@ Runtime::Options AppOptions::ToRuntimeOptions() const {
     options.seed = seed;
     options.dataDir = dataDir;
     options.fps = fps;
+    options.assetDir = App::FindAssets();
     return options;
 }
 

@@ -1,3 +1,4 @@
+#include "app/App.h"
 #include "app/AppOptions.h"
 #include "app/GameSession.h"
 #include "engine/backends/headless/HeadlessBackend.h"
@@ -32,12 +33,21 @@ int main(int argc, char** argv) {
     std::string error;
     auto options = AppOptions::Parse(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!options) {
-        std::cerr << "blockpuzzle: " << error << "\n" << AppOptions::Usage() << "\n";
+        std::cerr << "blockpuzzle: " << error << " (blockpuzzle --help lists the options)\n";
         return 2;
     }
-    if (options->help) {
-        std::cout << AppOptions::Usage() << "\n";
+    if (options->request == AppOptions::Request::Help) {
+        std::cout << AppOptions::Help();
         return 0;
+    }
+    if (options->request == AppOptions::Request::Version) {
+        std::cout << AppOptions::VersionText() << "\n";
+        return 0;
+    }
+    if (App::FindAssets().empty()) {
+        std::cerr << "blockpuzzle: the game's assets are neither beside the program nor in "
+                  << App::INSTALLED_ASSETS << " from it\n";
+        return 1;
     }
 #ifdef BP_HAVE_WINDOW
     if (!options->headless)

@@ -85,6 +85,8 @@ int main() {
     Runtime::Options options = App::RuntimeOptions();
     // The store's name in the browser: its values live in localStorage under "blockpuzzle:".
     options.dataDir = "/data";
+    // The page's package holds the data assets here.
+    options.assetDir = "/assets";
     Game() = std::make_unique<WebGame>(options);
     ExtendDriverForThePage(*Game());
     emscripten_set_main_loop(Frame, 0, EM_TRUE);

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -30,7 +33,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"NegativeSeed", {"--seed", "-1"}, "--seed takes a whole number, not '-1'"},
         BadLine{
             "FpsOutOfRange", {"--fps", "0"}, "--fps takes a frame rate from 1 to 1000, not '0'"},
-        BadLine{"EmptyDataDir", {"--data-dir", ""}, "--data-dir needs a folder"}),
+        BadLine{"EmptyDataDir", {"--data-dir", ""}, "--data-dir needs a folder"},
+        BadLine{"WindowWithoutHeight",
+                {"--window", "600"},
+                "--window takes WIDTHxHEIGHT, each from 100 to 16384, not '600'"},
+        BadLine{"WindowTooSmall",
+                {"--window", "99x800"},
+                "--window takes WIDTHxHEIGHT, each from 100 to 16384, not '99x800'"},
+        BadLine{"WindowNotNumbers",
+                {"--window", "wide"},
+                "--window takes WIDTHxHEIGHT, each from 100 to 16384, not 'wide'"},
+        BadLine{"WindowMissing", {"--window"}, "--window needs a value"}),
     [](const ::testing::TestParamInfo<BadLine>& testInfo) {
         return std::string(testInfo.param.name);
     });
@@ -52,9 +65,48 @@ TEST(AppOptions, ReadsEveryOptionIntoTheRuntimeOptions) {
     EXPECT_EQ(runtime.storeFileName, "blockpuzzle.db");
 }
 
-TEST(AppOptions, UsageNamesEveryOption) {
-    EXPECT_EQ(AppOptions::Usage(), "usage: blockpuzzle [--headless] [--seed N] [--data-dir DIR] "
-                                   "[--fps N] [--script FILE]");
+TEST(AppOptions, ReadsTheWindowSizeAndFullScreen) {
+    std::string error;
+    const auto options = AppOptions::Parse({"--window", "720x1280", "--fullscreen"}, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->windowWidth, 720);
+    EXPECT_EQ(options->windowHeight, 1280);
+    EXPECT_EQ(options->display, AppOptions::Display::Fullscreen);
+    EXPECT_EQ(options->request, AppOptions::Request::Play);
+    const auto plain = AppOptions::Parse({}, error);
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(plain->windowWidth);
+    EXPECT_EQ(plain->display, AppOptions::Display::Windowed);
+}
+
+TEST(AppOptions, HelpAndVersionAreRequestsThatEndTheRun) {
+    std::string error;
+    EXPECT_EQ(AppOptions::Parse({"--version"}, error)->request, AppOptions::Request::Version);
+    EXPECT_EQ(AppOptions::Parse({"-h"}, error)->request, AppOptions::Request::Help);
+    EXPECT_EQ(AppOptions::VersionText(), std::string("blockpuzzle ") + BP_VERSION);
+}
+
+// The help has a line for every option the parser takes, with what it does.
+TEST(AppOptions, HelpListsEveryOption) {
+    const std::string help = AppOptions::Help();
+    const std::pair<const char*, std::vector<std::string>> options[] = {
+        {"--headless", {"--headless"}},
+        {"--seed N", {"--seed", "7"}},
+        {"--data-dir DIR", {"--data-dir", "/tmp"}},
+        {"--fps N", {"--fps", "30"}},
+        {"--script FILE", {"--script", "moves.txt"}},
+        {"--window WxH", {"--window", "540x960"}},
+        {"--fullscreen", {"--fullscreen"}},
+        {"--version", {"--version"}},
+        {"-h, --help", {"--help"}},
+    };
+    for (const auto& [synopsis, args] : options) {
+        EXPECT_NE(help.find(std::string("\n  ") + synopsis + "  "), std::string::npos) << synopsis;
+        std::string error;
+        EXPECT_TRUE(AppOptions::Parse(args, error)) << synopsis << ": " << error;
+    }
+    EXPECT_EQ(static_cast<size_t>(std::count(help.begin(), help.end(), '\n')),
+              4 + std::size(options));
 }
 
 } // namespace

@@ -149,7 +149,16 @@ int WindowFrontEnd::Run(const AppOptions& options) {
     WindowBackend::Options windowOptions;
     // A script steps as fast as it can with a fixed frame time, in a window of the default size.
     windowOptions.vsync = !scripted;
-    windowOptions.fitToDisplay = !scripted;
+    // A size asked for is kept; the default one shrinks to fit a small display.
+    windowOptions.fitToDisplay = !scripted && !options.windowWidth;
+    windowOptions.width = options.windowWidth.value_or(windowOptions.width);
+    windowOptions.height = options.windowHeight.value_or(windowOptions.height);
+    windowOptions.display = options.display == AppOptions::Display::Fullscreen
+                                ? WindowBackend::Display::Fullscreen
+                                : WindowBackend::Display::Windowed;
+    const Runtime::Options runtimeOptions = options.ToRuntimeOptions();
+    // The window opens its fonts before the runtime points the assets at their folder.
+    windowOptions.fontFolder = runtimeOptions.assetDir + "/fonts";
     WindowBackend backend(windowOptions);
     if (!backend.Open(error)) {
         std::cerr << "blockpuzzle: " << error << " (--headless runs without a window)\n";
@@ -165,7 +174,7 @@ int WindowFrontEnd::Run(const AppOptions& options) {
                      "or with --headless)\n";
         return 1;
     }
-    GameSession session(options.ToRuntimeOptions(), backend, std::cout);
+    GameSession session(runtimeOptions, backend, std::cout);
     if (!scripted) {
         RunRealTime(session.GetWorld(), backend);
         return 0;

@@ -1,6 +1,7 @@
 #include "engine/assets/Assets.h"
 
 #include "engine/Exceptions.h"
+#include "engine/platform/Application.h"
 
 #include <cerrno>
 #include <cstring>
@@ -8,7 +9,11 @@
 
 namespace {
 std::string& RootFolder() {
-    static std::string root = BP_ASSET_DIR;
+    // A built program keeps its assets beside it (the build links them in); an installed one is
+    // told where they are by the app.
+    static std::string root = Application::ExecutableFolder().empty()
+                                  ? std::string(Assets::FOLDER)
+                                  : Application::ExecutableFolder() + "/" + Assets::FOLDER;
     return root;
 }
 

@@ -15,7 +15,8 @@
 // underscores only, so no name can reach outside the root.
 class Assets {
 public:
-    // Changing the root empties the cache.
+    // Changing the root empties the cache. By default the root is the folder FOLDER beside the
+    // running program.
     static void SetRoot(std::string folder);
     static const std::string& Root();
 
@@ -58,6 +59,8 @@ public:
     }
 
     static void ClearCache();
+
+    static constexpr const char* FOLDER = "assets";
 
 private:
     using Key = std::pair<std::type_index, std::string>;

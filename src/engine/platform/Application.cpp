@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 std::string& IdentifierStore() {
@@ -118,7 +120,7 @@ void Application::Vibrate(int milliseconds) {
 }
 
 std::string Application::DefaultDataPath() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/')
         return std::string(xdg) + "/" + Name();
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::string(home) + "/.local/share/" + Name();
@@ -133,6 +135,13 @@ const std::string& Application::PersistentDataPath() {
 
 void Application::SetPersistentDataPath(std::string path) {
     DataPathStore() = std::move(path);
+}
+
+std::string Application::ExecutableFolder() {
+    std::error_code error;
+    // Linux names the program's file here; elsewhere there is no such link and none is known.
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : program.parent_path().string();
 }
 
 void Application::Quit() {

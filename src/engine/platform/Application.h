@@ -26,7 +26,8 @@ public:
     static bool IsStoreDetailsUrl(const std::string& url);
 
     static constexpr const char* STORE_DETAILS_SCHEME = "market://details?id=";
-    // The folder that keeps the app's stored data: $XDG_DATA_HOME/NAME, else
+    // The folder that keeps the app's stored data: $XDG_DATA_HOME/NAME when that is an
+    // absolute path (a relative one is ignored, as the XDG rules say), else
     // ~/.local/share/NAME; the runtime may set another (--data-dir).
     static const std::string& PersistentDataPath();
     static void SetPersistentDataPath(std::string path);
@@ -34,6 +35,9 @@ public:
     // Buzzes the device for the given time where the platform can (a phone's browser); a
     // no-op elsewhere.
     static void Vibrate(int milliseconds);
+    // The folder the running program's file is in, so an installed or a built copy finds the
+    // files that go with it; empty where the platform does not tell.
+    static std::string ExecutableFolder();
     // Asks the frame loop to end after this frame.
     static void Quit();
     static bool QuitRequested();

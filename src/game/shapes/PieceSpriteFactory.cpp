@@ -200,3 +200,40 @@ std::shared_ptr<Texture> PieceSpriteFactory::CreateParticleTexture(Rgba color, i
     texture->Apply();
     return texture;
 }
+
+std::shared_ptr<Texture> PieceSpriteFactory::CreateAppIcon(const std::vector<Rgba>& colors,
+                                                           int pixels) {
+    auto icon = CreateEmptyCellSprite(pixels)->texture;
+    if (colors.empty())
+        return icon;
+    // Two by two pieces with a margin around them and a gap between them, as on the board.
+    const float size = static_cast<float>(pixels);
+    const float margin = size * 0.12f;
+    const float gap = size * 0.04f;
+    const int piece = std::max(1, static_cast<int>(std::lround((size - 2 * margin - gap) / 2)));
+    const int picks[4] = {0, 1, 3, 5};
+    for (int cell = 0; cell < 4; ++cell) {
+        const Rgba color = colors[static_cast<size_t>(picks[cell]) % colors.size()];
+        const auto block = CreatePieceSprite(color, piece)->texture;
+        const int left = static_cast<int>(std::lround(margin + (cell % 2) * (piece + gap)));
+        const int bottom = static_cast<int>(std::lround(margin + (cell / 2) * (piece + gap)));
+        for (int y = 0; y < piece; ++y) {
+            for (int x = 0; x < piece; ++x) {
+                const Rgba over = block->GetPixel(x, y);
+                const Rgba under = icon->GetPixel(left + x, bottom + y);
+                // "Over" compositing of straight alpha.
+                const float alpha = over.a + under.a * (1 - over.a);
+                if (alpha <= 0)
+                    continue;
+                auto mix = [&](float a, float b) {
+                    return (a * over.a + b * under.a * (1 - over.a)) / alpha;
+                };
+                icon->SetPixel(
+                    left + x, bottom + y,
+                    {mix(over.r, under.r), mix(over.g, under.g), mix(over.b, under.b), alpha});
+            }
+        }
+    }
+    icon->Apply();
+    return icon;
+}

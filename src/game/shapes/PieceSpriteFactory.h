@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 // The procedural pictures of the board: every sprite is one world unit wide, so a tile's
 // scale alone sets its drawn size.
@@ -24,6 +25,9 @@ public:
     static std::shared_ptr<Sprite> CreateHighlightSprite(int pixels = PIXELS);
     // A small rounded shard in the colour, for break bursts.
     static std::shared_ptr<Texture> CreateParticleTexture(Rgba color, int pixels = 16);
+    // The app's icon: four pieces in the first, second, fourth and sixth colours of `colors`
+    // (fewer colours repeat) on an empty board cell, a square of `pixels`.
+    static std::shared_ptr<Texture> CreateAppIcon(const std::vector<Rgba>& colors, int pixels);
 
     static constexpr int PIXELS = 64;
     static constexpr int SYMBOL_COUNT = 8;

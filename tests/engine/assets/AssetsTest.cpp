@@ -56,8 +56,12 @@ protected:
     AssetFolder _folder{"bp-assets"};
 };
 
-TEST(Assets, DefaultsToTheShippedAssetFolder) {
-    EXPECT_EQ(Assets::Root(), BP_ASSET_DIR);
+// The build links the shipped folder in beside its programs, this test's included.
+TEST(Assets, DefaultsToTheAssetFolderBesideTheProgram) {
+    const fs::path program = fs::read_symlink("/proc/self/exe");
+    EXPECT_EQ(fs::path(Assets::Root()), program.parent_path() / "assets");
+    EXPECT_TRUE(fs::equivalent(fs::path(Assets::Root()) / "Colors.json",
+                               fs::path(BP_SOURCE_ASSETS) / "Colors.json"));
 }
 
 TEST_F(AssetsFolder, LoadsTheNamedJsonFileUnderTheRoot) {

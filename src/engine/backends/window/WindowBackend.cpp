@@ -83,13 +83,16 @@ bool WindowBackend::Open(std::string& error) {
         Log::Warning(std::string("[window] no gamepads: ") + SDL_GetError());
     Screen::SetSize(Screen::DEFAULT_WIDTH, Screen::DEFAULT_HEIGHT);
     PlaceWindow();
+    const Uint32 fullscreen =
+        _options.display == Display::Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
     _window.reset(SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                    SDL_WINDOWPOS_CENTERED, _options.width, _options.height,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | fullscreen));
     if (!_window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
+    _display = _options.display;
     SDL_SetWindowMinimumSize(_window.get(), Screen::DEFAULT_WIDTH / 4, Screen::DEFAULT_HEIGHT / 4);
     const Uint32 flags =
         SDL_RENDERER_ACCELERATED | (_options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
@@ -139,6 +142,18 @@ void WindowBackend::OpenController(int deviceIndex) {
         return;
     }
     _controllers.push_back(std::move(controller));
+}
+
+void WindowBackend::SetDisplay(Display display) {
+    if (!_window || display == _display)
+        return;
+    const Uint32 flags = display == Display::Fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+    if (SDL_SetWindowFullscreen(_window.get(), flags) != 0) {
+        Log::Warning(std::string("[window] cannot switch full screen: ") + SDL_GetError());
+        return;
+    }
+    _display = display;
+    UpdateView();
 }
 
 uint32_t WindowBackend::WindowId() const {
@@ -206,7 +221,11 @@ void WindowBackend::HandleEvent(const SDL_Event& event) {
         }
         break;
     case SDL_KEYDOWN:
-        if (!event.key.repeat || Repeats(event.key.keysym.sym))
+        if (event.key.keysym.sym == SDLK_F11) {
+            if (!event.key.repeat)
+                SetDisplay(_display == Display::Fullscreen ? Display::Windowed
+                                                           : Display::Fullscreen);
+        } else if (!event.key.repeat || Repeats(event.key.keysym.sym))
             if (auto name = Input::KnownKeyName(SDL_GetKeyName(event.key.keysym.sym)))
                 Input::PressKey(*name);
         break;

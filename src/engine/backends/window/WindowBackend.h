@@ -26,6 +26,9 @@ class UiDrawer;
 // those keys, sound through SDL2_mixer and PNG capture. The window ends when it is closed.
 class WindowBackend : public Backend {
 public:
+    // Full screen: the desktop's own resolution, the logical screen letterboxed into it.
+    enum class Display { Windowed, Fullscreen };
+
     struct Options {
         int width = Screen::DEFAULT_WIDTH;
         int height = Screen::DEFAULT_HEIGHT;
@@ -33,6 +36,7 @@ public:
         bool vsync = true;
         // Shrinks the window (keeping 9:16) when the display is too small for its size.
         bool fitToDisplay = false;
+        Display display = Display::Windowed;
         // Where DejaVuSans.ttf and DejaVuSans-Bold.ttf are; empty: the assets' fonts folder.
         std::string fontFolder;
     };
@@ -49,6 +53,10 @@ public:
     // window to be had. Sound and text are optional and only logged when missing.
     bool Open(std::string& error);
     bool IsOpen() const { return static_cast<bool>(_renderer); }
+    // Between full screen and a window (F11 does it too); the letterbox follows at once, so the
+    // whole picture stays in view.
+    void SetDisplay(Display display);
+    Display CurrentDisplay() const { return _display; }
 
     // First thing in a frame: window events into Input.
     void PollInput() override;
@@ -105,6 +113,7 @@ private:
     WorldDrawer _worldDrawer;
     Letterbox _view;
     bool _vsync = false;
+    Display _display = Display::Windowed;
     bool _keepRunning = true;
     bool _mouseHeld = false;
     std::optional<SDL_FingerID> _finger;

@@ -384,6 +384,26 @@ TEST_F(WindowBackendTest, PassesKeysOnByNameAndEscapeDoesNotEndTheWindow) {
     EXPECT_TRUE(backend->KeepRunning());
 }
 
+// F11 switches between full screen and a window and reaches no game code; each time the
+// logical screen is fitted whole into what the window now shows, at 9:16 and centred.
+TEST_F(WindowBackendTest, F11SwitchesFullScreenAndKeepsThePictureWhole) {
+    for (const auto expected :
+         {WindowBackend::Display::Fullscreen, WindowBackend::Display::Windowed}) {
+        PushKey(SDLK_F11);
+        PushKey(SDLK_F11, Repeat::Yes);
+        world->RunFrame(FRAME);
+        EXPECT_EQ(backend->CurrentDisplay(), expected);
+        EXPECT_TRUE(probe->keys.empty());
+        const Letterbox& view = backend->View();
+        const Letterbox::Rect& area = view.Viewport();
+        EXPECT_NEAR(area.width / area.height, 540.0f / 960.0f, 1e-3);
+        EXPECT_FLOAT_EQ(view.Scale(),
+                        std::min(view.PixelWidth() / 540.0f, view.PixelHeight() / 960.0f));
+        EXPECT_NEAR(area.x * 2 + area.width, static_cast<float>(view.PixelWidth()), 1e-2);
+        EXPECT_NEAR(area.y * 2 + area.height, static_cast<float>(view.PixelHeight()), 1e-2);
+    }
+}
+
 TEST_F(WindowBackendTest, HeldArrowsRepeatAndOtherKeysActOnce) {
     PushKey(SDLK_LEFT, Repeat::Yes);
     PushKey(SDLK_RETURN, Repeat::Yes);
