@@ -23,10 +23,13 @@ fi
 
 bash "$root/scripts/build-web.sh"
 
+# A copy is served, so the test may put a "new build" in place of this one.
+served="$(mktemp -d)"
+cp -r "$root/web/." "$served/"
 port="${BP_WEB_PORT:-$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()')}"
-python3 -m http.server "$port" --bind 127.0.0.1 --directory "$root/web" >/dev/null 2>&1 &
+python3 -m http.server "$port" --bind 127.0.0.1 --directory "$served" >/dev/null 2>&1 &
 server=$!
-trap 'kill "$server" 2>/dev/null || true' EXIT
+trap 'kill "$server" 2>/dev/null || true; rm -rf "$served"' EXIT
 for _ in $(seq 50); do
   if python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$port/index.html')" 2>/dev/null; then
     break
@@ -34,4 +37,4 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 
-BP_WEB_URL="http://127.0.0.1:$port/" node "$root/tests/web/web-game.test.mjs"
+BP_WEB_URL="http://127.0.0.1:$port/" BP_WEB_ROOT="$served" node "$root/tests/web/web-game.test.mjs"

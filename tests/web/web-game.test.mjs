@@ -2,14 +2,20 @@
 // comes up, a finger drags a shape onto the board and the screenshot shows it, the best score
 // and the game in progress survive a reload, the keyboard alone plays with the colour symbols
 // on under a reduced-motion preference, the board fills the width at full device resolution, and
-// the page's handle answers an error, not a fault, before the game runs.
-// BP_WEB_URL names the served web/ folder (scripts/test-web.sh serves it); BP_WEB_SHOTS, when
-// set, a folder for screenshots of the keyboard play.
+// the page's handle answers an error, not a fault, before the game runs. As an installed web
+// app: the manifest names icons that exist, a second visit loads and plays with the network cut,
+// and a new build takes over on the next visit while the game in progress goes on.
+// BP_WEB_URL names the served folder and BP_WEB_ROOT its place on disk, a copy of web/ the test
+// may change (scripts/test-web.sh serves it); BP_WEB_SHOTS, when set, a folder for screenshots
+// of the keyboard play.
 import { chromium } from "playwright-core";
 import { execFileSync } from "node:child_process";
 import assert from "node:assert/strict";
+import { readFileSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
 
 const URL = process.env.BP_WEB_URL || "http://127.0.0.1:8080/";
+const ROOT = process.env.BP_WEB_ROOT;
 const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
 // Only ends a run that hangs: every wait below is on the game's own state, and a loaded machine
 // may take a while to start the browser and compile the game.
@@ -431,6 +437,89 @@ try {
     await tab.waitForFunction(() => Module.calledRun);
     await until(tab, () => typeof Module.bpState().scene === "string", "the game to answer");
     await early.close();
+  });
+
+  await test("the web app's manifest parses and names icons that exist at their sizes", async () => {
+    const manifest = await page.evaluate(async () => {
+      const link = document.querySelector('link[rel="manifest"]');
+      const response = await fetch(link.href);
+      return { type: response.headers.get("content-type"), body: await response.json() };
+    });
+    const app = manifest.body;
+    assert.equal(app.name, "Block Puzzle");
+    assert.equal(app.display, "standalone");
+    assert.equal(app.orientation, "portrait");
+    assert.match(app.theme_color, /^#[0-9a-f]{6}$/);
+    assert.equal(await page.evaluate(() => document.querySelector('meta[name="theme-color"]').content),
+                 app.theme_color);
+    assert.ok(app.icons.some((icon) => icon.sizes === "512x512") && app.icons.some((icon) => icon.sizes === "192x192"));
+    const favicon = await page.evaluate(() => document.querySelector('link[rel="icon"]').href);
+    const icons = app.icons.map((icon) => ({ src: icon.src, sizes: icon.sizes }))
+      .concat([{ src: favicon, sizes: "32x32" }]);
+    for (const icon of icons) {
+      const size = await page.evaluate(async (src) => {
+        const image = new Image();
+        image.src = new window.URL(src, document.baseURI).href;
+        await image.decode();
+        return `${image.naturalWidth}x${image.naturalHeight}`;
+      }, icon.src);
+      assert.equal(size, icon.sizes, `${icon.src} is ${icon.sizes}`);
+    }
+  });
+
+  // The first visit installed the service worker; with the network cut, the page and every
+  // file of the game come from its cache.
+  await test("after a visit online the game loads and plays with the network cut", async () => {
+    await page.evaluate(async () => { await navigator.serviceWorker.ready; });
+    await until(page, () => navigator.serviceWorker.controller !== null, "the service worker to control the page");
+    await context.setOffline(true);
+    try {
+      await page.reload();
+      const game = await openGame(page);
+      const move = firstFit(game);
+      assert.deepEqual(JSON.parse(await command(page, `place ${move.slot} ${move.x} ${move.y}`)), { placed: true });
+      await until(page, () => Module.bpState().ready, "the drop to land offline");
+      const after = await state(page);
+      assert.ok(after.score >= game.score + move.cells.length, `the offline move scored: ${game.score} -> ${after.score}`);
+      // What the cache does not hold cannot be had: the network is really cut.
+      const probe = await page.evaluate(() => fetch(`no-such-file-${Date.now()}`).then(
+        (response) => `answered ${response.status}`, (error) => `failed: ${error}`));
+      assert.match(probe, /^failed/);
+    } finally {
+      await context.setOffline(false);
+    }
+  });
+
+  // A new build on the server: the running page finds it, the game in progress goes on without
+  // a reload, and the next visit is the new build.
+  await test("a new build takes over on the next visit and the game in progress goes on", async () => {
+    assert.ok(ROOT, "BP_WEB_ROOT names the served folder");
+    const worker = join(ROOT, "sw.js");
+    const page0 = readFileSync(join(ROOT, "index.html"), "utf8");
+    writeFileSync(join(ROOT, "index.html"), page0.replace("</body>", "<!-- the next build -->\n</body>"));
+    writeFileSync(worker, readFileSync(worker, "utf8").replace(/var VERSION = "([^"]*)"/, 'var VERSION = "$1-next"'));
+
+    await page.evaluate(() => { window.bpSameVisit = true; });
+    const before = await state(page);
+    await page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.ready;
+      const changed = new Promise((done) => navigator.serviceWorker.addEventListener("controllerchange", done, { once: true }));
+      await registration.update();
+      await changed;
+    });
+    assert.equal(await page.evaluate(() => window.bpSameVisit), true, "the page was not reloaded");
+    const move = firstFit(before);
+    assert.deepEqual(JSON.parse(await command(page, `place ${move.slot} ${move.x} ${move.y}`)), { placed: true });
+    await until(page, () => Module.bpState().ready, "the drop to land after the update");
+    const played = await state(page);
+    assert.ok(played.score >= before.score + move.cells.length, "the game in progress goes on");
+
+    await page.reload();
+    const next = await openGame(page);
+    assert.ok((await page.content()).includes("the next build"), "the next visit is the new build");
+    assert.deepEqual(next.board, played.board, "the game in progress comes back in the new build");
+    const names = await page.evaluate(() => caches.keys());
+    assert.equal(names.filter((name) => name.startsWith("blockpuzzle-")).length, 1, `one build kept: ${names}`);
   });
 } finally {
   await browser.close();
