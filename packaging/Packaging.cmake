@@ -46,8 +46,16 @@ target_compile_definitions(bp_app PUBLIC BP_INSTALLED_ASSETS="${BP_INSTALLED_ASS
 
 install(TARGETS blockpuzzle RUNTIME DESTINATION "${BP_INSTALL_GAMESDIR}")
 install(DIRECTORY assets/ DESTINATION "${CMAKE_INSTALL_DATADIR}/blockpuzzle/assets")
-install(FILES packaging/org.blockpuzzle.game.desktop
-        DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
+# The desktop entry starts the program by its full installed path, which is known only when
+# installing (`cmake --install --prefix` may choose another prefix): a prefix's games folder is
+# seldom on a session's PATH, and /usr/games is not on every one.
+install(CODE "
+  set(BP_PROGRAM \"\${CMAKE_INSTALL_PREFIX}/${BP_INSTALL_GAMESDIR}/blockpuzzle\")
+  configure_file(\"${CMAKE_SOURCE_DIR}/packaging/org.blockpuzzle.game.desktop.in\"
+                 \"${BP_PACKAGING_OUT}/installed/org.blockpuzzle.game.desktop\" @ONLY)
+  file(INSTALL \"${BP_PACKAGING_OUT}/installed/org.blockpuzzle.game.desktop\"
+       DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications\")
+")
 install(FILES "${BP_PACKAGING_OUT}/org.blockpuzzle.game.metainfo.xml"
         DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
 foreach(size ${BP_ICON_SIZES})
@@ -69,6 +77,11 @@ scores eight more and bursts away. The game is over when no shape in the tray
 fits anywhere; the best score is kept. Play with the mouse, a touch screen,
 the keyboard or a gamepad.")
 set(CPACK_STRIP_FILES ON)
+# The package is staged with DESTDIR below its real prefix, so what the install writes of its
+# prefix (the desktop entry's command) names /usr, not the staging folder.
+set(CPACK_SET_DESTDIR ON)
+set(CPACK_INSTALL_PREFIX /usr)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
