@@ -44,6 +44,9 @@ file(RELATIVE_PATH BP_INSTALLED_ASSETS "${CMAKE_INSTALL_PREFIX}/${BP_INSTALL_GAM
      "${CMAKE_INSTALL_FULL_DATADIR}/blockpuzzle/assets")
 target_compile_definitions(bp_app PUBLIC BP_INSTALLED_ASSETS="${BP_INSTALLED_ASSETS}")
 
+# The shipped program resolves its symbols at start and then keeps its relocations read-only,
+# as Debian's hardening asks of a package's programs.
+target_link_options(blockpuzzle PRIVATE -Wl,-z,relro -Wl,-z,now)
 install(TARGETS blockpuzzle RUNTIME DESTINATION "${BP_INSTALL_GAMESDIR}")
 install(DIRECTORY assets/ DESTINATION "${CMAKE_INSTALL_DATADIR}/blockpuzzle/assets")
 # The desktop entry starts the program by its full installed path, which is known only when
