@@ -19,6 +19,10 @@ out="$root/build/fuzz"
 mkdir -p "$out/crashes" "$out/logs"
 
 declare -A maxLength=([DriverFuzz]=2048 [AssetFuzz]=4096 [OptionsFuzz]=256 [StoreFuzz]=1024)
+# The driver target plays into an app that lives across inputs, so what an input covers depends
+# on the inputs before it and the entropic schedule's rare-feature counts mean little there; it
+# cost half the target's executions (a frequency update for each of some 30,000 features a run).
+declare -A extraOptions=([DriverFuzz]="-entropic=0")
 pids=()
 for target in "${targets[@]}"; do
   corpus="$out/corpus/$target"
@@ -29,7 +33,7 @@ for target in "${targets[@]}"; do
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "$out/$target" "$corpus" "${dict[@]}" -max_total_time="$seconds" \
     -max_len="${maxLength[$target]:-4096}" -timeout=20 -rss_limit_mb=4096 -print_final_stats=1 \
-    -artifact_prefix="$out/crashes/$target-" >"$out/logs/$target.log" 2>&1 &
+    -artifact_prefix="$out/crashes/$target-" ${extraOptions[$target]:-} >"$out/logs/$target.log" 2>&1 &
   pids+=($!)
 done
 
