@@ -152,16 +152,44 @@ Rgb Sample(const PngPicture& picture, std::pair<int, int> at) {
     return picture.At(at.first, at.second);
 }
 
+// The first cell of an empty board of `size` where every cell of the tray shape lands inside it.
+std::optional<std::pair<int, int>> FirstCellOnTheEmptyBoard(const Json& shape, int size) {
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            bool fits = true;
+            for (const Json& cell : shape["cells"]) {
+                const int cx = x + cell[0].get<int>(), cy = y + cell[1].get<int>();
+                fits = fits && cx >= 0 && cy >= 0 && cx < size && cy < size;
+            }
+            if (fits)
+                return std::make_pair(x, y);
+        }
+    return std::nullopt;
+}
+
+// Through the first run's consent question until a press on a tray shape would pick it up and
+// nothing animates any more (the loading screen has faded from the board).
+Json OpenSettledGame(WindowSession& game) {
+    const Json ready = game.StepUntil(
+        [](const Json& s) { return s.value("scene", "") == "Main" && s.value("ready", false); });
+    if (!ready.value("ready", false))
+        return ready;
+    game.Send("settle");
+    return game.Ask("state");
+}
+
+// What a resumed game must bring back: the board, the tray's shapes and the score.
+Json ShownGame(const Json& state) {
+    Json tray = Json::array();
+    for (const Json& slot : state.value("tray", Json::array()))
+        tray.push_back(slot.is_object() ? Json{slot["color"], slot["cells"]} : Json());
+    return {{"board", state.value("board", Json())}, {"tray", tray}, {"score", state["score"]}};
+}
+
 TEST_F(WindowGameTest, ShowsAShapeDraggedWithTheMouseOnItsBoardCellsAndTheNewScore) {
     WindowSession game(folder / "data", 11);
     ASSERT_TRUE(game.Started());
-    // Through the first run's consent question until a press on a tray shape would pick it up,
-    // then until nothing animates any more (the loading screen has faded from the board).
-    Json before = game.StepUntil(
-        [](const Json& s) { return s.value("scene", "") == "Main" && s.value("ready", false); });
-    ASSERT_TRUE(before.value("ready", false)) << before.dump();
-    game.Send("settle");
-    before = game.Ask("state");
+    const Json before = OpenSettledGame(game);
     ASSERT_TRUE(before.value("ready", false)) << before.dump();
     ASSERT_TRUE(before["view"].contains("camera")) << before.dump();
     const ScreenMap screen(before["view"]);
@@ -175,18 +203,7 @@ TEST_F(WindowGameTest, ShowsAShapeDraggedWithTheMouseOnItsBoardCellsAndTheNewSco
     };
     const Json shape = before["tray"][0];
     ASSERT_TRUE(shape.is_object()) << before.dump();
-    // The first cell of the empty board where every cell of the shape lands inside it.
-    std::optional<std::pair<int, int>> target;
-    for (int y = 0; y < size && !target; ++y)
-        for (int x = 0; x < size && !target; ++x) {
-            bool fits = true;
-            for (const Json& cell : shape["cells"]) {
-                const int cx = x + cell[0].get<int>(), cy = y + cell[1].get<int>();
-                fits = fits && cx >= 0 && cy >= 0 && cx < size && cy < size;
-            }
-            if (fits)
-                target = std::make_pair(x, y);
-        }
+    const std::optional<std::pair<int, int>> target = FirstCellOnTheEmptyBoard(shape, size);
     ASSERT_TRUE(target);
     ASSERT_EQ(game.Ask("screenshot " + (folder / "before.png").string()).value("screenshot", ""),
               (folder / "before.png").string());
@@ -273,10 +290,7 @@ TEST_F(WindowGameTest, ShowsAShapeDraggedWithTheMouseOnItsBoardCellsAndTheNewSco
 TEST_F(WindowGameTest, APointerFarOffTheWindowStaysOnItsSideAndTheShapeComesBack) {
     WindowSession game(folder / "data", 11);
     ASSERT_TRUE(game.Started());
-    Json before = game.StepUntil(
-        [](const Json& s) { return s.value("scene", "") == "Main" && s.value("ready", false); });
-    game.Send("settle");
-    before = game.Ask("state");
+    const Json before = OpenSettledGame(game);
     ASSERT_TRUE(before.value("ready", false)) << before.dump();
     const Json center = before["tray"][0]["center"];
     game.Send("press " + center[0].dump() + " " + center[1].dump());
@@ -298,6 +312,56 @@ TEST_F(WindowGameTest, APointerFarOffTheWindowStaysOnItsSideAndTheShapeComesBack
     EXPECT_FALSE(after.value("dragging", true)) << after.dump();
     EXPECT_EQ(after["tray"][0]["center"], center);
     EXPECT_TRUE(after.value("ready", false)) << after.dump();
+}
+
+// The window keeps the unfinished game as the headless game does: the next start on the same
+// data folder shows the board, tray and score of the last finished move, and draws its pieces.
+TEST_F(WindowGameTest, TheNextStartShowsAndDrawsTheGameLeftAtQuit) {
+    Json played;
+    std::pair<int, int> placedCell;
+    {
+        WindowSession game(folder / "data", 11);
+        ASSERT_TRUE(game.Started());
+        const Json before = OpenSettledGame(game);
+        ASSERT_TRUE(before.value("ready", false)) << before.dump();
+        const Json& shape = before["tray"][0];
+        const auto target =
+            FirstCellOnTheEmptyBoard(shape, static_cast<int>(before["board"].size()));
+        ASSERT_TRUE(target);
+        ASSERT_EQ(game.Ask("place 0 " + std::to_string(target->first) + " " +
+                           std::to_string(target->second)),
+                  Json({{"placed", true}}));
+        played = game.Ask("state");
+        placedCell = {target->first + shape["cells"][0][0].get<int>(),
+                      target->second + shape["cells"][0][1].get<int>()};
+    }
+    WindowSession again(folder / "data", 12);
+    ASSERT_TRUE(again.Started());
+    const Json resumed = OpenSettledGame(again);
+    ASSERT_TRUE(resumed.value("ready", false)) << resumed.dump();
+    EXPECT_EQ(ShownGame(resumed), ShownGame(played));
+
+    const std::string shot = (folder / "resumed.png").string();
+    ASSERT_EQ(again.Ask("screenshot " + shot).value("screenshot", ""), shot);
+    const PngPicture picture(shot);
+    ASSERT_TRUE(picture.Valid());
+    const ScreenMap screen(resumed["view"]);
+    const Json& geometry = resumed["geometry"];
+    auto cellPixel = [&](std::pair<int, int> cell) {
+        const float pitch = geometry["pitch"];
+        return screen.Pixel(geometry["origin"][0].get<float>() + pitch * cell.first,
+                            geometry["origin"][1].get<float>() + pitch * cell.second);
+    };
+    const int size = static_cast<int>(resumed["board"].size());
+    std::optional<std::pair<int, int>> emptyCell;
+    for (int y = 0; y < size && !emptyCell; ++y)
+        for (int x = 0; x < size && !emptyCell; ++x)
+            if (resumed["board"][size - 1 - y].get<std::string>()[static_cast<size_t>(x)] == '.')
+                emptyCell = std::make_pair(x, y);
+    ASSERT_TRUE(emptyCell);
+    EXPECT_GT(
+        Sample(picture, cellPixel(placedCell)).DistanceTo(Sample(picture, cellPixel(*emptyCell))),
+        60);
 }
 
 } // namespace
