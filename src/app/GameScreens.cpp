@@ -175,9 +175,15 @@ void BuildBackdrop() {
 } // namespace
 
 void GameScreens::Build(GameObject* camera) {
+    // Up to 16:9 portrait the view is 16 units high (the board, the tray and the header fill
+    // it) and as wide as the shape gives; taller screens keep 9 units across and the spare
+    // height goes to the header and below the tray. Between rows the height stays at least 16.
     if (camera && !camera->GetComponent<AutoCameraSizer>())
-        camera->AddComponent<AutoCameraSizer>(std::vector<AspectAndWidth>{
-            {4.0f / 3.0f, 12.0f}, {16.0f / 9.0f, 9.0f}, {13.0f / 6.0f, 9.0f}});
+        camera->AddComponent<AutoCameraSizer>(
+            std::vector<AspectAndWidth>{{9.0f / 16.0f, 16.0f * 16.0f / 9.0f},
+                                        {4.0f / 3.0f, 12.0f},
+                                        {16.0f / 9.0f, 9.0f},
+                                        {13.0f / 6.0f, 9.0f}});
     BuildBackdrop();
 
     GameObject& canvas = UIFactory::MakeCanvas("Canvas", 0);

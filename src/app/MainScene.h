@@ -5,8 +5,9 @@
 class AudioClip;
 class World;
 
-// The game scene "Main", laid out for the 9:16 portrait screen: the board fills the width
-// but for a small margin, the tray sits below it.
+// The game scene "Main", laid out in world units around the camera: the board fills the width
+// of a 9:16 portrait screen but for a small margin, the tray sits below it. On other shapes the
+// camera's sizer widens or heightens the view around the same layout.
 class MainScene {
 public:
     struct Clips {
@@ -17,7 +18,7 @@ public:
     };
 
     static constexpr const char* NAME = "Main";
-    // The camera shows 2 x 8 = 16 units of height, hence 9 of width on a 9:16 screen.
+    // Before the sizer fits it: 2 x 8 = 16 units of height, hence 9 of width on a 9:16 screen.
     static constexpr float CAMERA_SIZE = 8.0f;
     static constexpr int ROWS = 8;
     static constexpr float BOARD_WIDTH = 8.5f;

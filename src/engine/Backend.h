@@ -16,6 +16,9 @@ public:
 
     // First thing in a frame: feed input events into Input.
     virtual void PollInput() {}
+    // When a scene is about to be built: gives the logical screen the shape of the area the
+    // game is shown in now (Screen::FitTo). By default the screen keeps its size.
+    virtual void FitScreen() {}
     // After the GUI pass: draw the world and present it.
     virtual void Present(World& world) { (void)world; }
     virtual void PlayClip(const std::shared_ptr<AudioClip>& clip, Vec3 position, float volume) {

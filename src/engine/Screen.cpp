@@ -1,5 +1,8 @@
 #include "engine/Screen.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 int width = Screen::DEFAULT_WIDTH;
 int height = Screen::DEFAULT_HEIGHT;
@@ -18,4 +21,18 @@ float Screen::Dpi() {
 void Screen::SetSize(int newWidth, int newHeight) {
     width = newWidth > 0 ? newWidth : DEFAULT_WIDTH;
     height = newHeight > 0 ? newHeight : DEFAULT_HEIGHT;
+}
+
+void Screen::FitTo(float areaWidth, float areaHeight) {
+    if (!(areaWidth > 0) || !(areaHeight > 0) || !std::isfinite(areaWidth / areaHeight)) {
+        SetSize(DEFAULT_WIDTH, DEFAULT_HEIGHT);
+        return;
+    }
+    const float aspect = std::clamp(areaHeight / areaWidth, MIN_ASPECT, MAX_ASPECT);
+    const float defaultAspect =
+        static_cast<float>(DEFAULT_HEIGHT) / static_cast<float>(DEFAULT_WIDTH);
+    if (aspect >= defaultAspect)
+        SetSize(DEFAULT_WIDTH, static_cast<int>(std::lround(DEFAULT_WIDTH * aspect)));
+    else
+        SetSize(static_cast<int>(std::lround(DEFAULT_HEIGHT / aspect)), DEFAULT_HEIGHT);
 }

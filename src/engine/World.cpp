@@ -466,6 +466,8 @@ void World::PerformSceneLoad(const std::string& name) {
     });
     _activeScene = name;
     ++_sceneLoads;
+    // The scene's camera and UI fit themselves to the screen once, as they are built.
+    _backend->FitScreen();
     BeginBuild();
     try {
         _scenes[name]();

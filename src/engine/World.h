@@ -40,7 +40,7 @@ public:
     //   7. draw
     //   8. end-of-frame waits of routines
     //   9. end-of-frame and due delayed destructions, then freeing of destroyed objects
-    //  10. a requested scene load
+    //  10. a requested scene load (the backend first fits the logical screen to what it shows)
     //  11. the end-of-frame step set with SetFrameEndStep (the runtime's: the store commits
     //      the frame's writes as one transaction)
     //  12. Input::EndFrame: the pointer's and keys' this-frame flags are cleared

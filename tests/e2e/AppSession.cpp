@@ -116,8 +116,15 @@ std::vector<std::string> ProcessSession::Exchange(const std::string& line) {
     return lines;
 }
 
-InProcessSession::InProcessSession(const std::string& dataDir, int seed) {
-    _backend = std::make_unique<HeadlessBackend>();
+InProcessSession::InProcessSession(const std::string& dataDir, int seed)
+    : InProcessSession(dataDir, seed, std::make_unique<HeadlessBackend>()) {}
+
+InProcessSession::InProcessSession(const std::string& dataDir, int seed, HeadlessBackend::Area area)
+    : InProcessSession(dataDir, seed, std::make_unique<HeadlessBackend>(area)) {}
+
+InProcessSession::InProcessSession(const std::string& dataDir, int seed,
+                                   std::unique_ptr<HeadlessBackend> backend)
+    : _backend(std::move(backend)) {
     Runtime::Options options = App::RuntimeOptions();
     options.seed = static_cast<uint64_t>(seed);
     options.dataDir = dataDir;

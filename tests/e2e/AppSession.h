@@ -2,6 +2,7 @@
 
 #include "Move.h"
 #include "TempFolder.h"
+#include "engine/backends/headless/HeadlessBackend.h"
 
 #include <nlohmann/json.hpp>
 
@@ -12,7 +13,6 @@
 #include <vector>
 
 class GameSession;
-class HeadlessBackend;
 
 // One run of the app driven line by line, as a player or a bot would: every command is
 // followed by a `state`, so each call answers with the command's own output and the state
@@ -61,12 +61,17 @@ private:
 class InProcessSession : public AppSession {
 public:
     InProcessSession(const std::string& dataDir, int seed);
+    // Shown in an area of this size, as a window of that shape would show it.
+    InProcessSession(const std::string& dataDir, int seed, HeadlessBackend::Area area);
     ~InProcessSession() override;
 
 protected:
     std::vector<std::string> Exchange(const std::string& line) override;
 
 private:
+    InProcessSession(const std::string& dataDir, int seed,
+                     std::unique_ptr<HeadlessBackend> backend);
+
     std::unique_ptr<HeadlessBackend> _backend;
     std::ostringstream _out;
     std::unique_ptr<GameSession> _session;

@@ -13,6 +13,8 @@ float Canvas::ScaleFactor() const {
     const float h = static_cast<float>(Screen::Height());
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0)
         return 1.0f;
+    if (scaleMode == ScaleMode::Expand)
+        return std::min(w / referenceResolution.x, h / referenceResolution.y);
     const float logWidth = std::log2(w / referenceResolution.x);
     const float logHeight = std::log2(h / referenceResolution.y);
     const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);

@@ -11,15 +11,21 @@
 //   origin at the bottom-left corner of the screen. One canvas unit is ScaleFactor() screen
 //   pixels; the canvas covers the whole screen, so its size in canvas units is the screen size
 //   divided by the scale factor.
-// - The scale factor blends the width and height ratios of the screen to the reference in log
-//   space by matchWidthOrHeight (0 = width, 1 = height); on the 540 × 960 logical screen it is 1.
+// - In ScaleMode::MatchWidthOrHeight the scale factor blends the width and height ratios of the
+//   screen to the reference in log space by matchWidthOrHeight (0 = width, 1 = height); in
+//   ScaleMode::Expand it is the smaller ratio, so the canvas is at least the reference in both
+//   directions and a layout made for the reference fits whole at any shape. On the 540 × 960
+//   logical screen both give 1.
 // - Canvases draw in ascending sortingOrder, equal orders in creation order; inside a canvas the
 //   hierarchy draws depth-first, a parent before its children and later siblings on top.
 // - A Canvas on an object below another canvas is part of that canvas's tree and is not a root.
 // The object carrying the canvas needs a RectTransform; the canvas keeps it covering the screen.
 class Canvas : public Component {
 public:
+    enum class ScaleMode { MatchWidthOrHeight, Expand };
+
     Vec2 referenceResolution{540, 960};
+    ScaleMode scaleMode = ScaleMode::MatchWidthOrHeight;
     float matchWidthOrHeight = 0.5f;
     int sortingOrder = 0;
 

@@ -14,7 +14,11 @@
 GameObject& UIFactory::MakeCanvas(const std::string& name, int sortingOrder, GameObject* parent) {
     GameObject& object = World::Current().CreateObject(name, parent);
     object.AddComponent<RectTransform>();
-    object.AddComponent<Canvas>()->sortingOrder = sortingOrder;
+    auto canvas = object.AddComponent<Canvas>();
+    canvas->sortingOrder = sortingOrder;
+    // The panels are laid out for 540 × 960: at any other shape they keep that size and the
+    // spare room goes to the edges they anchor to.
+    canvas->scaleMode = Canvas::ScaleMode::Expand;
     return object;
 }
 

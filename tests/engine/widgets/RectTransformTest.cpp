@@ -36,6 +36,25 @@ TEST_F(RectTransformTest, ScreenOfAnotherShapeBlendsWidthAndHeightHalfway) {
     EXPECT_NEAR(canvas->ScaleFactor(), std::sqrt(2.0f), 1e-4f);
 }
 
+TEST_F(RectTransformTest, ExpandingCanvasKeepsTheReferenceWholeAndGrowsTheSpareSide) {
+    struct Case {
+        int width, height;
+        float scale;
+        Vec2 size;
+    };
+    canvas->scaleMode = Canvas::ScaleMode::Expand;
+    const Case cases[] = {{540, 960, 1, {540, 960}},   {1080, 1920, 2, {540, 960}},
+                          {540, 1260, 1, {540, 1260}}, {720, 960, 1, {720, 960}},
+                          {1707, 960, 1, {1707, 960}}, {270, 960, 0.5f, {540, 1920}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.height);
+        Screen::SetSize(c.width, c.height);
+        EXPECT_NEAR(canvas->ScaleFactor(), c.scale, 1e-5f);
+        EXPECT_NEAR(canvas->Size().x, c.size.x, 1e-3f);
+        EXPECT_NEAR(canvas->Size().y, c.size.y, 1e-3f);
+    }
+}
+
 TEST_F(RectTransformTest, CentredRectangleSitsAroundTheParentsCentreInScreenPixels) {
     Screen::SetSize(1080, 1920);
     auto rect = MakeRect(*canvasObject, "Box", {10, -20}, {100, 50}).GetComponent<RectTransform>();

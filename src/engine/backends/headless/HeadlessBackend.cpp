@@ -1,6 +1,12 @@
 #include "engine/backends/headless/HeadlessBackend.h"
 
 #include "engine/Log.h"
+#include "engine/Screen.h"
+
+void HeadlessBackend::FitScreen() {
+    if (_area)
+        Screen::FitTo(static_cast<float>(_area->width), static_cast<float>(_area->height));
+}
 
 bool HeadlessBackend::OpenUrl(const std::string& url) {
     _openedUrls.push_back(url);

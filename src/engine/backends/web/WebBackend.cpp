@@ -35,6 +35,14 @@ WebBackend::WebBackend(const std::string& canvasSelector)
     _canvas.UpdateView();
 }
 
+void WebBackend::FitScreen() {
+    if (!_canvas.Ready())
+        return;
+    _canvas.UpdateView();
+    Screen::FitTo(_canvas.View().WindowWidth(), _canvas.View().WindowHeight());
+    _canvas.UpdateView();
+}
+
 void WebBackend::PollInput() {
     // Read every frame, so a change of the system setting takes effect at once.
     Application::SetPrefersReducedMotion(bp_prefers_reduced_motion() != 0);

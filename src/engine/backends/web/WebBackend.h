@@ -25,6 +25,9 @@ public:
     // First thing in a frame: the page's input since the last frame into Input, and whether
     // the page asks for reduced motion (Application::PrefersReducedMotion).
     void PollInput() override;
+    // At each scene load: the logical screen takes the canvas's shape (within the screen's
+    // bounds); until the next load a resize of the page letterboxes it.
+    void FitScreen() override;
     // After the GUI pass: world, particles and UI onto the canvas.
     void Present(World& world) override;
     void PlayClip(const std::shared_ptr<AudioClip>& clip, Vec3 position, float volume) override;

@@ -126,11 +126,14 @@ void WindowBackend::PlaceWindow() {
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.h <= 0)
         return;
-    const int room = static_cast<int>(static_cast<float>(usable.h) * DISPLAY_FILL);
-    if (_options.height <= room)
+    const float width = static_cast<float>(_options.width);
+    const float height = static_cast<float>(_options.height);
+    const float fit = std::min(static_cast<float>(usable.w) * DISPLAY_FILL / width,
+                               static_cast<float>(usable.h) * DISPLAY_FILL / height);
+    if (fit >= 1)
         return;
-    _options.width = std::max(1, _options.width * room / _options.height);
-    _options.height = room;
+    _options.width = std::max(1, static_cast<int>(width * fit));
+    _options.height = std::max(1, static_cast<int>(height * fit));
 }
 
 void WindowBackend::OpenController(int deviceIndex) {
@@ -186,6 +189,15 @@ void WindowBackend::UpdateView() {
                       pixelHeight);
     if (_painter)
         _painter->SetView(_view);
+}
+
+void WindowBackend::FitScreen() {
+    if (!_window)
+        return;
+    int windowWidth = 0, windowHeight = 0;
+    SDL_GetWindowSize(_window.get(), &windowWidth, &windowHeight);
+    Screen::FitTo(static_cast<float>(windowWidth), static_cast<float>(windowHeight));
+    UpdateView();
 }
 
 void WindowBackend::PollInput() {

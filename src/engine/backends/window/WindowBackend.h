@@ -34,7 +34,7 @@ public:
         int height = Screen::DEFAULT_HEIGHT;
         std::string title = "Block Puzzle";
         bool vsync = true;
-        // Shrinks the window (keeping 9:16) when the display is too small for its size.
+        // Shrinks the window (keeping its shape) when the display's usable area is too small.
         bool fitToDisplay = false;
         Display display = Display::Windowed;
         // Where DejaVuSans.ttf and DejaVuSans-Bold.ttf are; empty: the assets' fonts folder.
@@ -60,6 +60,9 @@ public:
 
     // First thing in a frame: window events into Input.
     void PollInput() override;
+    // At each scene load: the logical screen takes the window's shape (within the screen's
+    // bounds); until the next load a resize letterboxes it.
+    void FitScreen() override;
     // After the GUI pass: world, particles and UI, then the frame goes to the screen.
     void Present(World& world) override;
     void PlayClip(const std::shared_ptr<AudioClip>& clip, Vec3 position, float volume) override;

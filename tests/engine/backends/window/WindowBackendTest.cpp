@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/Screen.h"
 #include "engine/World.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/backends/window/PngPicture.h"
@@ -99,6 +100,7 @@ protected:
         world.reset();
         backend.reset();
         Input::Reset();
+        Screen::SetSize(Screen::DEFAULT_WIDTH, Screen::DEFAULT_HEIGHT);
     }
 
     static std::shared_ptr<Sprite> Square(Rgba colour, int side = 8) {
@@ -158,6 +160,34 @@ TEST_F(WindowBackendTest, CapturesTheLogicalScreenAtItsSizeInTheCameraBackground
     EXPECT_EQ(picture.Height(), 960);
     EXPECT_TRUE(Near(picture.At(5, 5), {51, 102, 153}));
     EXPECT_TRUE(Near(picture.At(530, 950), {51, 102, 153}));
+}
+
+TEST_F(WindowBackendTest, AResizeLetterboxesTheSceneAndTheNextSceneTakesTheWindowsShape) {
+    camera->backgroundColor = Rgba{0.2f, 0.4f, 0.6f, 1};
+    world->RegisterScene("Next", [] {
+        GameObject& eye = World::Current().CreateObject("Main Camera");
+        eye.SetPosition(Vec3{0, 0, -10});
+        eye.AddComponent<Camera>()->backgroundColor = Rgba{0.2f, 0.4f, 0.6f, 1};
+    });
+    SDL_SetWindowSize(SDL_GetWindowFromID(backend->WindowId()), 720, 960);
+    PushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED);
+
+    // The 540-wide picture stays whole in the middle; the spare width is bars at the sides.
+    const Picture resized = Capture();
+    EXPECT_EQ(Screen::Width(), 540);
+    EXPECT_TRUE(backend->View().HasBars());
+    EXPECT_FLOAT_EQ(backend->View().Viewport().x, 90);
+    EXPECT_EQ(resized.Width(), 540);
+    EXPECT_EQ(resized.Height(), 960);
+
+    world->LoadSceneNow("Next");
+    EXPECT_EQ(Screen::Width(), 720);
+    EXPECT_EQ(Screen::Height(), 960);
+    const Picture fitted = Capture();
+    EXPECT_FALSE(backend->View().HasBars());
+    EXPECT_EQ(fitted.Width(), 720);
+    EXPECT_TRUE(Near(fitted.At(5, 480), {51, 102, 153}));
+    EXPECT_TRUE(Near(fitted.At(715, 480), {51, 102, 153}));
 }
 
 TEST_F(WindowBackendTest, PlacesASpriteWhereTheCameraSeesIt) {

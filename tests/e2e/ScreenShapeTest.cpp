@@ -1,0 +1,114 @@
+#include "AppSession.h"
+
+#include "engine/GameObject.h"
+#include "engine/Screen.h"
+#include "engine/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/widgets/UIDrawList.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using nlohmann::json;
+
+namespace {
+
+struct ShapeCase {
+    const char* name;
+    HeadlessBackend::Area area;
+};
+
+struct WorldRect {
+    float left, bottom, right, top;
+};
+
+constexpr float EPSILON = 1e-3f;
+
+WorldRect CameraView() {
+    Handle<Camera> camera = Camera::Main();
+    const Vec3 eye = camera->Object().Position();
+    const float halfWidth = camera->HalfWidth();
+    const float halfHeight = camera->orthographicSize;
+    return {eye.x - halfWidth, eye.y - halfHeight, eye.x + halfWidth, eye.y + halfHeight};
+}
+
+// Every board cell, tray piece and block the game draws, in world units; the backdrop is meant
+// to run past the edges.
+std::vector<std::pair<std::string, Bounds>> DrawnPieces() {
+    std::vector<std::pair<std::string, Bounds>> drawn;
+    for (SpriteRenderer* renderer : World::Current().ComponentsOfType<SpriteRenderer>())
+        if (renderer->IsActiveAndEnabled() && renderer->sprite &&
+            renderer->Object().Name() != "Backdrop")
+            drawn.emplace_back(renderer->Object().Name(), renderer->GetBounds());
+    return drawn;
+}
+
+class ScreenShapes : public ::testing::TestWithParam<ShapeCase> {
+protected:
+    void TearDown() override { Screen::SetSize(Screen::DEFAULT_WIDTH, Screen::DEFAULT_HEIGHT); }
+};
+
+TEST_P(ScreenShapes, TheWholeBoardAndTrayShowAndTheHeaderSitsAboveThemWhileAGamePlays) {
+    const ShapeCase& c = GetParam();
+    DataDir data;
+    InProcessSession app(data.Path(), 11, c.area);
+    json state = OpenGame(app);
+    ASSERT_EQ(state["ready"], true) << state.dump();
+
+    const float areaAspect = static_cast<float>(c.area.height) / static_cast<float>(c.area.width);
+    EXPECT_NEAR(static_cast<float>(Screen::Height()) / static_cast<float>(Screen::Width()),
+                areaAspect, 0.005f);
+
+    for (int move = 0; move < 4; ++move) {
+        const WorldRect view = CameraView();
+        const auto pieces = DrawnPieces();
+        ASSERT_GT(pieces.size(), 64u);
+        float boardTop = -1e9f;
+        for (const auto& [name, bounds] : pieces) {
+            SCOPED_TRACE(name);
+            EXPECT_GE(bounds.Min().x, view.left - EPSILON);
+            EXPECT_LE(bounds.Max().x, view.right + EPSILON);
+            EXPECT_GE(bounds.Min().y, view.bottom - EPSILON);
+            EXPECT_LE(bounds.Max().y, view.top + EPSILON);
+            boardTop = std::max(boardTop, bounds.Max().y);
+        }
+        // The header's labels are on the screen, their middles over the board's top edge (a
+        // label's box is taller than its glyphs).
+        const float boardTopOnScreen = Camera::Main()->WorldToScreenPoint(Vec3{0, boardTop, 0}).y;
+        int labels = 0;
+        for (const UIDrawItem& item : UIDrawList::Build(World::Current())) {
+            if (item.kind != UIDrawItem::Kind::Text || !item.source)
+                continue;
+            const std::string name = item.source->Object().Name();
+            if (name != "ScoreText" && name != "BestText" && name != "BestLabelText")
+                continue;
+            SCOPED_TRACE(name);
+            ++labels;
+            EXPECT_GE(item.rect.x, -EPSILON);
+            EXPECT_LE(item.rect.x + item.rect.width, static_cast<float>(Screen::Width()) + EPSILON);
+            EXPECT_GE(item.rect.y + item.rect.height * 0.5f, boardTopOnScreen);
+            EXPECT_LE(item.rect.y + item.rect.height,
+                      static_cast<float>(Screen::Height()) + EPSILON);
+        }
+        EXPECT_EQ(labels, 3);
+
+        const auto fit = Bot::FirstFit(state);
+        ASSERT_TRUE(fit);
+        const int scoreBefore = state["score"].get<int>();
+        const AppSession::Reply placed = app.Send("place " + *fit);
+        ASSERT_EQ(placed.output.at(0), json::parse(R"({"placed":true})")) << *fit;
+        state = StepUntil(app, [](const json& s) { return s["ready"] == true; }).back();
+        EXPECT_GT(state["score"].get<int>(), scoreBefore);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Areas, ScreenShapes,
+                         ::testing::Values(ShapeCase{"Tall9x21", {390, 910}},
+                                           ShapeCase{"Default9x16", {540, 960}},
+                                           ShapeCase{"Tablet3x4", {768, 1024}},
+                                           ShapeCase{"Desktop16x9", {1280, 720}}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+} // namespace
