@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 // One option of the command line. `value` names its argument (none for a flag), `help` says
@@ -181,8 +183,15 @@ bool AppOptions::OpenScript(std::ifstream& script, std::string& error) const {
     errno = 0;
     script.open(scriptPath);
     // A folder, and some files, open but fail on the first read: that read is made here, before
-    // the game starts, so they fail as a missing file does.
-    if (script)
+    // the game starts, so they fail as a missing file does. A pipe or a terminal is not read
+    // ahead: its first byte comes when its writer sends it, and a writer may wait for the game's
+    // window first.
+    std::error_code statusError;
+    const std::filesystem::file_type type = std::filesystem::status(scriptPath, statusError).type();
+    const bool stream = type == std::filesystem::file_type::fifo ||
+                        type == std::filesystem::file_type::character ||
+                        type == std::filesystem::file_type::socket;
+    if (script && !stream)
         script.peek();
     if (!script.is_open() || script.bad()) {
         error = "cannot read the script " + scriptPath +

@@ -1,10 +1,18 @@
 #include "app/AppOptions.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -107,6 +115,41 @@ TEST(AppOptions, HelpListsEveryOption) {
     }
     EXPECT_EQ(static_cast<size_t>(std::count(help.begin(), help.end(), '\n')),
               4 + std::size(options));
+}
+
+// The window tests write their script through a pipe only once the window is up, so opening a
+// pipe must not wait for its first byte. The writer sends after the open returned, or after a
+// generous limit, so an open that reads ahead fails the test instead of hanging it.
+TEST(AppOptions, AScriptPipeOpensBeforeItsWriterSendsAnything) {
+    const std::filesystem::path pipe =
+        std::filesystem::temp_directory_path() / ("bp-script-pipe-" + std::to_string(::getpid()));
+    std::filesystem::remove(pipe);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::atomic<bool> opened{false};
+    std::atomic<bool> sent{false};
+    std::thread writer([&] {
+        const int fd = ::open(pipe.c_str(), O_WRONLY);
+        for (int i = 0; i < 1000 && !opened; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        sent = true;
+        const char line[] = "quit\n";
+        EXPECT_EQ(::write(fd, line, sizeof line - 1), static_cast<ssize_t>(sizeof line - 1));
+        ::close(fd);
+    });
+    AppOptions options;
+    options.scriptPath = pipe.string();
+    std::ifstream script;
+    std::string error;
+    const bool openedWell = options.OpenScript(script, error);
+    const bool beforeAnyByte = !sent;
+    opened = true;
+    writer.join();
+    EXPECT_TRUE(openedWell) << error;
+    EXPECT_TRUE(beforeAnyByte);
+    std::string line;
+    EXPECT_TRUE(std::getline(script, line));
+    EXPECT_EQ(line, "quit");
+    std::filesystem::remove(pipe);
 }
 
 } // namespace
