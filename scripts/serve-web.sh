@@ -6,5 +6,4 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 port="${1:-8080}"
 bash "$root/scripts/build-web.sh"
 echo "serve-web: http://127.0.0.1:$port/ (Ctrl-C ends)"
-cd "$root/web"
-exec python3 -m http.server "$port" --bind 127.0.0.1
+exec python3 "$root/scripts/web/serve.py" "$port" "$root/web"

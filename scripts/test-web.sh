@@ -27,7 +27,7 @@ bash "$root/scripts/build-web.sh"
 served="$(mktemp -d)"
 cp -r "$root/web/." "$served/"
 port="${BP_WEB_PORT:-$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()')}"
-python3 -m http.server "$port" --bind 127.0.0.1 --directory "$served" >/dev/null 2>&1 &
+python3 "$root/scripts/web/serve.py" "$port" "$served" >/dev/null 2>&1 &
 server=$!
 trap 'kill "$server" 2>/dev/null || true; rm -rf "$served"' EXIT
 for _ in $(seq 50); do

@@ -1,18 +1,13 @@
-// Runs before the game starts: the shipped font is loaded (normal and bold as one family,
-// "BPSans") so the first frame already draws its text in it.
+// Runs before the game starts. The page counts the code as arrived, and the game waits for the
+// shipped font (normal and bold as one family, "BPSans") that the page began to load beside the
+// code (Module.bpFonts), so the first frame already draws its text in it.
+if (Module["bpProgress"])
+  Module["bpProgress"]("js", Infinity);
 Module["preRun"] = (Module["preRun"] || []).concat(function() {
-  if (typeof FontFace === "undefined" || !document.fonts)
+  if (!Module["bpFonts"])
     return;
   addRunDependency("fonts");
-  var faces = [
-    new FontFace("BPSans", "url(assets/fonts/DejaVuSans.ttf)"),
-    new FontFace("BPSans", "url(assets/fonts/DejaVuSans-Bold.ttf)", {weight: "bold"})
-  ];
-  Promise.all(faces.map(function(face) {
-    return face.load().then(function(loaded) { document.fonts.add(loaded); });
-  })).catch(function(error) {
-    console.error("[text] cannot load the font, drawing with the browser's own: " + error);
-  }).then(function() {
+  Module["bpFonts"].then(function() {
     removeRunDependency("fonts");
   });
 });

@@ -3,6 +3,7 @@
 #include "app/GameSession.h"
 #include "engine/FramePacer.h"
 #include "engine/Log.h"
+#include "engine/Screen.h"
 #include "engine/World.h"
 #include "engine/backends/web/WebBackend.h"
 
@@ -32,7 +33,8 @@ std::unique_ptr<WebGame>& Game() {
 
 // The page's own words for the driver. `csspoint X Y` answers where the world point (X, Y) is on
 // the canvas in CSS pixels, where a finger would touch it; the state field "canvas" tells the
-// canvas's CSS size, its backing store's size in pixels and the canvas pixels per logical pixel.
+// canvas's CSS size, its backing store's size in pixels, the canvas pixels per logical pixel,
+// the logical screen's size and whether the logical screen leaves bars on the canvas.
 void ExtendDriverForThePage(WebGame& game) {
     Driver& driver = game.session.GetDriver();
     WebBackend& backend = game.backend;
@@ -52,6 +54,8 @@ void ExtendDriverForThePage(WebGame& game) {
             {"css", Driver::Json::array({view.WindowWidth(), view.WindowHeight()})},
             {"pixels", Driver::Json::array({view.PixelWidth(), view.PixelHeight()})},
             {"scale", view.Scale()},
+            {"screen", Driver::Json::array({Screen::Width(), Screen::Height()})},
+            {"bars", view.HasBars()},
             {"frames", backend.PresentedFrames()}};
     });
 }

@@ -1,13 +1,15 @@
 // The browser build in Debian's headless Chromium, on a phone-sized touch screen: the game
 // comes up, a finger drags a shape onto the board and the screenshot shows it, the best score
 // and the game in progress survive a reload, the keyboard alone plays with the colour symbols
-// on under a reduced-motion preference, the board fills the width at full device resolution, and
-// the page's handle answers an error, not a fault, before the game runs. As an installed web
-// app: the manifest names icons that exist, a second visit loads and plays with the network cut,
-// and a new build takes over on the next visit while the game in progress goes on.
+// on under a reduced-motion preference, the board fills the width at full device resolution,
+// the page's handle answers an error, not a fault, before the game runs, every screen shape from
+// 9:21 to 16:9 is filled without bars, and on a slow line the page's own title shows before the
+// game's first frame (the times are printed). As an installed web app: the manifest names icons
+// that exist, a second visit loads and plays with the network cut, and a new build takes over on
+// the next visit while the game in progress goes on.
 // BP_WEB_URL names the served folder and BP_WEB_ROOT its place on disk, a copy of web/ the test
 // may change (scripts/test-web.sh serves it); BP_WEB_SHOTS, when set, a folder for screenshots
-// of the keyboard play.
+// of the keyboard play and of every screen shape.
 import { chromium } from "playwright-core";
 import { execFileSync } from "node:child_process";
 import assert from "node:assert/strict";
@@ -370,6 +372,63 @@ try {
     assert.ok(right[0] - left[0] >= BOARD_FILL * PHONE.viewport.width,
               `the board spans ${right[0] - left[0]} of ${PHONE.viewport.width} CSS pixels`);
     assert.ok(left[0] >= -1 && right[0] <= PHONE.viewport.width + 1, "the board is inside the screen");
+  });
+
+  await test("at 9:21, 9:16, 3:4 and 16:9 the game fills the page without bars, board and tray whole", async () => {
+    const shapes = [["9x21", 390, 910], ["9x16", 405, 720], ["3x4", 600, 800], ["16x9", 1280, 720]];
+    for (const [name, width, height] of shapes) {
+      const shaped = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: 1 });
+      const tab = await shaped.newPage();
+      tab.setDefaultTimeout(GAME_TIMEOUT_MS);
+      const game = await openGame(tab);
+      assert.equal(game.canvas.bars, false, `${name}: no bars on ${JSON.stringify(game.canvas)}`);
+      assert.deepEqual(game.canvas.css, [width, height], `${name}: the canvas fills the page`);
+      const inside = ([x, y]) => x >= -1 && y >= -1 && x <= width + 1 && y <= height + 1;
+      const { origin, pitch } = game.geometry;
+      const size = game.board.length;
+      for (const corner of [[-0.5, -0.5], [size - 0.5, size - 0.5]]) {
+        const css = await cssPoint(tab, origin[0] + pitch * corner[0], origin[1] + pitch * corner[1]);
+        assert.ok(inside(css), `${name}: board corner ${corner} at ${css}`);
+      }
+      for (const slot of game.tray.filter((entry) => entry)) {
+        const css = await cssPoint(tab, slot.center[0], slot.center[1]);
+        assert.ok(inside(css), `${name}: tray slot ${slot.slot} at ${css}`);
+      }
+      const move = firstFit(game);
+      const placed = JSON.parse(await command(tab, `place ${move.slot} ${move.x} ${move.y}`));
+      assert.equal(placed.placed, true, `${name}: a move is taken`);
+      if (process.env.BP_WEB_SHOTS)
+        await tab.screenshot({ path: `${process.env.BP_WEB_SHOTS}/browser-${name}.png` });
+      await shaped.close();
+    }
+  });
+
+  await test("on a 1.6 Mbit/s line with 150 ms latency the title shows before the game's first frame", async () => {
+    const slow = await browser.newContext({ viewport: { width: 390, height: 844 } });
+    const tab = await slow.newPage();
+    tab.setDefaultTimeout(GAME_TIMEOUT_MS);
+    const cdp = await slow.newCDPSession(tab);
+    await cdp.send("Network.enable");
+    await cdp.send("Network.setCacheDisabled", { cacheDisabled: true });
+    await cdp.send("Network.emulateNetworkConditions", {
+      offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8,
+    });
+    let transferred = 0;
+    cdp.on("Network.loadingFinished", (event) => { transferred += event.encodedDataLength; });
+    await tab.goto(URL, { waitUntil: "commit" });
+    await tab.waitForFunction(() => window.bpBootTimes && window.bpBootTimes.frame, null,
+                              { timeout: GAME_TIMEOUT_MS, polling: 20 });
+    const times = await tab.evaluate(() => {
+      const paint = performance.getEntriesByName("first-contentful-paint")[0];
+      return { title: paint ? paint.startTime : null, frame: window.bpBootTimes.frame,
+               boot: document.querySelector("#boot").className };
+    });
+    console.log(`# throttled first visit: title at ${(times.title / 1000).toFixed(2)} s, first game ` +
+                `frame at ${(times.frame / 1000).toFixed(2)} s, ${Math.round(transferred / 1024)} KB transferred`);
+    assert.ok(times.title !== null, "the page painted its title");
+    assert.ok(times.title < times.frame, `the title (${times.title} ms) before the frame (${times.frame} ms)`);
+    assert.equal(times.boot, "gone", "the loading screen gives way to the game");
+    await slow.close();
   });
 
   await test("the game logs to console.debug only, a drop buzzes, and the privacy page is served", async () => {

@@ -5,6 +5,7 @@ mergeInto(LibraryManager.library, {
   $bpCanvas: {
     canvas: null,
     ctx: null,
+    painted: false,
     textures: {},
     byte: function(v) {
       return Math.max(0, Math.min(255, Math.round(v * 255)));
@@ -100,6 +101,12 @@ mergeInto(LibraryManager.library, {
   bp_frame_end__deps: ["$bpCanvas"],
   bp_frame_end: function() {
     bpCanvas.ctx.restore();
+    // The page's loading screen gives way once the game's first frame is on the canvas.
+    if (!bpCanvas.painted) {
+      bpCanvas.painted = true;
+      if (Module["bpFirstFrame"])
+        Module["bpFirstFrame"]();
+    }
   },
 
   // Engine pixels come bottom row first; the canvas wants the top row first.
