@@ -2,8 +2,9 @@
 # Plays a whole game in the game's window with the real X keyboard alone: run under Xvfb (CI:
 #   xvfb-run -a -s "-screen 0 800x1000x24" bash tests/e2e/xdotool_keys_test.sh BUILD/blockpuzzle).
 # The moves are first found by dragging in a headless run of the same seed; the window then
-# makes each of them with xdotool key (a digit, arrows, Return) and must score exactly as the
-# drags did, move by move, until the game is over. Optional second argument: a folder for the
+# switches the colour symbols on in the pause panel and makes each move with xdotool key (a
+# digit, arrows, Return), and must score exactly as the drags did, move by move, until the game
+# is over. Optional second argument: a folder for the
 # screenshots taken on the way.
 set -euo pipefail
 binary="$(realpath "${1:?usage: xdotool_keys_test.sh PATH/TO/blockpuzzle [SHOTS]}")"
@@ -132,7 +133,9 @@ def key(name, done, what):
     return game.wait(done, what)
 
 
-def press_with_keys(button):
+def press_with_keys(button, pressed=None, shot=None):
+    """Tabs the focus onto the button and presses it with Return; `pressed` tells when the
+    press has shown (by default: the focus or the button has gone)."""
     state = game.state()
     for _ in range(10):
         if state["focus"] == button:
@@ -141,8 +144,11 @@ def press_with_keys(button):
                     "the focus to move")
     if state["focus"] != button:
         fail("the focus never reached %s: %s" % (button, state["focus"]))
-    return key("Return", lambda s: s["focus"] != button or not listed(s, "buttons", button),
-               "%s to be pressed" % button)
+    if shot:
+        shoot(shot)
+    if pressed is None:
+        pressed = lambda s: s["focus"] != button or not listed(s, "buttons", button)
+    return key("Return", pressed, "%s to be pressed" % button)
 
 
 def shoot(name):
@@ -152,8 +158,15 @@ def shoot(name):
 
 state = game.wait(lambda s: playing(s) or listed(s, "buttons", "YesButton"), "the game")
 if listed(state, "buttons", "YesButton"):
-    press_with_keys("YesButton")
+    press_with_keys("YesButton", shot="window-question-focus.png")
 state = game.wait(playing, "the game")
+# The colour symbols go on through the pause panel, with the keys; they change nothing of the
+# game, so the moves must still score as the drags did without them.
+key("Escape", lambda s: s["panels"].get("MorePanel") == "Show", "the pause panel")
+press_with_keys("MoreSymbolsSwitch", lambda s: s["store"].get("COLOR_SYMBOLS") == 1,
+                "window-pause-focus.png")
+state = key("Escape", playing, "the pause panel to close")
+shot_clear = True
 for index, (slot, x, y) in enumerate(moves):
     state = key(str(slot + 1), lambda s: (s["keyboard"] or {}).get("slot") == slot,
                 "slot %d to be selected" % slot)
@@ -164,6 +177,11 @@ for index, (slot, x, y) in enumerate(moves):
     game.wait(lambda s: not s["lifting"] and s["keyboard"]["fits"], "the lift and the preview")
     if index == 2:
         shoot("window-keys-aiming.png")
+    # The first drop that clears lines shows the cue of what it will clear while aimed.
+    empty = lambda s: sum(row.count(".") for row in s["board"])
+    if shot_clear and empty(dragged[index]) > empty(state) - len(state["tray"][slot]["cells"]):
+        shoot("window-keys-will-clear.png")
+        shot_clear = False
     state = key("Return", lambda s: s["ready"] or s["over"], "the drop to land")
     for field in ("board", "score", "tray"):
         if state[field] != dragged[index][field]:
@@ -179,7 +197,7 @@ if listed(state, "buttons", "AdSkipButton"):
     press_with_keys("AdSkipButton")
 game.wait(lambda s: s["panels"].get("GameOverPanel") == "Show"
           and not listed(s, "buttons", "AdSkipButton"), "the game-over panel")
-press_with_keys("GameOverRestartButton")
+press_with_keys("GameOverRestartButton", shot="window-game-over-focus.png")
 state = game.wait(playing, "the next game")
 if state["score"] != 0:
     fail("restarting did not start a new game: %s" % json.dumps(state)[:400])

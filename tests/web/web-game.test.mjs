@@ -65,12 +65,15 @@ async function key(page, name, predicate, what, arg = null) {
 }
 
 // Moves the keyboard focus with Tab onto the named button, presses it with Enter and waits for
-// `effect` to show.
-async function pressWithKeys(page, button, effect, what) {
+// `effect` to show. `shot` names a screenshot of the focus taken before the press (into
+// BP_WEB_SHOTS, when set).
+async function pressWithKeys(page, button, effect, what, shot = null) {
   let now = await state(page);
   for (let i = 0; i < 10 && now.focus !== button; ++i)
     now = await key(page, "Tab", (from) => Module.bpState().focus !== from, "the focus to move", now.focus);
   assert.equal(now.focus, button, `the focus reaches ${button}`);
+  if (shot && process.env.BP_WEB_SHOTS)
+    await page.screenshot({ path: `${process.env.BP_WEB_SHOTS}/${shot}` });
   return key(page, "Enter", effect, what);
 }
 
@@ -298,7 +301,7 @@ try {
                 "the first question or the game");
     if ((await state(tab)).buttons.includes("YesButton"))
       await pressWithKeys(tab, "YesButton", () => !Module.bpState().buttons.includes("YesButton"),
-                          "the question to be answered");
+                          "the question to be answered", "browser-question-focus.png");
     await until(tab, () => { const s = Module.bpState(); return s.scene === "Main" && s.ready; }, "the game");
     let game = await state(tab);
     assert.ok(game.motion < 1, `the page's reduced-motion preference lowers the motion: ${game.motion}`);
@@ -306,7 +309,7 @@ try {
 
     await key(tab, "Escape", () => Module.bpState().panels.MorePanel === "Show", "the pause panel");
     game = await pressWithKeys(tab, "MoreSymbolsSwitch", () => Module.bpState().store.COLOR_SYMBOLS === 1,
-                               "the symbols to be switched on");
+                               "the symbols to be switched on", "browser-pause-focus.png");
     assert.equal(game.store.COLOR_SYMBOLS, 1);
     await key(tab, "Escape", () => Module.bpState().ready, "the pause panel to close");
 
