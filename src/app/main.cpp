@@ -18,7 +18,12 @@ int RunHeadless(const AppOptions& options) {
         std::cerr << "blockpuzzle: " << error << "\n";
         return 2;
     }
-    HeadlessBackend backend;
+    // With --window the game lays itself out as a window of that size would show it; the
+    // driver's world coordinates stay those of the board.
+    HeadlessBackend backend =
+        options.windowWidth && options.windowHeight
+            ? HeadlessBackend(HeadlessBackend::Area{*options.windowWidth, *options.windowHeight})
+            : HeadlessBackend();
     GameSession session(options.ToRuntimeOptions(), backend, std::cout);
     session.GetDriver().Run(options.scriptPath.empty() ? std::cin : script);
     if (!options.ScriptReadToTheEnd(script, error)) {
