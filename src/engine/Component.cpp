@@ -29,8 +29,16 @@ void Component::SetEnabled(bool value) {
         world.DeactivateComponent(*this);
 }
 
-bool Component::IsActiveAndEnabled() const {
-    return _enabled && _gameObject->ActiveInHierarchy();
+void Component::SleepHook(FrameHook hook) {
+    _sleepingHooks |= static_cast<uint8_t>(hook);
+    _gameObject->GetWorld().RefreshHooks(*this);
+}
+
+void Component::WakeHook(FrameHook hook) {
+    if (!(_sleepingHooks & static_cast<uint8_t>(hook)))
+        return;
+    _sleepingHooks &= static_cast<uint8_t>(~static_cast<uint8_t>(hook));
+    _gameObject->GetWorld().RefreshHooks(*this);
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {

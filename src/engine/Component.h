@@ -4,13 +4,19 @@
 #include "engine/Handle.h"
 #include "engine/coroutines/Routine.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 class GameObject;
+class HookGate;
 class RoutineTask;
 class World;
+
+// The hooks the frame calls on every enabled component that has them, each from a walk of its
+// own (World::RunFrame).
+enum class FrameHook : uint8_t { Update = 1, FixedUpdate = 2, Gui = 4 };
 
 // A started routine, as returned by StartRoutine; reads as not running once it has ended.
 class RoutineHandle {
@@ -35,7 +41,8 @@ public:
 
     bool Enabled() const { return _enabled; }
     void SetEnabled(bool value);
-    bool IsActiveAndEnabled() const;
+    // Enabled, on an object active in the hierarchy (defined in GameObject.h).
+    inline bool IsActiveAndEnabled() const;
 
     template <class T> Handle<T> GetComponent() const;
     template <class T> Handle<T> GetComponentInChildren(bool includeInactive = false) const;
@@ -69,20 +76,36 @@ protected:
     // Every frame while enabled on an active object, in creation order. The base versions of
     // the three per-frame hooks take the component out of that hook's walk (an override must
     // not call them).
-    virtual void Update() { _noUpdate = true; }
+    virtual void Update() { _hooklessHooks |= static_cast<uint8_t>(FrameHook::Update); }
     // Every fixed step (World::FIXED_STEP_LENGTH of game time) while enabled, before the per-frame
     // steps.
-    virtual void FixedUpdate() { _noFixedUpdate = true; }
+    virtual void FixedUpdate() { _hooklessHooks |= static_cast<uint8_t>(FrameHook::FixedUpdate); }
     // Every GUI pass, after the frame's routines.
-    virtual void OnGUI() { _noGui = true; }
+    virtual void OnGUI() { _hooklessHooks |= static_cast<uint8_t>(FrameHook::Gui); }
     // Once, when the component or its object is destroyed.
     virtual void OnDestroy() {}
 
+    // A component whose per-frame hook has nothing to do until something it controls happens
+    // takes that hook out of the frame's walk, and puts it back when there is work again
+    // (before the frame in which the hook should run; woken during that hook's walk, it still
+    // runs in that walk when it comes after the component being stepped).
+    void SleepHook(FrameHook hook);
+    void WakeHook(FrameHook hook);
+
 private:
     friend class GameObject;
+    friend class HookGate;
     friend class World;
 
     GameObject* _gameObject = nullptr;
+    // Creation order: the walks visit components in this order.
+    uint64_t _sequence = 0;
+    // The hooks whose walk holds this component (it may have left them since: it leaves the
+    // list at the end of the frame).
+    uint8_t _inWalks = 0;
+    // The hooks the walks call: enabled, not asleep, not found to be the empty base version.
+    uint8_t _liveHooks = 0;
+    uint8_t _sleepingHooks = 0;
     bool _enabled = true;
     bool _awoken = false;
     bool _enableCalled = false;
@@ -90,7 +113,6 @@ private:
     bool _pendingBuild = false;
     bool _destroying = false;
     bool _queuedForStart = false;
-    bool _noUpdate = false;
-    bool _noFixedUpdate = false;
-    bool _noGui = false;
+    // The hooks seen to be the empty base versions.
+    uint8_t _hooklessHooks = 0;
 };

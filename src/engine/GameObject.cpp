@@ -142,7 +142,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
         parent->_children.push_back(std::move(self));
     } else {
         _parent = nullptr;
-        _world->_roots.push_back(std::move(self));
+        _world->AddRoot(std::move(self));
     }
     if (worldPositionStays) {
         const Vec3 parentScale = _parent ? _parent->LossyScale() : Vec3{1, 1, 1};

@@ -82,7 +82,11 @@ private:
     template <class T>
     void CollectInChildren(std::vector<Handle<T>>& out, bool includeInactive, bool firstOnly) const;
 
+    static constexpr size_t NOT_A_ROOT = static_cast<size_t>(-1);
+
     World* _world = nullptr;
+    // Where the world keeps this object while it is a root.
+    size_t _rootSlot = NOT_A_ROOT;
     std::string _name;
     GameObject* _parent = nullptr;
     std::vector<std::unique_ptr<GameObject>> _children;
@@ -162,6 +166,10 @@ template <class T> Handle<T> GameObject::GetComponentInParent() const {
         if (auto found = object->GetComponent<T>())
             return found;
     return {};
+}
+
+bool Component::IsActiveAndEnabled() const {
+    return _enabled && _gameObject->ActiveInHierarchy();
 }
 
 template <class T> Handle<T> Component::GetComponent() const {

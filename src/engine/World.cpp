@@ -27,10 +27,7 @@ World::~World() {
     // Routine frames may hold handles and callbacks into components: end them first, then take
     // every object down with its hooks so class-wide subscriptions are released.
     _routines.StopEverything();
-    auto roots = std::vector<GameObject*>();
-    for (auto& root : _roots)
-        roots.push_back(root.get());
-    for (GameObject* root : roots)
+    for (GameObject* root : Roots())
         if (root->IsAlive())
             DestroyImmediate(*root);
     _routines.StopEverything();
@@ -57,7 +54,7 @@ void World::SetBackend(Backend* backend) {
     }
 }
 
-template <class F> void World::Guard(F&& hook) {
+template <class F> [[gnu::always_inline]] inline void World::Guard(F&& hook) {
     try {
         hook();
     } catch (const std::exception& error) {
@@ -80,15 +77,11 @@ void World::RunFrame(float deltaTime) {
         _fixedAccumulator -= FIXED_STEP_LENGTH;
         ++fixedSteps;
         _inFixedStep = true;
-        const size_t count = _fixedWalk.size();
-        for (size_t i = 0; i < count; ++i) {
-            Component* component = _fixedWalk[i];
-            if (component->IsAlive() && !component->_noFixedUpdate && component->_started &&
-                component->IsActiveAndEnabled()) {
-                Guard([&] { component->FixedUpdate(); });
-                _hooklessInWalks += component->_noFixedUpdate;
-            }
-        }
+        Walk(_fixedWalk, [&](Component* component) {
+            Guard([&] { component->FixedUpdate(); });
+            if (component->_hooklessHooks & static_cast<uint8_t>(FrameHook::FixedUpdate))
+                NoteHookless(*component, FrameHook::FixedUpdate);
+        });
         _inFixedStep = false;
     }
     if (fixedSteps == MAX_FIXED_STEPS_PER_FRAME)
@@ -106,33 +99,26 @@ void World::RunFrame(float deltaTime) {
             if (component->_started || !component->IsActiveAndEnabled())
                 continue;
             component->_started = true;
+            RefreshHooks(*component);
             Guard([&] { component->Start(); });
         }
         _startWalk.clear();
     }
 
-    // Components created during this walk are appended and get their first step next frame.
-    const size_t count = _updateWalk.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* component = _updateWalk[i];
-        if (component->IsAlive() && !component->_noUpdate && component->_started &&
-            component->IsActiveAndEnabled()) {
-            Guard([&] { component->Update(); });
-            _hooklessInWalks += component->_noUpdate;
-        }
-    }
+    // Components created during this walk have not started: their first step is next frame.
+    Walk(_updateWalk, [&](Component* component) {
+        Guard([&] { component->Update(); });
+        if (component->_hooklessHooks & static_cast<uint8_t>(FrameHook::Update))
+            NoteHookless(*component, FrameHook::Update);
+    });
 
     _routines.StepFrame(_frame, _time);
 
-    const size_t guiCount = _guiWalk.size();
-    for (size_t i = 0; i < guiCount; ++i) {
-        Component* component = _guiWalk[i];
-        if (component->IsAlive() && !component->_noGui && component->_awoken &&
-            component->IsActiveAndEnabled()) {
-            Guard([&] { component->OnGUI(); });
-            _hooklessInWalks += component->_noGui;
-        }
-    }
+    Walk(_guiWalk, [&](Component* component) {
+        Guard([&] { component->OnGUI(); });
+        if (component->_hooklessHooks & static_cast<uint8_t>(FrameHook::Gui))
+            NoteHookless(*component, FrameHook::Gui);
+    });
 
     Guard([&] { _backend->Present(*this); });
 
@@ -151,6 +137,109 @@ void World::RunFrame(float deltaTime) {
     Input::EndFrame();
 }
 
+template <class Step> void World::Walk(HookWalk& walk, Step&& step) {
+    walk.walking = true;
+    const size_t count = walk.members.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* component = walk.members[i];
+        if (walk.dueNext < walk.due.size()) [[unlikely]]
+            StepDue(walk, component->_sequence, step);
+        walk.cursor = component->_sequence;
+        if (component->_liveHooks & walk.hook)
+            step(component);
+    }
+    if (walk.dueNext < walk.due.size())
+        StepDue(walk, std::numeric_limits<uint64_t>::max(), step);
+    EndWalk(walk);
+}
+
+template <class Step> void World::StepDue(HookWalk& walk, uint64_t before, Step& step) {
+    while (walk.dueNext < walk.due.size() && walk.due[walk.dueNext]->_sequence < before) {
+        Component* component = walk.due[walk.dueNext++];
+        walk.cursor = component->_sequence;
+        if (component->_liveHooks & walk.hook)
+            step(component);
+    }
+}
+
+void World::EndWalk(HookWalk& walk) {
+    walk.walking = false;
+    walk.cursor = 0;
+    walk.due.clear();
+    walk.dueNext = 0;
+    const auto bySequence = [](const Component* a, const Component* b) {
+        return a->_sequence < b->_sequence;
+    };
+    for (Component* component : walk.joined) {
+        if (walk.members.empty() || walk.members.back()->_sequence < component->_sequence)
+            walk.members.push_back(component);
+        else
+            walk.members.insert(
+                std::upper_bound(walk.members.begin(), walk.members.end(), component, bySequence),
+                component);
+    }
+    walk.joined.clear();
+}
+
+void World::Join(HookWalk& walk, Component& component) {
+    component._inWalks |= walk.hook;
+    if (!walk.walking) {
+        walk.joined.push_back(&component);
+        EndWalk(walk);
+        return;
+    }
+    walk.joined.push_back(&component);
+    // Comes after the component being stepped: its turn in this walk is still ahead.
+    if (component._sequence > walk.cursor) {
+        const auto it = std::upper_bound(
+            walk.due.begin() + static_cast<ptrdiff_t>(walk.dueNext), walk.due.end(), &component,
+            [](const Component* a, const Component* b) { return a->_sequence < b->_sequence; });
+        walk.due.insert(it, &component);
+    }
+}
+
+void World::RefreshHooks(Component& component) {
+    constexpr uint8_t ALL_HOOKS = static_cast<uint8_t>(FrameHook::Update) |
+                                  static_cast<uint8_t>(FrameHook::FixedUpdate) |
+                                  static_cast<uint8_t>(FrameHook::Gui);
+    // The per-frame and fixed steps begin once the start hook has run.
+    const uint8_t steps = component._started ? ALL_HOOKS : static_cast<uint8_t>(FrameHook::Gui);
+    uint8_t live = 0;
+    if (component.IsAlive() && component._enableCalled)
+        live = steps & static_cast<uint8_t>(~component._sleepingHooks) &
+               static_cast<uint8_t>(~component._hooklessHooks);
+    const uint8_t left = component._liveHooks & static_cast<uint8_t>(~live);
+    component._liveHooks = live;
+    for (HookWalk* walk : {&_updateWalk, &_fixedWalk, &_guiWalk}) {
+        if (left & walk->hook)
+            walk->hasLeavers = true;
+        else if ((live & walk->hook) && !(component._inWalks & walk->hook))
+            Join(*walk, component);
+    }
+}
+
+void World::NoteHookless(Component& component, FrameHook hook) {
+    _types[&typeid(component)].hookless |= static_cast<uint8_t>(hook);
+    RefreshHooks(component);
+}
+
+void World::CompactWalk(HookWalk& walk) {
+    if (!walk.hasLeavers || walk.walking)
+        return;
+    walk.hasLeavers = false;
+    std::erase_if(walk.members, [&](Component* component) {
+        if (component->_liveHooks & walk.hook)
+            return false;
+        component->_inWalks &= static_cast<uint8_t>(~walk.hook);
+        return true;
+    });
+}
+
+size_t World::NextTypeSlot() {
+    static size_t next = 0;
+    return next++;
+}
+
 GameObject& World::CreateObject(std::string name, GameObject* parent) {
     auto object = std::make_unique<GameObject>(*this, std::move(name));
     GameObject& ref = *object;
@@ -159,15 +248,30 @@ GameObject& World::CreateObject(std::string name, GameObject* parent) {
         parent->_children.push_back(std::move(object));
         ref.UpdateActiveInHierarchy();
     } else {
-        _roots.push_back(std::move(object));
+        AddRoot(std::move(object));
     }
     return ref;
+}
+
+std::vector<GameObject*> World::Roots() const {
+    std::vector<GameObject*> roots;
+    roots.reserve(_roots.size() - _rootHoles);
+    for (const auto& root : _roots)
+        if (root)
+            roots.push_back(root.get());
+    return roots;
+}
+
+void World::AddRoot(std::unique_ptr<GameObject> object) {
+    object->_rootSlot = _roots.size();
+    _roots.push_back(std::move(object));
 }
 
 Handle<GameObject> World::Find(const std::string& name) const {
     std::vector<const GameObject*> stack;
     for (auto it = _roots.rbegin(); it != _roots.rend(); ++it)
-        stack.push_back(it->get());
+        if (*it)
+            stack.push_back(it->get());
     while (!stack.empty()) {
         const GameObject* object = stack.back();
         stack.pop_back();
@@ -182,28 +286,21 @@ Handle<GameObject> World::Find(const std::string& name) const {
 }
 
 void World::RegisterComponent(Component& component) {
-    const std::type_info* type = &typeid(component);
+    component._sequence = ++_nextSequence;
     _components.push_back(&component);
     // Which hooks are the base versions is a property of the concrete type: once one component
     // of the type ran one, the type's later components never join that walk.
-    const auto known = _hooklessOfType.find(type);
-    const uint8_t hookless = known == _hooklessOfType.end() ? 0 : known->second;
-    component._noUpdate = hookless & NO_UPDATE;
-    component._noFixedUpdate = hookless & NO_FIXED_UPDATE;
-    component._noGui = hookless & NO_GUI;
-    if (!component._noUpdate)
-        _updateWalk.push_back(&component);
-    if (!component._noFixedUpdate)
-        _fixedWalk.push_back(&component);
-    if (!component._noGui)
-        _guiWalk.push_back(&component);
+    TypeRecord& record = _types[&typeid(component)];
+    component._hooklessHooks = record.hookless;
     // Which indices a concrete type belongs to is worked out once per type, not per component.
-    auto [memo, fresh] = _indicesOfType.try_emplace(type);
-    if (fresh)
-        for (auto& [indexedType, index] : _typeIndex)
-            if (index.matches(&component))
-                memo->second.push_back(&index);
-    for (TypeIndex* index : memo->second)
+    if (!record.indicesKnown) {
+        record.indices.clear();
+        for (auto& index : _typeIndex)
+            if (index && index->matches(&component))
+                record.indices.push_back(index.get());
+        record.indicesKnown = true;
+    }
+    for (TypeIndex* index : record.indices)
         index->members.push_back(&component);
     if (!_buildStack.empty()) {
         component._pendingBuild = true;
@@ -223,6 +320,7 @@ void World::ActivateComponent(Component& component) {
     if (component.IsAlive() && component._enabled && !component._enableCalled &&
         component.Object().ActiveInHierarchy()) {
         component._enableCalled = true;
+        RefreshHooks(component);
         if (!component._started && !component._queuedForStart) {
             component._queuedForStart = true;
             _startQueue.push_back(&component);
@@ -234,6 +332,7 @@ void World::ActivateComponent(Component& component) {
 void World::DeactivateComponent(Component& component) {
     if (component._enableCalled) {
         component._enableCalled = false;
+        RefreshHooks(component);
         Guard([&] { component.OnDisable(); });
     }
 }
@@ -278,6 +377,7 @@ void World::TearDown(Component& component) {
         Guard([&] { component.OnDestroy(); });
     _routines.StopAll(component);
     component.MarkDestroyed();
+    RefreshHooks(component);
     _componentsDirty = true;
     ++_deadSinceFree;
 }
@@ -303,14 +403,24 @@ void World::TearDown(GameObject& object) {
 std::unique_ptr<GameObject> World::TakeOwnership(GameObject& object) {
     if (object._parent)
         return object._parent->DetachChild(object);
-    for (auto it = _roots.begin(); it != _roots.end(); ++it) {
-        if (it->get() == &object) {
-            auto owned = std::move(*it);
-            _roots.erase(it);
-            return owned;
-        }
+    const size_t slot = object._rootSlot;
+    if (slot >= _roots.size() || _roots[slot].get() != &object)
+        return nullptr;
+    auto owned = std::move(_roots[slot]);
+    object._rootSlot = GameObject::NOT_A_ROOT;
+    ++_rootHoles;
+    while (!_roots.empty() && !_roots.back()) {
+        _roots.pop_back();
+        --_rootHoles;
     }
-    return nullptr;
+    // Every walk over the roots walks a copy (Roots()), so closing the holes here is safe.
+    if (_rootHoles > 32 && _rootHoles * 2 > _roots.size()) {
+        std::erase_if(_roots, [](const std::unique_ptr<GameObject>& root) { return !root; });
+        for (size_t i = 0; i < _roots.size(); ++i)
+            _roots[i]->_rootSlot = i;
+        _rootHoles = 0;
+    }
+    return owned;
 }
 
 void World::DestroyImmediate(GameObject& object) {
@@ -382,44 +492,23 @@ void World::RunDestructions() {
     _dueDestroys.clear();
 }
 
-void World::CompactWalks() {
-    CompactWalk(_updateWalk, &Component::_noUpdate, NO_UPDATE);
-    CompactWalk(_fixedWalk, &Component::_noFixedUpdate, NO_FIXED_UPDATE);
-    CompactWalk(_guiWalk, &Component::_noGui, NO_GUI);
-}
-
-void World::CompactWalk(std::vector<Component*>& walk, bool Component::*hookless, uint8_t typeBit) {
-    for (Component* component : walk)
-        if (component->IsAlive() && component->*hookless)
-            _hooklessOfType[&typeid(*component)] |= typeBit;
-    // Components that were never called (their object inactive) leave too once their type is
-    // known to lack the hook: most of a scene's UI waits inactive.
-    std::erase_if(walk, [&](Component* component) {
-        if (!component->IsAlive() || component->*hookless)
-            return true;
-        const auto known = _hooklessOfType.find(&typeid(*component));
-        return known != _hooklessOfType.end() && (known->second & typeBit);
-    });
-}
-
 void World::FreeDestroyed(bool force) {
     // Lists may only drop entries at the end of the frame, so no walk sees its list change; and
-    // memory may only be freed once no list holds it. Compacting every list costs a walk over
-    // all components, so destroyed objects are freed in batches rather than every frame.
-    if (_hooklessInWalks >= HOOKLESS_BATCH) {
-        CompactWalks();
-        _hooklessInWalks = 0;
-    }
+    // memory may only be freed once no list holds it. The hook walks shed their leavers every
+    // frame (they hold only live hooks); compacting the other lists costs a walk over all
+    // components, so destroyed objects are freed in batches rather than every frame.
+    CompactWalk(_updateWalk);
+    CompactWalk(_fixedWalk);
+    CompactWalk(_guiWalk);
     if (!force && _deadSinceFree < FREE_BATCH)
         return;
     if (_componentsDirty) {
         std::erase_if(_components, [](Component* component) { return !component->IsAlive(); });
         std::erase_if(_startQueue, [](Component* component) { return !component->IsAlive(); });
-        for (auto& [indexedType, index] : _typeIndex)
-            std::erase_if(index.members,
-                          [](Component* component) { return !component->IsAlive(); });
-        CompactWalks();
-        _hooklessInWalks = 0;
+        for (auto& index : _typeIndex)
+            if (index)
+                std::erase_if(index->members,
+                              [](Component* component) { return !component->IsAlive(); });
         _componentsDirty = false;
     }
     _deadSinceFree = 0;
@@ -456,9 +545,9 @@ void World::LoadSceneNow(const std::string& name) {
 
 void World::PerformSceneLoad(const std::string& name) {
     std::vector<GameObject*> doomed;
-    for (auto& root : _roots)
+    for (GameObject* root : Roots())
         if (!root->Persistent())
-            doomed.push_back(root.get());
+            doomed.push_back(root);
     for (GameObject* root : doomed)
         DestroyImmediate(*root);
     std::erase_if(_pendingDestroys, [](const PendingDestroy& request) {

@@ -12,7 +12,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
@@ -49,7 +48,8 @@ public:
     void SetFrameEndStep(std::function<void()> step) { _frameEndStep = std::move(step); }
 
     GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
-    const std::vector<std::unique_ptr<GameObject>>& Roots() const { return _roots; }
+    // The live scene roots in the order they became roots.
+    std::vector<GameObject*> Roots() const;
     // The first live object with this name, searched from the roots depth-first.
     Handle<GameObject> Find(const std::string& name) const;
 
@@ -109,25 +109,58 @@ public:
     static constexpr float FIXED_STEP_LENGTH = 0.02f;
     // Destroyed components whose memory is freed together, at the end of a frame.
     static constexpr size_t FREE_BATCH = 256;
-    // Components found to lack a per-frame hook that leave the walks together.
-    static constexpr size_t HOOKLESS_BATCH = 64;
 
 private:
     friend class GameObject;
     friend class Component;
 
+    // The components a per-frame hook is called on, in creation order: only those whose hook
+    // is live (enabled, awake, not the empty base version). Joining is immediate, leaving takes
+    // effect at the end of the frame, so no walk sees its list shrink.
+    struct HookWalk {
+        explicit HookWalk(FrameHook walkHook) : hook(static_cast<uint8_t>(walkHook)) {}
+        uint8_t hook;
+        std::vector<Component*> members;
+        // Joined while the walk runs: merged in when it ends. Those after the component being
+        // stepped are also stepped in this walk, in creation order (`due`, from `dueNext` on).
+        std::vector<Component*> joined;
+        std::vector<Component*> due;
+        size_t dueNext = 0;
+        uint64_t cursor = 0;
+        bool walking = false;
+        bool hasLeavers = false;
+    };
+    struct TypeIndex {
+        bool (*matches)(Component*) = nullptr;
+        std::vector<Component*> members;
+    };
+    // Per concrete type: the hooks it was seen to leave as the base versions, and the type
+    // indices it belongs to.
+    struct TypeRecord {
+        uint8_t hookless = 0;
+        bool indicesKnown = false;
+        std::vector<TypeIndex*> indices;
+    };
+
     void RegisterComponent(Component& component);
     void ActivateComponent(Component& component);
     void DeactivateComponent(Component& component);
+    // Works out which hooks of the component the walks call now, and joins or leaves them.
+    void RefreshHooks(Component& component);
+    void Join(HookWalk& walk, Component& component);
+    template <class Step> void Walk(HookWalk& walk, Step&& step);
+    template <class Step> void StepDue(HookWalk& walk, uint64_t before, Step& step);
+    void EndWalk(HookWalk& walk);
+    void CompactWalk(HookWalk& walk);
+    void NoteHookless(Component& component, FrameHook hook);
     void TearDown(GameObject& object);
     void TearDown(Component& component);
+    void AddRoot(std::unique_ptr<GameObject> object);
     std::unique_ptr<GameObject> TakeOwnership(GameObject& object);
     void RunDestructions();
     void FreeDestroyed(bool force = false);
     void PerformSceneLoad(const std::string& name);
     template <class F> void Guard(F&& hook);
-    void CompactWalks();
-    void CompactWalk(std::vector<Component*>& walk, bool Component::*hookless, uint8_t typeBit);
 
     struct PendingDestroy {
         Handle<GameObject> object;
@@ -141,17 +174,16 @@ private:
     std::unique_ptr<Backend> _ownBackend;
     World* _previous = nullptr;
 
+    // Roots in the order they became roots; a root that leaves empties its slot (each root
+    // knows its slot), and the holes are closed once they are half the list.
     std::vector<std::unique_ptr<GameObject>> _roots;
+    size_t _rootHoles = 0;
     std::vector<Component*> _components;
-    // The walks of the per-frame hooks, in creation order. A component whose hook turned out
-    // to be the empty base version leaves that walk at the end of the frame.
-    std::vector<Component*> _updateWalk;
-    std::vector<Component*> _fixedWalk;
-    std::vector<Component*> _guiWalk;
-    size_t _hooklessInWalks = 0;
-    // For each concrete type, the per-frame hooks it was seen not to override.
-    enum HooklessHook : uint8_t { NO_UPDATE = 1, NO_FIXED_UPDATE = 2, NO_GUI = 4 };
-    std::unordered_map<const std::type_info*, uint8_t> _hooklessOfType;
+    uint64_t _nextSequence = 0;
+    HookWalk _updateWalk{FrameHook::Update};
+    HookWalk _fixedWalk{FrameHook::FixedUpdate};
+    HookWalk _guiWalk{FrameHook::Gui};
+    mutable std::unordered_map<const std::type_info*, TypeRecord> _types;
     std::vector<Component*> _startQueue;
     std::vector<Component*> _startWalk;
     size_t _deadSinceFree = 0;
@@ -164,16 +196,15 @@ private:
     std::vector<std::unique_ptr<Component>> _deadComponents;
     bool _componentsDirty = false;
 
-    struct TypeIndex {
-        bool (*matches)(Component*) = nullptr;
-        std::vector<Component*> members;
-    };
-    // Hashed, not ordered: ordering type indices compares their names character by character,
-    // and the index is looked up on every query by type.
-    mutable std::unordered_map<std::type_index, TypeIndex> _typeIndex;
-    // For each concrete component type, the indices it belongs to; emptied when an index is
-    // added (the map keeps the indices themselves in place).
-    mutable std::unordered_map<const std::type_info*, std::vector<TypeIndex*>> _indicesOfType;
+    // Each queried type has a small number of its own (TypeSlot), the index of its index here:
+    // a query finds its index without hashing. The indices stay in place (unique_ptr) while
+    // the list grows, since type records point at them.
+    mutable std::vector<std::unique_ptr<TypeIndex>> _typeIndex;
+    static size_t NextTypeSlot();
+    template <class T> static size_t TypeSlot() {
+        static const size_t slot = NextTypeSlot();
+        return slot;
+    }
 
     std::map<std::string, std::function<void()>> _scenes;
     std::string _activeScene;
@@ -193,15 +224,19 @@ private:
 };
 
 template <class T> const std::vector<Component*>& World::IndexOf() const {
-    auto [entry, created] = _typeIndex.try_emplace(std::type_index(typeid(T)));
-    TypeIndex& index = entry->second;
-    if (created) {
-        _indicesOfType.clear();
-        index.matches = [](Component* component) { return dynamic_cast<T*>(component) != nullptr; };
-        for (Component* component : _components)
-            if (component->IsAlive() && index.matches(component))
-                index.members.push_back(component);
-    }
+    const size_t slot = TypeSlot<T>();
+    if (slot < _typeIndex.size() && _typeIndex[slot])
+        return _typeIndex[slot]->members;
+    if (slot >= _typeIndex.size())
+        _typeIndex.resize(slot + 1);
+    _typeIndex[slot] = std::make_unique<TypeIndex>();
+    TypeIndex& index = *_typeIndex[slot];
+    for (auto& [type, record] : _types)
+        record.indicesKnown = false;
+    index.matches = [](Component* component) { return dynamic_cast<T*>(component) != nullptr; };
+    for (Component* component : _components)
+        if (component->IsAlive() && index.matches(component))
+            index.members.push_back(component);
     return index.members;
 }
 

@@ -276,7 +276,7 @@ TEST_F(WorldTest, FindsComponentsInChildrenAndParents) {
     EXPECT_EQ(root.GetComponentsInChildren<Recorder>(true).size(), 2u);
 }
 
-// Components without a per-frame hook leave the walks in batches, and their type is then known
+// Components without a per-frame hook leave the walks, and their type is then known
 // to lack it; a component that has the hook must still get its steps, even when it was inactive
 // through every one of those compactions.
 TEST_F(WorldTest, StepsAnInactiveComponentWithAPerFrameHookOnceItIsActivatedAfterTheWalksShrank) {
@@ -284,7 +284,7 @@ TEST_F(WorldTest, StepsAnInactiveComponentWithAPerFrameHookOnceItIsActivatedAfte
     GameObject& sleeper = world.CreateObject("Sleeper");
     sleeper.SetActive(false);
     sleeper.AddComponent<Recorder>(journal, "late");
-    for (int i = 0; i < static_cast<int>(World::HOOKLESS_BATCH) * 3; ++i)
+    for (int i = 0; i < 200; ++i)
         world.CreateObject("Silent").AddComponent<Silent>();
     for (int frame = 0; frame < 4; ++frame)
         world.RunFrame(FRAME);
