@@ -64,6 +64,7 @@ template <class F> [[gnu::always_inline]] inline void World::Guard(F&& hook) {
 
 void World::RunFrame(float deltaTime) {
     ++_frame;
+    _inFrame = true;
     _unscaledDeltaTime = deltaTime;
     _deltaTime = deltaTime * _timeScale;
     _time += _deltaTime;
@@ -134,6 +135,7 @@ void World::RunFrame(float deltaTime) {
     }
     if (_frameEndStep)
         Guard([&] { _frameEndStep(); });
+    _inFrame = false;
     Input::EndFrame();
 }
 

@@ -90,6 +90,9 @@ public:
     float UnscaledDeltaTime() const { return _unscaledDeltaTime; }
     double TimeSinceStart() const { return _time; }
     int64_t FrameCount() const { return _frame; }
+    // True from the start of RunFrame to its end: answers worked out once per frame are only
+    // reused inside it.
+    bool InFrame() const { return _inFrame; }
     float TimeScale() const { return _timeScale; }
     void SetTimeScale(float scale) { _timeScale = scale < 0 ? 0 : scale; }
     int TargetFrameRate() const { return _targetFrameRate; }
@@ -221,6 +224,7 @@ private:
     float _timeScale = 1;
     int _targetFrameRate = 60;
     bool _inFixedStep = false;
+    bool _inFrame = false;
 };
 
 template <class T> const std::vector<Component*>& World::IndexOf() const {

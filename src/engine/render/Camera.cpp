@@ -6,13 +6,30 @@
 
 Handle<Camera> Camera::Main() {
     World& world = World::Current();
+    const auto& cameras = world.IndexOf<Camera>();
+    // Found once per frame: the answer holds while the main camera it found stays enabled and
+    // no camera is added. A fallback is looked for anew, as a main camera may be enabled.
+    struct Memo {
+        const World* world = nullptr;
+        int64_t frame = -1;
+        size_t cameras = 0;
+        Handle<Camera> camera;
+    };
+    static Memo memo;
+    if (memo.world == &world && memo.frame == world.FrameCount() && world.InFrame() &&
+        memo.cameras == cameras.size())
+        if (Camera* camera = memo.camera.Get();
+            camera && camera->isMain && camera->IsActiveAndEnabled())
+            return memo.camera;
     Camera* fallback = nullptr;
-    for (Component* component : world.IndexOf<Camera>()) {
+    for (Component* component : cameras) {
         if (!component->IsAlive() || !component->IsActiveAndEnabled())
             continue;
         auto* camera = static_cast<Camera*>(component);
-        if (camera->isMain)
-            return Handle<Camera>(camera);
+        if (camera->isMain) {
+            memo = Memo{&world, world.FrameCount(), cameras.size(), Handle<Camera>(camera)};
+            return memo.camera;
+        }
         if (!fallback)
             fallback = camera;
     }

@@ -36,6 +36,8 @@ void ParticleSystem::Awake() {
 }
 
 void ParticleSystem::Play() {
+    ApplyPendingSteps();
+    _youngestAge = 0;
     const Vec3 origin = Object().Position();
     for (int i = 0; i < burstCount; ++i) {
         Particle particle;
@@ -48,21 +50,57 @@ void ParticleSystem::Play() {
         particle.size = startSizeMin + (startSizeMax - startSizeMin) * NextUnit();
         particle.lifetime = startLifetimeMin + (startLifetimeMax - startLifetimeMin) * NextUnit();
         particle.color = startColor;
+        _longestLifetime = std::max(_longestLifetime, particle.lifetime);
         _particles.push_back(particle);
     }
+    if (!_particles.empty())
+        WakeHook(FrameHook::Update);
+}
+
+void ParticleSystem::Clear() {
+    _particles.clear();
+    _pendingSteps.clear();
+    _longestLifetime = 0;
+}
+
+const std::vector<ParticleSystem::Particle>& ParticleSystem::Particles() const {
+    ApplyPendingSteps();
+    return _particles;
 }
 
 void ParticleSystem::Update() {
-    if (_particles.empty())
+    if (_particles.empty()) {
+        SleepHook(FrameHook::Update);
         return;
-    const float dt = Time::DeltaTime();
-    for (auto& particle : _particles) {
-        particle.age += dt;
-        particle.velocity.y -= gravity * dt;
-        particle.position.x += particle.velocity.x * dt;
-        particle.position.y += particle.velocity.y * dt;
-        particle.rotation += particle.angularVelocity * dt;
     }
-    std::erase_if(_particles,
-                  [](const Particle& particle) { return particle.age >= particle.lifetime; });
+    const float dt = Time::DeltaTime();
+    _pendingSteps.push_back(dt);
+    _youngestAge += dt;
+    if (_youngestAge >= _longestLifetime) {
+        // Every shard is at least as old as the youngest and none lives longer: all are gone.
+        Clear();
+        SleepHook(FrameHook::Update);
+    } else if (_pendingSteps.size() >= MAX_PENDING_STEPS) {
+        ApplyPendingSteps();
+    }
+}
+
+void ParticleSystem::ApplyPendingSteps() const {
+    if (_pendingSteps.empty())
+        return;
+    // Each shard replays the frames one by one, exactly as a step per frame would have moved
+    // it, and is retired in the frame its life ran out.
+    std::erase_if(_particles, [&](Particle& particle) {
+        for (const float dt : _pendingSteps) {
+            particle.age += dt;
+            particle.velocity.y -= gravity * dt;
+            particle.position.x += particle.velocity.x * dt;
+            particle.position.y += particle.velocity.y * dt;
+            particle.rotation += particle.angularVelocity * dt;
+            if (particle.age >= particle.lifetime)
+                return true;
+        }
+        return false;
+    });
+    _pendingSteps.clear();
 }

@@ -12,9 +12,13 @@
 
 class Texture;
 
-// A burst of shards that fly out, fall under gravity, shrink and fade. It simulates itself
-// every frame with its own generator (so bursts never disturb the game's random draws);
-// backends draw `Particles()` with the material texture.
+// A burst of shards that fly out, fall under gravity, shrink and fade, with its own generator
+// (so bursts never disturb the game's random draws); backends draw `Particles()` with the
+// material texture. The shards move in steps of the frame time, but a step is only worked out
+// when someone reads them: each frame records its time, and a read replays the recorded steps,
+// so what a reader sees is the same whether it reads every frame or once. Once every shard has
+// surely run out of life the system forgets them and leaves the per-frame walk until the next
+// burst.
 class ParticleSystem : public Component {
 public:
     struct Particle {
@@ -45,19 +49,28 @@ public:
     std::shared_ptr<Texture> mainTexture;
 
     void Play();
-    void Clear() { _particles.clear(); }
-    bool IsEmitting() const { return !_particles.empty(); }
-    const std::vector<Particle>& Particles() const { return _particles; }
+    void Clear();
+    bool IsEmitting() const { return !Particles().empty(); }
+    const std::vector<Particle>& Particles() const;
+
+    // Frames recorded before they are worked out even if nobody reads.
+    static constexpr size_t MAX_PENDING_STEPS = 64;
 
 protected:
     // When created: starts the burst if playOnAwake.
     void Awake() override;
-    // Every frame: moves, ages and retires the particles.
+    // Every frame while shards may live: records the frame's time (the step that moves, ages
+    // and retires them).
     void Update() override;
 
 private:
     float NextUnit();
+    void ApplyPendingSteps() const;
 
-    std::vector<Particle> _particles;
+    mutable std::vector<Particle> _particles;
+    mutable std::vector<float> _pendingSteps;
+    // The age of the latest burst's shards, summed as theirs is: no shard is younger.
+    float _youngestAge = 0;
+    float _longestLifetime = 0;
     uint32_t _seed = 0x9E3779B9u;
 };

@@ -11,7 +11,28 @@
 #include <algorithm>
 
 bool EventSystem::IsPointerOverGameObject() {
-    return !RaycastAll(Input::MousePosition()).empty();
+    return !HitsUnderPointer().empty();
+}
+
+const std::vector<Handle<Graphic>>& EventSystem::HitsUnderPointer() {
+    struct Memo {
+        const World* world = nullptr;
+        int64_t frame = -1;
+        Vec2 point{0, 0};
+        std::vector<Handle<Graphic>> hits;
+    };
+    static Memo memo;
+    const Vec2 point = Input::MousePosition();
+    const World* world = World::CurrentOrNull();
+    const bool reuse = world && world->InFrame() && memo.world == world &&
+                       memo.frame == world->FrameCount() && memo.point == point;
+    if (!reuse) {
+        memo.hits = RaycastAll(point);
+        memo.world = world && world->InFrame() ? world : nullptr;
+        memo.frame = world ? world->FrameCount() : -1;
+        memo.point = point;
+    }
+    return memo.hits;
 }
 
 bool EventSystem::IsPointerOverGameObject(std::optional<int> pointerId) {
@@ -29,8 +50,11 @@ std::vector<Handle<Graphic>> EventSystem::RaycastAll(Vec2 screenPoint) {
 }
 
 Handle<Button> EventSystem::ButtonAt(Vec2 screenPoint) {
-    const auto hits = RaycastAll(screenPoint);
-    if (hits.empty())
+    return ButtonOf(RaycastAll(screenPoint));
+}
+
+Handle<Button> EventSystem::ButtonOf(const std::vector<Handle<Graphic>>& hits) {
+    if (hits.empty() || !hits.front())
         return {};
     return hits.front()->GetComponentInParent<Button>();
 }
@@ -39,18 +63,29 @@ Handle<EventSystem> EventSystem::Current() {
     World* world = World::CurrentOrNull();
     if (!world)
         return {};
-    return Handle<EventSystem>(world->FirstOfType<EventSystem>());
+    struct Memo {
+        const World* world = nullptr;
+        int64_t frame = -1;
+        Handle<EventSystem> system;
+    };
+    static Memo memo;
+    if (memo.world == world && memo.frame == world->FrameCount() && world->InFrame())
+        if (EventSystem* system = memo.system.Get(); system && system->IsActiveAndEnabled())
+            return memo.system;
+    memo = Memo{world->InFrame() ? world : nullptr, world->FrameCount(),
+                Handle<EventSystem>(world->FirstOfType<EventSystem>())};
+    return memo.system;
 }
 
 void EventSystem::Update() {
     if (Current().Get() != this)
         return;
     if (Input::GetMouseButtonDown(0))
-        _pressed = ButtonAt(Input::MousePosition());
+        _pressed = ButtonOf(HitsUnderPointer());
     if (Input::GetMouseButtonUp(0)) {
         Handle<Button> pressed = _pressed;
         _pressed.Reset();
-        if (pressed && ButtonAt(Input::MousePosition()) == pressed)
+        if (pressed && ButtonOf(HitsUnderPointer()) == pressed)
             pressed->Click();
     }
 }

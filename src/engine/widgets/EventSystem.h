@@ -28,10 +28,15 @@ public:
     static bool IsPointerOverGameObject(std::optional<int> pointerId);
     // Graphics under a screen point (pixels, y up), top-most first.
     static std::vector<Handle<Graphic>> RaycastAll(Vec2 screenPoint);
+    // The graphics under the pointer, top-most first. Inside a frame the hit test runs once, at
+    // the first question, and every later question in that frame (the event system's clicks,
+    // the pointer service, the drag controller) shares its answer.
+    static const std::vector<Handle<Graphic>>& HitsUnderPointer();
     // The button that would take a press at the point: the top-most hit graphic's object or its
     // nearest parent with a Button; none when the top-most hit belongs to no button.
     static Handle<Button> ButtonAt(Vec2 screenPoint);
 
+    // The first enabled event system, found once per frame while it stays enabled.
     static Handle<EventSystem> Current();
     // The button the held pointer went down on, or none.
     Handle<Button> PressedButton() const { return _pressed; }
@@ -43,5 +48,7 @@ protected:
     void OnDisable() override;
 
 private:
+    static Handle<Button> ButtonOf(const std::vector<Handle<Graphic>>& hits);
+
     Handle<Button> _pressed;
 };

@@ -50,6 +50,7 @@ void BoardTile::SetHideRenderer(bool value) {
 void BoardTile::OnGUI() {
     if (!DebugCoordinate) {
         _lastLabel.reset();
+        DebugCoordinate.Park(*this, FrameHook::Gui);
         return;
     }
     auto camera = Camera::Main();

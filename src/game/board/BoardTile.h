@@ -2,6 +2,7 @@
 
 #include "base/Rgba.h"
 #include "engine/GameObject.h"
+#include "engine/HookGate.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/shapes/Tile.h"
 
@@ -44,10 +45,11 @@ public:
     // The label this tile drew in its last GUI pass while DebugCoordinate was on.
     const std::optional<CoordinateLabel>& LastCoordinateLabel() const { return _lastLabel; }
 
-    static inline bool DebugCoordinate = false;
+    // With the labels off the tiles' GUI hooks leave the walk until they are turned on.
+    static inline HookGate DebugCoordinate{false};
 
 protected:
-    // Every GUI pass, after the frame's routines: the coordinate label while DebugCoordinate.
+    // Every GUI pass, after the frame's routines, while DebugCoordinate: the coordinate label.
     void OnGUI() override;
 
 private:
