@@ -95,6 +95,7 @@ protected:
 private:
     friend class GameObject;
     friend class HookGate;
+    friend class RoutineScheduler;
     friend class World;
 
     GameObject* _gameObject = nullptr;
@@ -106,6 +107,7 @@ private:
     // The hooks the walks call: enabled, not asleep, not found to be the empty base version.
     uint8_t _liveHooks = 0;
     uint8_t _sleepingHooks = 0;
+    uint32_t _runningRoutines = 0;
     bool _enabled = true;
     bool _awoken = false;
     bool _enableCalled = false;

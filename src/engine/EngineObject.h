@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/memory/SmallPool.h"
+
+#include <cstddef>
 #include <memory>
 
 // Shared by an object and every handle to it: handles test it before they hand out the
@@ -16,6 +19,12 @@ public:
     EngineObject& operator=(const EngineObject&) = delete;
     virtual ~EngineObject() { _token->alive = false; }
 
+    // Objects and components come and go every frame: their memory comes from the pool.
+    static void* operator new(std::size_t size) { return SmallPool::Allocate(size); }
+    static void operator delete(void* block, std::size_t size) noexcept {
+        SmallPool::Free(block, size);
+    }
+
     bool IsAlive() const { return _alive; }
     const std::shared_ptr<LifeToken>& Token() const { return _token; }
 
@@ -26,7 +35,8 @@ protected:
     }
 
 private:
-    std::shared_ptr<LifeToken> _token = std::make_shared<LifeToken>();
+    std::shared_ptr<LifeToken> _token =
+        std::allocate_shared<LifeToken>(SmallPoolAllocator<LifeToken>{});
     // A copy of the token's flag beside the object's other fields: the frame's walks test every
     // entry, and the token sits elsewhere in memory.
     bool _alive = true;

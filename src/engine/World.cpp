@@ -211,11 +211,14 @@ void World::RefreshHooks(Component& component) {
         live = steps & static_cast<uint8_t>(~component._sleepingHooks) &
                static_cast<uint8_t>(~component._hooklessHooks);
     const uint8_t left = component._liveHooks & static_cast<uint8_t>(~live);
+    const uint8_t joins = live & static_cast<uint8_t>(~component._inWalks);
     component._liveHooks = live;
+    if (!(left | joins))
+        return;
     for (HookWalk* walk : {&_updateWalk, &_fixedWalk, &_guiWalk}) {
         if (left & walk->hook)
             walk->hasLeavers = true;
-        else if ((live & walk->hook) && !(component._inWalks & walk->hook))
+        else if (joins & walk->hook)
             Join(*walk, component);
     }
 }
@@ -304,9 +307,9 @@ void World::RegisterComponent(Component& component) {
     }
     for (TypeIndex* index : record.indices)
         index->members.push_back(&component);
-    if (!_buildStack.empty()) {
+    if (_buildDepth > 0) {
         component._pendingBuild = true;
-        _buildStack.back().push_back(&component);
+        _buildStack[_buildDepth - 1].push_back(&component);
     } else {
         ActivateComponent(component);
     }
@@ -340,7 +343,9 @@ void World::DeactivateComponent(Component& component) {
 }
 
 void World::BeginBuild() {
-    _buildStack.emplace_back();
+    if (_buildStack.size() == _buildDepth)
+        _buildStack.emplace_back();
+    _buildStack[_buildDepth++].clear();
 }
 
 void World::WithinBuild(const std::function<void()>& configure) {
@@ -359,14 +364,27 @@ void World::WithinBuild(const std::function<void()>& configure) {
 }
 
 void World::EndBuild() {
-    if (_buildStack.empty())
+    if (_buildDepth == 0)
         throw InvalidOperationException("EndBuild without BeginBuild");
-    auto built = std::move(_buildStack.back());
-    _buildStack.pop_back();
+    // The hooks may open builds of their own: the closed build's list moves to a scratch list
+    // of this depth, which nothing else touches until the hooks are done.
+    if (_builtScratch.size() == _builtDepth)
+        _builtScratch.emplace_back();
+    std::vector<Component*>& built = _builtScratch[_builtDepth++];
+    built.swap(_buildStack[--_buildDepth]);
+    _buildStack[_buildDepth].clear();
     for (Component* component : built)
         component->_pendingBuild = false;
-    for (Component* component : built)
-        ActivateComponent(*component);
+    struct DepthGuard {
+        size_t& depth;
+        std::vector<Component*>& list;
+        ~DepthGuard() {
+            list.clear();
+            --depth;
+        }
+    } guard{_builtDepth, built};
+    for (size_t i = 0; i < built.size(); ++i)
+        ActivateComponent(*built[i]);
 }
 
 void World::TearDown(Component& component) {
@@ -388,17 +406,20 @@ void World::TearDown(GameObject& object) {
     if (object._destroying || !object.IsAlive())
         return;
     object._destroying = true;
-    // Hooks may add or remove children and components meanwhile: walk copies.
-    std::vector<Component*> components;
+    // Hooks may add or remove children and components meanwhile: walk copies. Nested tear-downs
+    // push their copies above this level's range and drop them before returning.
+    const size_t firstComponent = _doomedComponents.size();
     for (auto& component : object._components)
-        components.push_back(component.get());
-    for (Component* component : components)
-        TearDown(*component);
-    std::vector<GameObject*> children;
+        _doomedComponents.push_back(component.get());
+    for (size_t i = firstComponent; i < _doomedComponents.size(); ++i)
+        TearDown(*_doomedComponents[i]);
+    _doomedComponents.resize(firstComponent);
+    const size_t firstChild = _doomedChildren.size();
     for (auto& child : object._children)
-        children.push_back(child.get());
-    for (GameObject* child : children)
-        TearDown(*child);
+        _doomedChildren.push_back(child.get());
+    for (size_t i = firstChild; i < _doomedChildren.size(); ++i)
+        TearDown(*_doomedChildren[i]);
+    _doomedChildren.resize(firstChild);
     object.MarkDestroyed();
 }
 

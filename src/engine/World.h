@@ -6,6 +6,7 @@
 #include "engine/coroutines/RoutineScheduler.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <limits>
 #include <map>
@@ -65,7 +66,7 @@ public:
     // at End, in the order they were added, once the whole build has been configured.
     void BeginBuild();
     void EndBuild();
-    bool Building() const { return !_buildStack.empty(); }
+    bool Building() const { return _buildDepth > 0; }
     // Runs `configure` inside the build already open, so the objects it makes get their hooks
     // with the rest of that build; otherwise inside a build of its own, whose hooks run when
     // `configure` returns or throws.
@@ -190,7 +191,16 @@ private:
     std::vector<Component*> _startQueue;
     std::vector<Component*> _startWalk;
     size_t _deadSinceFree = 0;
+    // The components of each open build, innermost last; the lists of closed builds keep their
+    // memory for the next ones (templates are cloned every frame).
     std::vector<std::vector<Component*>> _buildStack;
+    size_t _buildDepth = 0;
+    // A deque: nested builds add lists while the outer list is in use.
+    std::deque<std::vector<Component*>> _builtScratch;
+    size_t _builtDepth = 0;
+    // The copies that tear-downs walk, as stacks: each level walks its own range at the end.
+    std::vector<Component*> _doomedComponents;
+    std::vector<GameObject*> _doomedChildren;
     std::vector<PendingDestroy> _pendingDestroys;
     // No pending request is due before this game time (end-of-frame ones are due at once).
     double _earliestDestroy = std::numeric_limits<double>::infinity();

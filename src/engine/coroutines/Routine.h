@@ -1,6 +1,9 @@
 #pragma once
 
 #include "engine/coroutines/CoroutineCompat.h"
+#include "engine/memory/SmallPool.h"
+
+#include <cstddef>
 
 #include <functional>
 #include <memory>
@@ -35,6 +38,11 @@ public:
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+        // Routine frames are made for every tween and effect: their memory comes from the pool.
+        static void* operator new(std::size_t size) { return SmallPool::Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            SmallPool::Free(frame, size);
+        }
 
         RoutineTask* task = nullptr;
         coro::coroutine_handle<> continuation;

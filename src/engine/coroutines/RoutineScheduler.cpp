@@ -15,14 +15,17 @@ constexpr double WAIT_EPSILON = 1e-6;
 std::shared_ptr<RoutineTask> RoutineScheduler::Start(Component& owner, Routine routine) {
     if (routine.Done())
         return nullptr;
-    auto task = std::make_shared<RoutineTask>();
+    auto task = std::allocate_shared<RoutineTask>(SmallPoolAllocator<RoutineTask>{});
     task->owner = &owner;
     task->ownerToken = static_cast<const EngineObject&>(owner).Token();
     task->root = std::move(routine);
     task->root.RawHandle().promise().task = task.get();
     task->leaf = task->root.RawHandle();
+    task->counted = true;
+    ++owner._runningRoutines;
     _tasks.push_back(task);
-    Resume(task);
+    // The list holds the task until a walk has ended, so the step may run on a plain reference.
+    Resume(*task);
     return task;
 }
 
@@ -30,19 +33,32 @@ void RoutineScheduler::Stop(const std::shared_ptr<RoutineTask>& task) {
     if (!task || task->Ended())
         return;
     task->cancelled = true;
+    NoteEnded(*task);
     _needsCompaction = true;
     if (!task->running)
-        Finish(task);
+        Finish(*task);
 }
 
 void RoutineScheduler::StopAll(const Component& owner) {
     if (!IsRunning(owner))
         return;
-    // Destroying frames runs their destructors, which may stop further routines: walk a copy.
-    auto snapshot = _tasks;
-    for (auto& task : snapshot)
-        if (task->owner == &owner)
-            Stop(task);
+    // Destroying frames runs their destructors, which may start or stop routines: the tasks to
+    // stop are picked first (the list keeps them alive until it is compacted), then stopped.
+    const size_t first = _stopping.size();
+    for (auto& task : _tasks)
+        if (task->owner == &owner && !task->Ended())
+            _stopping.push_back(task.get());
+    for (size_t i = first; i < _stopping.size(); ++i) {
+        RoutineTask& task = *_stopping[i];
+        if (task.Ended())
+            continue;
+        task.cancelled = true;
+        NoteEnded(task);
+        _needsCompaction = true;
+        if (!task.running)
+            Finish(task);
+    }
+    _stopping.resize(first);
 }
 
 void RoutineScheduler::StopEverything() {
@@ -54,21 +70,29 @@ void RoutineScheduler::StopEverything() {
 
 void RoutineScheduler::StepFrame(int64_t frame, double time) {
     // Routines started during this phase ran their first step already; they wait for the next
-    // frame, so the walk covers the tasks that existed when the phase began.
-    auto snapshot = _tasks;
-    for (auto& task : snapshot) {
-        if (task->Ended() || task->running)
+    // frame, so the walk covers the tasks that existed when the phase began (later ones are
+    // appended behind it, and none leaves the list before Compact).
+    const size_t count = _tasks.size();
+    for (size_t i = 0; i < count; ++i) {
+        RoutineTask& task = *_tasks[i];
+        if (task.Ended() || task.running)
             continue;
-        if (!task->ownerToken->alive) {
-            Stop(task);
+        if (!task.ownerToken->alive) {
+            task.cancelled = true;
+            NoteEnded(task);
+            _needsCompaction = true;
+            Finish(task);
             continue;
         }
         bool due = false;
         try {
-            due = IsDue(*task, frame, time);
+            due = IsDue(task, frame, time);
         } catch (const std::exception& error) {
             Log::Error(error.what());
-            Stop(task);
+            task.cancelled = true;
+            NoteEnded(task);
+            _needsCompaction = true;
+            Finish(task);
             continue;
         }
         if (due)
@@ -78,11 +102,12 @@ void RoutineScheduler::StepFrame(int64_t frame, double time) {
 }
 
 void RoutineScheduler::StepEndOfFrame(int64_t frame) {
-    auto snapshot = _tasks;
-    for (auto& task : snapshot) {
-        if (task->Ended() || task->running || task->wait != RoutineTask::WaitKind::EndOfFrame)
+    const size_t count = _tasks.size();
+    for (size_t i = 0; i < count; ++i) {
+        RoutineTask& task = *_tasks[i];
+        if (task.Ended() || task.running || task.wait != RoutineTask::WaitKind::EndOfFrame)
             continue;
-        if (task->suspendFrame <= frame)
+        if (task.suspendFrame <= frame)
             Resume(task);
     }
     Compact();
@@ -94,35 +119,43 @@ size_t RoutineScheduler::RunningCount() const {
 }
 
 bool RoutineScheduler::IsRunning(const Component& owner) const {
-    return std::any_of(_tasks.begin(), _tasks.end(),
-                       [&](const auto& task) { return task->owner == &owner && !task->Ended(); });
+    return owner._runningRoutines > 0;
 }
 
-void RoutineScheduler::Resume(const std::shared_ptr<RoutineTask>& task) {
-    // Keeps the task alive through the step even if every list drops it meanwhile.
-    std::shared_ptr<RoutineTask> keep = task;
-    coro::coroutine_handle<> leaf = task->leaf;
-    task->wait = RoutineTask::WaitKind::None;
-    task->running = true;
-    task->handOver = nullptr;
+void RoutineScheduler::Resume(RoutineTask& task) {
+    coro::coroutine_handle<> leaf = task.leaf;
+    task.wait = RoutineTask::WaitKind::None;
+    task.running = true;
+    task.handOver = nullptr;
     leaf.resume();
-    while (task->handOver && !task->cancelled) {
-        coro::coroutine_handle<> next = task->handOver;
-        task->handOver = nullptr;
+    while (task.handOver && !task.cancelled) {
+        coro::coroutine_handle<> next = task.handOver;
+        task.handOver = nullptr;
         next.resume();
     }
-    task->handOver = nullptr;
-    task->running = false;
-    if (task->Ended())
+    task.handOver = nullptr;
+    task.running = false;
+    if (task.Ended()) {
+        NoteEnded(task);
         Finish(task);
+    }
 }
 
-void RoutineScheduler::Finish(const std::shared_ptr<RoutineTask>& task) {
+void RoutineScheduler::NoteEnded(RoutineTask& task) {
+    if (!task.counted)
+        return;
+    task.counted = false;
+    // An owner is torn down only after its routines were stopped, so a dead owner counts none.
+    if (task.ownerToken->alive)
+        --task.owner->_runningRoutines;
+}
+
+void RoutineScheduler::Finish(RoutineTask& task) {
     _needsCompaction = true;
-    task->condition = nullptr;
-    task->waitObject = nullptr;
+    task.condition = nullptr;
+    task.waitObject = nullptr;
     // Destroying the root frame destroys every nested frame it still holds.
-    Routine frames = std::move(task->root);
+    Routine frames = std::move(task.root);
 }
 
 bool RoutineScheduler::IsDue(const RoutineTask& task, int64_t frame, double time) const {

@@ -26,11 +26,15 @@ public:
     bool IsRunning(const Component& owner) const;
 
 private:
-    void Resume(const std::shared_ptr<RoutineTask>& task);
-    void Finish(const std::shared_ptr<RoutineTask>& task);
+    void Resume(RoutineTask& task);
+    void Finish(RoutineTask& task);
+    void NoteEnded(RoutineTask& task);
     bool IsDue(const RoutineTask& task, int64_t frame, double time) const;
     void Compact();
 
+    // Ended tasks leave the list only after a walk over it (Compact), so a walk by index over
+    // the tasks that existed when it began sees every one of them in place.
     std::vector<std::shared_ptr<RoutineTask>> _tasks;
+    std::vector<RoutineTask*> _stopping;
     bool _needsCompaction = false;
 };

@@ -36,6 +36,8 @@ public:
     bool running = false;
     bool cancelled = false;
     bool finished = false;
+    // Counted among the owner's running routines (until it ends).
+    bool counted = false;
 
     bool Ended() const { return cancelled || finished; }
 };

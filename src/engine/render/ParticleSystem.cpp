@@ -38,6 +38,9 @@ void ParticleSystem::Awake() {
 void ParticleSystem::Play() {
     ApplyPendingSteps();
     _youngestAge = 0;
+    _particles.reserve(_particles.size() + static_cast<size_t>(std::max(burstCount, 0)));
+    if (_pendingSteps.capacity() == 0)
+        _pendingSteps.reserve(MAX_PENDING_STEPS);
     const Vec3 origin = Object().Position();
     for (int i = 0; i < burstCount; ++i) {
         Particle particle;

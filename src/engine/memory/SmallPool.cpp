@@ -1,0 +1,82 @@
+#include "engine/memory/SmallPool.h"
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define BP_POOL_PASSTHROUGH 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BP_POOL_PASSTHROUGH 1
+#endif
+#endif
+
+namespace {
+constexpr std::size_t CLASSES = SmallPool::LARGEST / SmallPool::GRANULE;
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+struct Pools {
+    FreeBlock* free[CLASSES] = {};
+    std::vector<std::unique_ptr<std::byte[]>> slabs;
+    std::byte* bump = nullptr;
+    std::size_t left = 0;
+
+    void* Carve(std::size_t bytes) {
+        if (left < bytes) {
+            slabs.push_back(std::make_unique<std::byte[]>(SmallPool::SLAB));
+            bump = slabs.back().get();
+            left = SmallPool::SLAB;
+        }
+        void* block = bump;
+        bump += bytes;
+        left -= bytes;
+        return block;
+    }
+};
+
+// Never destroyed: objects with static storage may still hand blocks back while the program
+// ends, after the thread's own objects are gone.
+Pools& ThreadPools() {
+    thread_local Pools* pools = new Pools;
+    return *pools;
+}
+
+constexpr std::size_t ClassOf(std::size_t size) {
+    return size == 0 ? 0 : (size - 1) / SmallPool::GRANULE;
+}
+} // namespace
+
+void* SmallPool::Allocate(std::size_t size) {
+#ifndef BP_POOL_PASSTHROUGH
+    if (size <= LARGEST) {
+        Pools& pools = ThreadPools();
+        const std::size_t sizeClass = ClassOf(size);
+        if (FreeBlock* block = pools.free[sizeClass]) {
+            pools.free[sizeClass] = block->next;
+            return block;
+        }
+        return pools.Carve((sizeClass + 1) * GRANULE);
+    }
+#endif
+    return ::operator new(size);
+}
+
+void SmallPool::Free(void* block, std::size_t size) noexcept {
+    if (!block)
+        return;
+#ifndef BP_POOL_PASSTHROUGH
+    if (size <= LARGEST) {
+        Pools& pools = ThreadPools();
+        auto* freed = static_cast<FreeBlock*>(block);
+        const std::size_t sizeClass = ClassOf(size);
+        freed->next = pools.free[sizeClass];
+        pools.free[sizeClass] = freed;
+        return;
+    }
+#endif
+    ::operator delete(block, size);
+}
