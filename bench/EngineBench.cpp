@@ -4,6 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
+#include <vector>
+
 namespace {
 class Counter : public Component {
 public:
@@ -14,6 +17,20 @@ protected:
 };
 
 class Host : public Component {};
+
+// What a frame's walk cannot beat: a virtual call on each of N objects in a list.
+struct Plain {
+    virtual ~Plain() = default;
+    virtual void Step() { ++frames; }
+    int frames = 0;
+};
+struct PlainCounter : Plain {
+    void Step() override { frames += 2; }
+};
+
+Routine Empty() {
+    co_return;
+}
 
 Routine TwoStepRoutine(int* finished) {
     co_await NextFrame{};
@@ -36,6 +53,20 @@ void BM_EmptyFrameWithComponents(benchmark::State& state) {
 }
 BENCHMARK(BM_EmptyFrameWithComponents)->Arg(1000);
 
+void BM_ReferenceVirtualCallPerObject(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    std::vector<std::unique_ptr<Plain>> objects;
+    for (int i = 0; i < count; ++i)
+        objects.push_back(i % 2 ? std::make_unique<Plain>() : std::make_unique<PlainCounter>());
+    for (auto _ : state)
+        for (auto& object : objects)
+            object->Step();
+    state.counters["ns_per_object"] = benchmark::Counter(
+        static_cast<double>(count),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ReferenceVirtualCallPerObject)->Arg(1000);
+
 // Starting N routines that each wait one frame, and the frame that finishes them all.
 void BM_StartAndFinishRoutines(benchmark::State& state) {
     World world;
@@ -53,4 +84,14 @@ void BM_StartAndFinishRoutines(benchmark::State& state) {
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_StartAndFinishRoutines)->Arg(1000);
+
+// A bare coroutine made, run to its end and freed: what a routine costs without the engine.
+void BM_ReferenceBareCoroutine(benchmark::State& state) {
+    for (auto _ : state) {
+        Routine routine = Empty();
+        routine.RawHandle().resume();
+        benchmark::DoNotOptimize(routine.Done());
+    }
+}
+BENCHMARK(BM_ReferenceBareCoroutine);
 } // namespace

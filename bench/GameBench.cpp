@@ -12,15 +12,18 @@
 #include "game/control/LevelManager.h"
 #include "game/shapes/Shape.h"
 #include "game/shapes/ShapePool.h"
+#include "game/shapes/ShapeProvider.h"
 #include "game/shapes/ShapeTemplates.h"
 #include "game/shapes/TileHolder.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -245,6 +248,7 @@ public:
             if (!move)
                 break;
             frames += Drop(*controller, move->first, move->second);
+            ++moves;
         }
         lastComponentCount = _world.AllComponents().size();
         AudioSource::ClearPlayed();
@@ -296,6 +300,7 @@ private:
 
 public:
     size_t lastComponentCount = 0;
+    int64_t moves = 0;
 };
 
 void BM_WholeHeadlessGameFirstFit(benchmark::State& state) {
@@ -309,7 +314,107 @@ void BM_WholeHeadlessGameFirstFit(benchmark::State& state) {
     state.counters["components"] = static_cast<double>(game.lastComponentCount);
     state.counters["frames/game"] =
         static_cast<double>(frames) / static_cast<double>(state.iterations());
+    state.counters["moves/game"] =
+        static_cast<double>(game.moves) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_WholeHeadlessGameFirstFit)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The reference the whole game is measured against, in the same run: the same rules (the same
+// shape table and draws, a tray of three, first fit, rows and columns clearing, game over when
+// no tray shape fits) on a 64-bit board, with no scene, no frames and no animation.
+class BitBoardGame {
+public:
+    BitBoardGame() : _provider(ShapeProvider::Load("ShapeTable", SIZE)) {}
+
+    // Returns the number of moves the game took; each game goes on with the shared generator.
+    int Play() {
+        uint64_t board = 0;
+        std::array<Piece, TRAY> tray{};
+        int moves = 0;
+        for (;;) {
+            if (std::all_of(tray.begin(), tray.end(),
+                            [](const Piece& piece) { return piece.mask == 0; }))
+                for (Piece& piece : tray)
+                    piece = PieceOf(_provider->GetRandomShape());
+            bool placed = false;
+            for (Piece& piece : tray) {
+                if (!piece.mask)
+                    continue;
+                if (const std::optional<uint64_t> at = FirstFit(board, piece)) {
+                    board = Clear(board | *at);
+                    piece.mask = 0;
+                    placed = true;
+                    ++moves;
+                    break;
+                }
+            }
+            if (!placed)
+                return moves;
+        }
+    }
+
+private:
+    static constexpr int SIZE = 8;
+    static constexpr size_t TRAY = 3;
+
+    struct Piece {
+        uint64_t mask = 0;
+        int width = 0;
+        int height = 0;
+    };
+
+    // The cells moved to the low corner (turned shapes reach below and left of their anchor).
+    static Piece PieceOf(const std::vector<Coord>& cells) {
+        int minX = cells.front().x;
+        int minY = cells.front().y;
+        for (const Coord& cell : cells) {
+            minX = std::min(minX, cell.x);
+            minY = std::min(minY, cell.y);
+        }
+        Piece piece;
+        for (const Coord& cell : cells) {
+            piece.mask |= uint64_t{1} << ((cell.y - minY) * SIZE + cell.x - minX);
+            piece.width = std::max(piece.width, cell.x - minX + 1);
+            piece.height = std::max(piece.height, cell.y - minY + 1);
+        }
+        return piece;
+    }
+    static std::optional<uint64_t> FirstFit(uint64_t board, const Piece& piece) {
+        for (int y = 0; y + piece.height <= SIZE; ++y)
+            for (int x = 0; x + piece.width <= SIZE; ++x) {
+                const uint64_t at = piece.mask << (y * SIZE + x);
+                if (!(board & at))
+                    return at;
+            }
+        return std::nullopt;
+    }
+    static uint64_t Clear(uint64_t board) {
+        constexpr uint64_t ROW = 0xFF;
+        constexpr uint64_t COLUMN = 0x0101010101010101ull;
+        uint64_t cleared = 0;
+        for (int i = 0; i < SIZE; ++i) {
+            if ((board & (ROW << (i * SIZE))) == ROW << (i * SIZE))
+                cleared |= ROW << (i * SIZE);
+            if ((board & (COLUMN << i)) == COLUMN << i)
+                cleared |= COLUMN << i;
+        }
+        return board & ~cleared;
+    }
+
+    std::shared_ptr<ShapeProvider> _provider;
+};
+
+void BM_BitBoardGameReference(benchmark::State& state) {
+    BitBoardGame game;
+    Random::Seed(1);
+    int64_t moves = 0;
+    for (auto _ : state)
+        moves += game.Play();
+    state.counters["games/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["moves/game"] =
+        static_cast<double>(moves) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_BitBoardGameReference)->Unit(benchmark::kMicrosecond);
 
 } // namespace

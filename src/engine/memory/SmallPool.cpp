@@ -1,6 +1,5 @@
 #include "engine/memory/SmallPool.h"
 
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #endif
 #endif
 
+#ifndef BP_POOL_PASSTHROUGH
 namespace {
 constexpr std::size_t CLASSES = SmallPool::LARGEST / SmallPool::GRANULE;
 
@@ -40,15 +40,19 @@ struct Pools {
 
 // Never destroyed: objects with static storage may still hand blocks back while the program
 // ends, after the thread's own objects are gone.
+thread_local Pools* threadPools = nullptr;
+
 Pools& ThreadPools() {
-    thread_local Pools* pools = new Pools;
-    return *pools;
+    if (!threadPools) [[unlikely]]
+        threadPools = new Pools;
+    return *threadPools;
 }
 
 constexpr std::size_t ClassOf(std::size_t size) {
     return size == 0 ? 0 : (size - 1) / SmallPool::GRANULE;
 }
 } // namespace
+#endif
 
 void* SmallPool::Allocate(std::size_t size) {
 #ifndef BP_POOL_PASSTHROUGH

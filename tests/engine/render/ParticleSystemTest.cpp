@@ -7,6 +7,85 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
+
+namespace {
+
+// Frame times that vary, as a window's do.
+float FrameTime(int frame) {
+    return (frame % 3 == 0) ? 1.0f / 30 : (frame % 3 == 1 ? 1.0f / 60 : 1.0f / 144);
+}
+
+void ExpectSame(const std::vector<ParticleSystem::Particle>& a,
+                const std::vector<ParticleSystem::Particle>& b) {
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i].position.x, b[i].position.x);
+        EXPECT_EQ(a[i].position.y, b[i].position.y);
+        EXPECT_EQ(a[i].velocity.y, b[i].velocity.y);
+        EXPECT_EQ(a[i].rotation, b[i].rotation);
+        EXPECT_EQ(a[i].age, b[i].age);
+    }
+}
+
+enum class Reading { EveryFrame, AtCheckpoints };
+
+struct BurstRun {
+    std::vector<std::vector<ParticleSystem::Particle>> checkpoints;
+    size_t peak = 0;
+    size_t burst = 0;
+    bool emittingAtEnd = true;
+};
+
+// Two bursts, the second into the running first, then frames until every shard is gone.
+BurstRun Play(Reading reading) {
+    World world;
+    auto burst = world.CreateObject("Burst").AddComponent<ParticleSystem>();
+    BurstRun run;
+    run.burst = static_cast<size_t>(burst->burstCount);
+    for (int frame = 0; frame < 90; ++frame) {
+        if (frame == 10)
+            burst->Play();
+        world.RunFrame(FrameTime(frame));
+        if (reading == Reading::EveryFrame)
+            run.peak = std::max(run.peak, burst->Particles().size());
+        if (frame % 7 == 0 || frame == 11)
+            run.checkpoints.push_back(burst->Particles());
+    }
+    run.emittingAtEnd = burst->IsEmitting();
+    return run;
+}
+
+} // namespace
+
+// A reader that looks every frame and one that looks once in a while see the same shards.
+TEST(ParticleSystemTest, ShardsReadOnceInAWhileAreTheShardsReadEveryFrame) {
+    const BurstRun watched = Play(Reading::EveryFrame);
+    const BurstRun unwatched = Play(Reading::AtCheckpoints);
+    ASSERT_EQ(watched.checkpoints.size(), unwatched.checkpoints.size());
+    for (size_t i = 0; i < watched.checkpoints.size(); ++i) {
+        SCOPED_TRACE(i);
+        ExpectSame(watched.checkpoints[i], unwatched.checkpoints[i]);
+    }
+    EXPECT_FALSE(watched.checkpoints[1].empty());
+    EXPECT_EQ(watched.peak, watched.burst * 2);
+    EXPECT_FALSE(watched.emittingAtEnd);
+    EXPECT_FALSE(unwatched.emittingAtEnd);
+}
+
+TEST(ParticleSystemTest, ABurstAfterAllShardsAreGoneStartsAfresh) {
+    World world;
+    auto burst = world.CreateObject("Burst").AddComponent<ParticleSystem>();
+    for (int frame = 0; frame < 90; ++frame)
+        world.RunFrame(1.0f / 60);
+    ASSERT_FALSE(burst->IsEmitting());
+    burst->Object().SetPosition(Vec3{3, 4, 0});
+    burst->Play();
+    world.RunFrame(1.0f / 60);
+    ASSERT_EQ(burst->Particles().size(), static_cast<size_t>(burst->burstCount));
+    EXPECT_FLOAT_EQ(burst->Particles().front().age, 1.0f / 60);
+    EXPECT_NEAR(burst->Particles().front().position.x, 3, 0.2f);
+}
 
 namespace {
 
