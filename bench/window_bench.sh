@@ -2,12 +2,18 @@
 # Window benchmark (figures, not a pass/fail test): start-up to the first presented frame,
 # frame CPU time while shapes are dragged and lines clear, peak resident memory and the size
 # of the stripped binary, beside a bare SDL loop drawing as many sprites as the game's busiest
-# frame. Software renderer, 540 × 960, dummy video and audio drivers.
+# frame. 540 × 960, dummy audio. Under X (xvfb-run) the game picks its renderer as it does for a
+# player; without a display the dummy video driver and the software renderer stand in.
 #   bash bench/window_bench.sh [BUILD_DIR]      (default build/window-bench, Release)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build/window-bench}"
-export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-dummy}" SDL_RENDER_DRIVER=software SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+if [ -n "${DISPLAY:-}" ]; then
+    export SDL_VIDEODRIVER="${SDL_VIDEODRIVER:-x11}"
+else
+    export SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software
+fi
+export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBP_WINDOW=ON -DBP_TESTS=OFF -DBP_BENCH=OFF >/dev/null
 cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target blockpuzzle bare_sdl_loop >/dev/null
@@ -110,7 +116,12 @@ game.close()
 
 sprites = max(1, perf["peakDrawn"])
 particles = perf.get("peakParticles", 0)
-bare_out = subprocess.run([bare, str(sprites), str(particles), "900"], capture_output=True, text=True, check=True).stdout
+# The bare loop draws with the renderer the game chose, the same way.
+bare_env = dict(os.environ, SDL_RENDER_DRIVER=perf["renderer"])
+if perf["renderer"] == "software":
+    bare_env["SDL_FRAMEBUFFER_ACCELERATION"] = "0"
+bare_out = subprocess.run([bare, str(sprites), str(particles), "900"], capture_output=True, text=True, check=True,
+                          env=bare_env).stdout
 bare_perf = json.loads(bare_out.strip().splitlines()[-1])
 stripped = os.path.join(work, "blockpuzzle.stripped")
 subprocess.run(["strip", "-o", stripped, binary], check=True)

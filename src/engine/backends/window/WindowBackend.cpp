@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/assets/Assets.h"
+#include "engine/backends/window/RendererChoice.h"
 #include "engine/backends/window/SdlPainter.h"
 #include "engine/backends/window/SoundPlayer.h"
 #include "engine/backends/window/TextCache.h"
@@ -94,11 +95,7 @@ bool WindowBackend::Open(std::string& error) {
     }
     _display = _options.display;
     SDL_SetWindowMinimumSize(_window.get(), Screen::DEFAULT_WIDTH / 4, Screen::DEFAULT_HEIGHT / 4);
-    const Uint32 flags =
-        SDL_RENDERER_ACCELERATED | (_options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    _renderer.reset(SDL_CreateRenderer(_window.get(), -1, flags));
-    if (!_renderer)
-        _renderer.reset(SDL_CreateRenderer(_window.get(), -1, SDL_RENDERER_SOFTWARE));
+    _renderer = RendererChoice::Make(_window.get(), _options.vsync);
     if (!_renderer) {
         error = std::string("cannot make a renderer: ") + SDL_GetError();
         return false;
