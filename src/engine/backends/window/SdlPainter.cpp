@@ -81,16 +81,27 @@ void SdlPainter::DrawSprite(const std::shared_ptr<Texture>& texture, const SDL_R
             return;
         }
     }
-    const float width = std::round(target.w);
-    const float height = std::round(target.h);
+    float width = std::round(target.w);
+    float height = std::round(target.h);
     const bool untinted = colour.r >= 1 && colour.g >= 1 && colour.b >= 1;
     // Drawn at its own size and colour, a picture gains nothing from a baked copy.
     const bool native =
         untinted && static_cast<int>(width) == source.w && static_cast<int>(height) == source.h;
     if (_bakeSprites && !native && width >= 1 && height >= 1) {
+        // A size in motion is baked in steps (BakeSize), centred where the exact size would be.
+        const TextureCache::BakeExtent bake = _textures.BakeSize(
+            texture, source, static_cast<int>(width), static_cast<int>(height), colour);
+        float wholeX = std::round(target.x);
+        float wholeY = std::round(target.y);
+        if (bake.width != static_cast<int>(width))
+            wholeX = std::round(target.x + (target.w - static_cast<float>(bake.width)) / 2);
+        if (bake.height != static_cast<int>(height))
+            wholeY = std::round(target.y + (target.h - static_cast<float>(bake.height)) / 2);
+        width = static_cast<float>(bake.width);
+        height = static_cast<float>(bake.height);
         // Only the part inside the logical screen is baked (a backdrop may be many screens wide);
         // a turning picture needs all of itself.
-        const SDL_FRect whole{std::round(target.x), std::round(target.y), width, height};
+        const SDL_FRect whole{wholeX, wholeY, width, height};
         SDL_Rect window{0, 0, static_cast<int>(width), static_cast<int>(height)};
         if (angle == 0) {
             const Letterbox::Rect& area = _view.Viewport();

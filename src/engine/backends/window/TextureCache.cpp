@@ -250,8 +250,50 @@ TextureCache::Baked TextureCache::GetBaked(const std::shared_ptr<Texture>& textu
     return {found->second.texture.get(), found->second.opaque};
 }
 
+TextureCache::BakeExtent TextureCache::BakeSize(const std::shared_ptr<Texture>& texture,
+                                                const SDL_Rect& region, int width, int height,
+                                                Rgba tint) {
+    if (!texture)
+        return {width, height};
+    const uint32_t packedTint = static_cast<uint32_t>(Quantise(tint.r)) << 16 |
+                                static_cast<uint32_t>(Quantise(tint.g)) << 8 | Quantise(tint.b);
+    BakeKey key;
+    key.texture = texture.get();
+    key.version = texture->Version();
+    key.regionX = region.x;
+    key.regionY = region.y;
+    key.regionWidth = region.w;
+    key.regionHeight = region.h;
+    key.tint = packedTint;
+    SizesSeen& seen = _sizesSeen[key];
+    if (seen.frame != _frame) {
+        seen.previous.clear();
+        if (seen.frame == _frame - 1)
+            seen.previous.swap(seen.current);
+        seen.current.clear();
+        seen.frame = _frame;
+    }
+    const std::pair<int, int> size{width, height};
+    if (std::find(seen.current.begin(), seen.current.end(), size) == seen.current.end())
+        seen.current.push_back(size);
+    if (seen.previous.empty() ||
+        std::find(seen.previous.begin(), seen.previous.end(), size) != seen.previous.end())
+        return {width, height};
+    return {(width + 1) & ~1, (height + 1) & ~1};
+}
+
+bool TextureCache::WindowIsBgr() {
+    if (!_windowFormat) {
+        SDL_Window* window = SDL_RenderGetWindow(_renderer);
+        _windowFormat = window ? SDL_GetWindowPixelFormat(window)
+                               : static_cast<uint32_t>(SDL_PIXELFORMAT_UNKNOWN);
+    }
+    return *_windowFormat == SDL_PIXELFORMAT_BGR888 || *_windowFormat == SDL_PIXELFORMAT_ABGR8888;
+}
+
 SdlTexturePtr TextureCache::Bake(const Texture& source, const SDL_Rect& region, int width,
                                  int height, const SDL_Rect& window, Rgba tint, SDL_Rect& opaque) {
+    const bool bgr = WindowIsBgr();
     const int textureWidth = source.Width();
     const int textureHeight = source.Height();
     const auto& pixels = source.Pixels();
@@ -296,10 +338,12 @@ SdlTexturePtr TextureCache::Bake(const Texture& source, const SDL_Rect& region, 
             const uint32_t r = Quantise(sum[0] * unmultiply * tint.r);
             const uint32_t g = Quantise(sum[1] * unmultiply * tint.g);
             const uint32_t b = Quantise(sum[2] * unmultiply * tint.b);
-            output[static_cast<size_t>(y) * columns + x] = a << 24 | r << 16 | g << 8 | b;
+            output[static_cast<size_t>(y) * columns + x] =
+                bgr ? a << 24 | b << 16 | g << 8 | r : a << 24 | r << 16 | g << 8 | b;
         }
-    SdlTexturePtr texture(SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888,
-                                            SDL_TEXTUREACCESS_STATIC, columns, window.h));
+    SdlTexturePtr texture(
+        SDL_CreateTexture(_renderer, bgr ? SDL_PIXELFORMAT_ABGR8888 : SDL_PIXELFORMAT_ARGB8888,
+                          SDL_TEXTUREACCESS_STATIC, columns, window.h));
     if (!texture) {
         Log::Error("[window] cannot make a sized copy of '" + source.Name() +
                    "': " + SDL_GetError());
@@ -328,6 +372,7 @@ void TextureCache::EndFrame() {
         return;
     std::erase_if(_entries, [](const auto& item) { return item.second.source.expired(); });
     std::erase_if(_largeRequests, [this](const auto& item) { return item.second < _frame - 1; });
+    std::erase_if(_sizesSeen, [this](const auto& item) { return item.second.frame < _frame - 1; });
     dropBaked([this](const BakedEntry& entry) {
         return entry.source.expired() || entry.lastUsed < _frame - BAKED_UNUSED_FRAMES;
     });

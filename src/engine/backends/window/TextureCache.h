@@ -9,6 +9,8 @@
 #include <optional>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 class Texture;
 
@@ -44,6 +46,18 @@ public:
     };
     Baked GetBaked(const std::shared_ptr<Texture>& texture, const SDL_Rect& region, int width,
                    int height, const SDL_Rect& window, Rgba tint);
+    // The size to bake a picture at that is to be drawn width × height pixels. A picture whose
+    // size is moving (drawn at other sizes in the frame before, not at this one: a shape being
+    // lifted, pieces flying onto the board) is baked at its size rounded up to an even number
+    // of pixels, so an animation reuses the bakes of the sizes it passes through rather than
+    // baking every frame anew; a picture drawn at this size before, or for the first time, gets
+    // its exact size.
+    struct BakeExtent {
+        int width = 0;
+        int height = 0;
+    };
+    BakeExtent BakeSize(const std::shared_ptr<Texture>& texture, const SDL_Rect& region, int width,
+                        int height, Rgba tint);
     // A white square for particles without a texture.
     SDL_Texture* White();
     // Runs once per presented frame.
@@ -88,13 +102,25 @@ private:
     bool Upload(const Texture& source, Entry& entry);
     SdlTexturePtr Bake(const Texture& source, const SDL_Rect& region, int width, int height,
                        const SDL_Rect& window, Rgba tint, SDL_Rect& opaque);
+    // Baked copies are made in the channel order of the window's pixels (with alpha), so the
+    // software renderer copies them without converting each pixel.
+    bool WindowIsBgr();
 
     SDL_Renderer* _renderer;
     std::unordered_map<const Texture*, Entry> _entries;
     std::unordered_map<BakeKey, BakedEntry, BakeKeyHash> _baked;
+    // Per picture (texture, region, tint; no size): the sizes asked for in its last frame and
+    // in the frame before that.
+    struct SizesSeen {
+        int64_t frame = -1;
+        std::vector<std::pair<int, int>> current;
+        std::vector<std::pair<int, int>> previous;
+    };
+    std::unordered_map<BakeKey, SizesSeen, BakeKeyHash> _sizesSeen;
     // Frame of the last request for each large bake not made yet.
     std::unordered_map<BakeKey, int64_t, BakeKeyHash> _largeRequests;
     size_t _bakedBytes = 0;
     SdlTexturePtr _white;
     int64_t _frame = 0;
+    std::optional<uint32_t> _windowFormat;
 };

@@ -345,15 +345,28 @@ void WindowBackend::Render(World& world) {
     const Rgba bars = _view.BarColour(background);
     const SDL_Rect clip = ViewportPixels();
     SDL_RenderSetClipRect(renderer, nullptr);
-    SDL_SetRenderDrawColor(renderer, SdlPainter::Channel(bars.r), SdlPainter::Channel(bars.g),
-                           SdlPainter::Channel(bars.b), 255);
-    SDL_RenderClear(renderer);
+    // Every pixel is filled once: the bars in their colour, the screen in the background.
     if (_view.HasBars()) {
-        SDL_SetRenderDrawColor(renderer, SdlPainter::Channel(background.r),
-                               SdlPainter::Channel(background.g), SdlPainter::Channel(background.b),
-                               255);
-        SDL_RenderFillRect(renderer, &clip);
+        SDL_SetRenderDrawColor(renderer, SdlPainter::Channel(bars.r), SdlPainter::Channel(bars.g),
+                               SdlPainter::Channel(bars.b), 255);
+        const int right = clip.x + clip.w;
+        const int bottom = clip.y + clip.h;
+        const SDL_Rect barsAround[] = {
+            {0, 0, _view.PixelWidth(), clip.y},
+            {0, bottom, _view.PixelWidth(), _view.PixelHeight() - bottom},
+            {0, clip.y, clip.x, clip.h},
+            {right, clip.y, _view.PixelWidth() - right, clip.h}};
+        for (const SDL_Rect& bar : barsAround)
+            if (bar.w > 0 && bar.h > 0)
+                SDL_RenderFillRect(renderer, &bar);
     }
+    SDL_SetRenderDrawColor(renderer, SdlPainter::Channel(background.r),
+                           SdlPainter::Channel(background.g), SdlPainter::Channel(background.b),
+                           255);
+    if (_view.HasBars())
+        SDL_RenderFillRect(renderer, &clip);
+    else
+        SDL_RenderClear(renderer);
     SDL_RenderSetClipRect(renderer, &clip);
     _worldDrawer.Draw(world, *_painter);
     _ui->Draw(world, *_painter);
