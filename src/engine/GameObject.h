@@ -31,7 +31,13 @@ public:
 
     GameObject* Parent() const { return _parent; }
     // Children in sibling order. Do not keep the reference across hooks that may reparent.
-    const std::vector<std::unique_ptr<GameObject>>& Children() const { return _children; }
+    // Objects are made and destroyed every frame: their lists' memory comes from the pool too.
+    using ChildList =
+        std::vector<std::unique_ptr<GameObject>, SmallPoolAllocator<std::unique_ptr<GameObject>>>;
+    using ComponentList =
+        std::vector<std::unique_ptr<Component>, SmallPoolAllocator<std::unique_ptr<Component>>>;
+
+    const ChildList& Children() const { return _children; }
     size_t ChildCount() const { return _children.size(); }
     GameObject* Child(size_t index) const;
     Handle<GameObject> FindChild(const std::string& name) const;
@@ -64,7 +70,7 @@ public:
     std::vector<Handle<T>> GetComponentsInChildren(bool includeInactive = false) const;
     // This object first, then its parents up to the root.
     template <class T> Handle<T> GetComponentInParent() const;
-    const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+    const ComponentList& Components() const { return _components; }
 
     // Survives scene loads; the object becomes a root.
     void DontDestroyOnLoad();
@@ -89,8 +95,8 @@ private:
     size_t _rootSlot = NOT_A_ROOT;
     std::string _name;
     GameObject* _parent = nullptr;
-    std::vector<std::unique_ptr<GameObject>> _children;
-    std::vector<std::unique_ptr<Component>> _components;
+    ChildList _children;
+    ComponentList _components;
     Vec3 _localPosition{0, 0, 0};
     Vec3 _localScale{1, 1, 1};
     float _localRotation = 0;
