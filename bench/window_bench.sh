@@ -4,7 +4,8 @@
 # of the stripped binary, beside a bare SDL loop drawing as many sprites as the game's busiest
 # frame. 540 × 960, dummy audio. Under X (xvfb-run) the game picks its renderer as it does for a
 # player; without a display the dummy video driver and the software renderer stand in.
-#   bash bench/window_bench.sh [BUILD_DIR]      (default build/window-bench, Release)
+#   bash bench/window_bench.sh [BUILD_DIR] [BINARY]   (default build/window-bench, Release; BINARY:
+#   measure that game binary instead of BUILD_DIR's, e.g. a build from before a change)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build/window-bench}"
@@ -17,7 +18,7 @@ export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBP_WINDOW=ON -DBP_TESTS=OFF -DBP_BENCH=OFF >/dev/null
 cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target blockpuzzle bare_sdl_loop >/dev/null
-binary="$build/blockpuzzle"
+binary="${2:-$build/blockpuzzle}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
