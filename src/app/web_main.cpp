@@ -8,6 +8,7 @@
 #include "engine/backends/web/WebBackend.h"
 
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <memory>
 #include <sstream>
@@ -22,7 +23,7 @@ struct WebGame {
     WebBackend backend;
     std::ostringstream out;
     GameSession session;
-    FramePacer pacer{FramePacer::EarlyCalls::Skip};
+    FramePacer pacer{FramePacer::EarlyCalls::Run};
     std::string answer;
 };
 
@@ -60,13 +61,18 @@ void ExtendDriverForThePage(WebGame& game) {
     });
 }
 
-// One call a display frame, from emscripten's main loop.
-void Frame() {
+// One call a display frame, from the browser's requestAnimationFrame, with the time the frame
+// is for. Every call runs a frame: a skipped call is a frame the screen shows twice. The frame
+// time is the difference of those timestamps, which the browser spaces evenly, rather than of
+// the moments the callbacks happen to run, which jitter with the page's other work.
+EM_BOOL Frame(double timestampMs, void* userData) {
+    (void)userData;
     WebGame& game = *Game();
     World& world = game.session.GetWorld();
     if (const std::optional<float> deltaTime =
-            game.pacer.Next(emscripten_get_now() / 1000.0, world.TargetFrameRate()))
+            game.pacer.Next(timestampMs / 1000.0, world.TargetFrameRate()))
         world.RunFrame(*deltaTime);
+    return EM_TRUE;
 }
 } // namespace
 
@@ -93,6 +99,7 @@ int main() {
     options.assetDir = "/assets";
     Game() = std::make_unique<WebGame>(options);
     ExtendDriverForThePage(*Game());
-    emscripten_set_main_loop(Frame, 0, EM_TRUE);
+    // main returns; the runtime stays (it never exits) and the browser calls Frame each frame.
+    emscripten_request_animation_frame_loop(Frame, nullptr);
     return 0;
 }

@@ -1,0 +1,91 @@
+// Browser benchmark (figures, not a pass/fail test), in Debian's headless Chromium: the time from
+// navigation to the first drawing on the canvas, and the spacing of the game's drawn frames
+// while the mouse drags shapes back and forth over the board. Beside each, the same figure of a
+// plain canvas page that fills its canvas every animation frame, measured in the same run.
+//   BP_WEB_URL=http://127.0.0.1:PORT/ node bench/browser_bench.mjs     (bench/README.md)
+import { chromium } from "playwright-core";
+import { execFileSync } from "node:child_process";
+
+const URL = process.env.BP_WEB_URL || "http://127.0.0.1:8080/";
+const PLAIN = URL + "bench-plain-canvas.html";
+const RUNS = 3;
+const DRAG_MS = 3000;
+
+// Notes the time of the first canvas drawing of each animation frame, from page start.
+const RECORDER = () => {
+  window.bpDraws = [];
+  let noted = false;
+  const note = () => {
+    if (noted)
+      return;
+    noted = true;
+    window.bpDraws.push(performance.now());
+    queueMicrotask(() => { noted = false; });
+  };
+  for (const name of ["fillRect", "drawImage", "clearRect", "fillText"]) {
+    const original = CanvasRenderingContext2D.prototype[name];
+    CanvasRenderingContext2D.prototype[name] = function (...args) { note(); return original.apply(this, args); };
+  }
+};
+
+const PLAIN_PAGE = `<!doctype html><canvas id="c" width="540" height="960"></canvas><script>
+const g = document.getElementById("c").getContext("2d");
+let x = 0;
+(function frame() { g.fillStyle = "#141722"; g.fillRect(0, 0, 540, 960); g.fillStyle = "#3af";
+  g.fillRect(x = (x + 3) % 500, 400, 40, 40); requestAnimationFrame(frame); })();
+</script>`;
+
+function percentile(values, p) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.floor(p * sorted.length))];
+}
+
+async function measure(browser, url, drag) {
+  const page = await browser.newPage({ viewport: { width: 540, height: 960 } });
+  await page.route(PLAIN, (route) => route.fulfill({ contentType: "text/html", body: PLAIN_PAGE }));
+  await page.addInitScript(RECORDER);
+  await page.goto(url);
+  await page.waitForFunction(() => window.bpDraws.length > 0, null, { timeout: 120000 });
+  const firstDraw = await page.evaluate(() => window.bpDraws[0]);
+  if (drag) {
+    await page.waitForFunction(() => window.Module && Module.bpState && Module.bpState().ready, null,
+                               { timeout: 120000 }).catch(async () => {
+      await page.evaluate(() => Module.bpCommand("click YesButton"));
+      await page.waitForFunction(() => Module.bpState().ready, null, { timeout: 120000 });
+    });
+  } else {
+    await page.waitForTimeout(500);
+  }
+  const from = await page.evaluate(() => performance.now());
+  const end = Date.now() + DRAG_MS;
+  await page.mouse.move(100, 800);
+  await page.mouse.down();
+  for (let i = 0; Date.now() < end; ++i)
+    await page.mouse.move(100 + (i % 2 ? 300 : 0), i % 2 ? 300 : 800, { steps: 40 });
+  await page.mouse.up();
+  const deltas = await page.evaluate((start) => {
+    const draws = window.bpDraws.filter((t) => t >= start);
+    return draws.slice(1).map((t, i) => t - draws[i]);
+  }, from);
+  await page.close();
+  return { firstDrawMs: firstDraw, p50: percentile(deltas, 0.5), p99: percentile(deltas, 0.99),
+           over25: deltas.filter((d) => d > 25).length / Math.max(1, deltas.length) };
+}
+
+const executablePath = execFileSync("sh", ["-c", "command -v chromium || command -v chromium-browser"]).toString().trim();
+const browser = await chromium.launch({ executablePath, headless: true });
+const game = [], plain = [];
+for (let run = 0; run < RUNS; ++run) {
+  game.push(await measure(browser, URL, true));
+  plain.push(await measure(browser, PLAIN, false));
+}
+await browser.close();
+const summary = (runs, key) => {
+  const values = runs.map((r) => r[key]).sort((a, b) => a - b);
+  return { min: +values[0].toFixed(2), median: +values[Math.floor(values.length / 2)].toFixed(2) };
+};
+const report = {};
+for (const [name, runs] of [["game", game], ["plainCanvas", plain]])
+  report[name] = { firstDrawMs: summary(runs, "firstDrawMs"), rafDeltaP50Ms: summary(runs, "p50"),
+                   rafDeltaP99Ms: summary(runs, "p99"), framesOver25Ms: summary(runs, "over25") };
+console.log(JSON.stringify(report, null, 2));
