@@ -3,8 +3,11 @@
 // while the mouse drags shapes back and forth over the board. Beside each, the same figure of a
 // plain canvas page that fills its canvas every animation frame, measured in the same run.
 //   BP_WEB_URL=http://127.0.0.1:PORT/ node bench/browser_bench.mjs     (bench/README.md)
-import { chromium } from "playwright-core";
 import { execFileSync } from "node:child_process";
+import { createRequire } from "node:module";
+
+// playwright-core is installed for the browser test (tests/web, npm ci there).
+const { chromium } = createRequire(new URL("../tests/web/package.json", import.meta.url))("playwright-core");
 
 const URL = process.env.BP_WEB_URL || "http://127.0.0.1:8080/";
 const PLAIN = URL + "bench-plain-canvas.html";
