@@ -18,7 +18,7 @@ protected:
 
 class Host : public Component {};
 
-// What a frame's walk cannot beat: a virtual call on each of N objects in a list.
+// What a frame's walk cannot beat: a virtual call on each of N objects of one type in a list.
 struct Plain {
     virtual ~Plain() = default;
     virtual void Step() { ++frames; }
@@ -57,7 +57,7 @@ void BM_ReferenceVirtualCallPerObject(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     std::vector<std::unique_ptr<Plain>> objects;
     for (int i = 0; i < count; ++i)
-        objects.push_back(i % 2 ? std::make_unique<Plain>() : std::make_unique<PlainCounter>());
+        objects.push_back(std::make_unique<PlainCounter>());
     for (auto _ : state)
         for (auto& object : objects)
             object->Step();
