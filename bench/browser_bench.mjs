@@ -9,8 +9,8 @@ import { createRequire } from "node:module";
 // playwright-core is installed for the browser test (tests/web, npm ci there).
 const { chromium } = createRequire(new URL("../tests/web/package.json", import.meta.url))("playwright-core");
 
-const URL = process.env.BP_WEB_URL || "http://127.0.0.1:8080/";
-const PLAIN = URL + "bench-plain-canvas.html";
+const GAME_URL = process.env.BP_WEB_URL || "http://127.0.0.1:8080/";
+const PLAIN = GAME_URL + "bench-plain-canvas.html";
 const RUNS = 3;
 const DRAG_MS = 3000;
 
@@ -51,11 +51,17 @@ async function measure(browser, url, drag) {
   await page.waitForFunction(() => window.bpDraws.length > 0, null, { timeout: 120000 });
   const firstDraw = await page.evaluate(() => window.bpDraws[0]);
   if (drag) {
-    await page.waitForFunction(() => window.Module && Module.bpState && Module.bpState().ready, null,
-                               { timeout: 120000 }).catch(async () => {
-      await page.evaluate(() => Module.bpCommand("click YesButton"));
-      await page.waitForFunction(() => Module.bpState().ready, null, { timeout: 120000 });
-    });
+    // The start-up flow (a consent question on a first visit) until a press would pick up a shape.
+    await page.waitForFunction(() => window.Module && Module.calledRun && Module.bpState, null,
+                               { timeout: 120000 });
+    for (const deadline = Date.now() + 120000; Date.now() < deadline;) {
+      const now = await page.evaluate(() => Module.bpState());
+      if (now.scene === "Main" && now.ready)
+        break;
+      if (now.buttons && now.buttons.includes("YesButton"))
+        await page.evaluate(() => Module.bpCommand("click YesButton"));
+      await page.waitForTimeout(100);
+    }
   } else {
     await page.waitForTimeout(500);
   }
@@ -79,7 +85,7 @@ const executablePath = execFileSync("sh", ["-c", "command -v chromium || command
 const browser = await chromium.launch({ executablePath, headless: true });
 const game = [], plain = [];
 for (let run = 0; run < RUNS; ++run) {
-  game.push(await measure(browser, URL, true));
+  game.push(await measure(browser, GAME_URL, true));
   plain.push(await measure(browser, PLAIN, false));
 }
 await browser.close();
