@@ -125,7 +125,9 @@ bare_out = subprocess.run([bare, str(sprites), str(particles), "900"], capture_o
                           env=bare_env).stdout
 bare_perf = json.loads(bare_out.strip().splitlines()[-1])
 stripped = os.path.join(work, "blockpuzzle.stripped")
-subprocess.run(["strip", "-o", stripped, binary], check=True)
+# `blockpuzzle` hands the window over to the program beside it, which holds the window code.
+window_program = os.path.join(os.path.dirname(binary), "blockpuzzle-window")
+subprocess.run(["strip", "-o", stripped, window_program if os.path.exists(window_program) else binary], check=True)
 
 print(json.dumps({
     "startToFirstFrameMs": {"median": round(statistics.median(starts), 1), "max": round(starts[-1], 1)},

@@ -5,6 +5,8 @@
 
 #ifdef BP_HAVE_WINDOW
 #include "app/window/WindowFrontEnd.h"
+#elif defined(BP_WINDOW_PROGRAM)
+#include "app/WindowProgram.h"
 #endif
 
 #include <fstream>
@@ -57,6 +59,9 @@ int main(int argc, char** argv) {
 #ifdef BP_HAVE_WINDOW
     if (!options->headless)
         return WindowFrontEnd::Run(*options);
+#elif defined(BP_WINDOW_PROGRAM)
+    if (!options->headless)
+        return WindowProgram::Exec(BP_WINDOW_PROGRAM, argv);
 #endif
     return RunHeadless(*options);
 }

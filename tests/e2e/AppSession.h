@@ -44,6 +44,8 @@ public:
     void Post(const std::string& line);
     // Ends the app with SIGKILL, wherever it is.
     void Kill();
+    // The app's process; -1 once killed.
+    int Pid() const { return _pid; }
 
 protected:
     std::vector<std::string> Exchange(const std::string& line) override;
