@@ -337,7 +337,9 @@ try {
       assert.ok(game.score >= score + move.cells.length, `the move scored: ${score} -> ${game.score}`);
     }
 
-    // A placed piece carries its colour's symbol: its middle is darker than its rim.
+    // A placed piece carries its colour's symbol: its middle is darker than its rim. Under load
+    // the page may show a frame from before the drop for a frame or two: two more frames first.
+    await until(tab, (frame) => Module.bpState().frame >= frame + 2, "two more frames", game.frame);
     const shot = await tab.screenshot();
     if (process.env.BP_WEB_SHOTS)
       await tab.screenshot({ path: `${process.env.BP_WEB_SHOTS}/browser-symbols-board.png` });
