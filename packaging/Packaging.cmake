@@ -46,8 +46,15 @@ target_compile_definitions(bp_app PUBLIC BP_INSTALLED_ASSETS="${BP_INSTALLED_ASS
 
 # The shipped program resolves its symbols at start and then keeps its relocations read-only,
 # as Debian's hardening asks of a package's programs.
-target_link_options(blockpuzzle PRIVATE -Wl,-z,relro -Wl,-z,now)
-install(TARGETS blockpuzzle RUNTIME DESTINATION "${BP_INSTALL_GAMESDIR}")
+# The window program goes beside `blockpuzzle`, which hands windowed runs over to it.
+set(BP_SHIPPED_PROGRAMS blockpuzzle)
+if(TARGET blockpuzzle-window)
+  list(APPEND BP_SHIPPED_PROGRAMS blockpuzzle-window)
+endif()
+foreach(program ${BP_SHIPPED_PROGRAMS})
+  target_link_options(${program} PRIVATE -Wl,-z,relro -Wl,-z,now)
+endforeach()
+install(TARGETS ${BP_SHIPPED_PROGRAMS} RUNTIME DESTINATION "${BP_INSTALL_GAMESDIR}")
 install(DIRECTORY assets/ DESTINATION "${CMAKE_INSTALL_DATADIR}/blockpuzzle/assets")
 # The desktop entry starts the program by its full installed path, which is known only when
 # installing (`cmake --install --prefix` may choose another prefix): a prefix's games folder is

@@ -29,6 +29,11 @@ for file in games/blockpuzzle share/applications/org.blockpuzzle.game.desktop \
   share/icons/hicolor/512x512/apps/org.blockpuzzle.game.png; do
   [ -e "$prefix/$file" ] || fail "the install into a prefix has no $file"
 done
+# A build with the window ships the window program beside the game, which starts it.
+if grep -q '^BP_WINDOW:BOOL=ON' "$build/CMakeCache.txt"; then
+  [ -x "$prefix/games/blockpuzzle-window" ] ||
+    fail "the install into a prefix has no games/blockpuzzle-window beside games/blockpuzzle"
+fi
 # The desktop entry starts the program installed in this prefix.
 program="$(sed -n 's/^Exec=//p' "$prefix/share/applications/org.blockpuzzle.game.desktop")"
 [ "$program" = "$prefix/games/blockpuzzle" ] ||
