@@ -13,6 +13,7 @@
 #include "game/shapes/Shape.h"
 #include "game/shapes/ShapePool.h"
 #include "game/shapes/ShapeProvider.h"
+#include "game/shapes/ShapeTableLimits.h"
 #include "game/shapes/ShapeTemplates.h"
 #include "game/shapes/TileHolder.h"
 
@@ -324,7 +325,7 @@ BENCHMARK(BM_WholeHeadlessGameFirstFit)->Unit(benchmark::kMillisecond)->MinTime(
 // no tray shape fits) on a 64-bit board, with no scene, no frames and no animation.
 class BitBoardGame {
 public:
-    BitBoardGame() : _provider(ShapeProvider::Load("ShapeTable", SIZE)) {}
+    BitBoardGame() : _provider(ShapeProvider::Load(ShapeProvider::DEFAULT_NAME, Limits())) {}
 
     // Returns the number of moves the game took; each game goes on with the shared generator.
     int Play() {
@@ -356,6 +357,17 @@ public:
 private:
     static constexpr int SIZE = 8;
     static constexpr size_t TRAY = 3;
+
+    // The board's rows; the tray geometry only has to let the game's own table load.
+    static ShapeTableLimits Limits() {
+        ShapeTableLimits limits;
+        limits.boardRows = SIZE;
+        limits.tileSize = 1.0f;
+        limits.spacing = 0.05f;
+        limits.shapeScale = 0.5f;
+        limits.slotPitch = 17.0f / 6.0f;
+        return limits;
+    }
 
     struct Piece {
         uint64_t mask = 0;
