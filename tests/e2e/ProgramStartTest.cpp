@@ -32,6 +32,10 @@ TEST(ProgramStart, AWindowedRunWithoutTheWindowProgramBesideItFailsWithTheReason
     TempFolder folder("bp-alone");
     const std::filesystem::path alone = folder / "blockpuzzle";
     std::filesystem::copy_file(BP_BINARY, alone);
+    // The game looks for its assets beside itself first.
+    const std::filesystem::path built = std::filesystem::path(BP_BINARY).parent_path();
+    std::filesystem::create_directory_symlink(std::filesystem::canonical(built / "assets"),
+                                              folder / "assets");
     const std::string command =
         alone.string() + " --data-dir " + (folder / "data").string() + " --script /dev/null 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
