@@ -35,7 +35,5 @@ template <class T> struct SmallPoolAllocator {
     void deallocate(T* block, std::size_t count) noexcept {
         SmallPool::Free(block, count * sizeof(T));
     }
-    template <class U> bool operator==(const SmallPoolAllocator<U>&) const noexcept {
-        return true;
-    }
+    template <class U> bool operator==(const SmallPoolAllocator<U>&) const noexcept { return true; }
 };
