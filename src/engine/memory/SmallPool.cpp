@@ -69,7 +69,7 @@ void* SmallPool::Allocate(std::size_t size) {
     return ::operator new(size);
 }
 
-void SmallPool::Free(void* block, std::size_t size) noexcept {
+void SmallPool::Free(void* block, [[maybe_unused]] std::size_t size) noexcept {
     if (!block)
         return;
 #ifndef BP_POOL_PASSTHROUGH
@@ -82,5 +82,6 @@ void SmallPool::Free(void* block, std::size_t size) noexcept {
         return;
     }
 #endif
-    ::operator delete(block, size);
+    // Unsized: clang before 19 declares the sized form only with -fsized-deallocation.
+    ::operator delete(block);
 }
