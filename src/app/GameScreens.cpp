@@ -1,6 +1,7 @@
 #include "app/GameScreens.h"
 
 #include "engine/GameObject.h"
+#include "engine/Screen.h"
 #include "engine/World.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/widgets/Button.h"
@@ -24,6 +25,7 @@
 #include "game/ui/SettingSwitch.h"
 #include "game/ui/UIManager.h"
 
+#include <utility>
 #include <vector>
 
 using namespace Game;
@@ -178,12 +180,15 @@ void GameScreens::Build(GameObject* camera) {
     // Up to 16:9 portrait the view is 16 units high (the board, the tray and the header fill
     // it) and as wide as the shape gives; taller screens keep 9 units across and the spare
     // height goes to the header and below the tray. Between rows the height stays at least 16.
+    // The landscape row is there only on screens wider than 3:4, so a portrait screen is sized
+    // (and logged) by the portrait rows alone. The screen is fitted before the scene is built.
+    std::vector<AspectAndWidth> widths{
+        {4.0f / 3.0f, 12.0f}, {16.0f / 9.0f, 9.0f}, {13.0f / 6.0f, 9.0f}};
+    if (Screen::Width() > 0 &&
+        static_cast<float>(Screen::Height()) / static_cast<float>(Screen::Width()) < 4.0f / 3.0f)
+        widths.insert(widths.begin(), {9.0f / 16.0f, 16.0f * 16.0f / 9.0f});
     if (camera && !camera->GetComponent<AutoCameraSizer>())
-        camera->AddComponent<AutoCameraSizer>(
-            std::vector<AspectAndWidth>{{9.0f / 16.0f, 16.0f * 16.0f / 9.0f},
-                                        {4.0f / 3.0f, 12.0f},
-                                        {16.0f / 9.0f, 9.0f},
-                                        {13.0f / 6.0f, 9.0f}});
+        camera->AddComponent<AutoCameraSizer>(std::move(widths));
     BuildBackdrop();
 
     GameObject& canvas = UIFactory::MakeCanvas("Canvas", 0);

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 using nlohmann::json;
 
@@ -102,6 +104,24 @@ TEST_P(ScreenShapes, TheWholeBoardAndTrayShowAndTheHeaderSitsAboveThemWhileAGame
         state = StepUntil(app, [](const json& s) { return s["ready"] == true; }).back();
         EXPECT_GT(state["score"].get<int>(), scoreBefore);
     }
+}
+
+// The camera sizer's line at the default portrait shape is the one players' logs have always
+// had; the landscape row joins the table only on screens wider than 3:4.
+TEST_F(ScreenShapes, APortraitScreenIsSizedByThePortraitRowsAndLogsAsBefore) {
+    DataDir data;
+    InProcessSession app(data.Path(), 11, {540, 960});
+    std::vector<std::string> lines;
+    json state = app.State();
+    for (int frame = 0; frame < 900; ++frame) {
+        for (const auto& line : state["log"])
+            lines.push_back(line.get<std::string>());
+        if (state["scene"] == "Main" && state["ready"] == true)
+            break;
+        state = app.Send(HasButton(state, "YesButton") ? "click YesButton" : "frames 1").state;
+    }
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "N:1 Base Index:0"), lines.end())
+        << json(lines).dump();
 }
 
 INSTANTIATE_TEST_SUITE_P(Areas, ScreenShapes,

@@ -337,12 +337,10 @@ try {
       assert.ok(game.score >= score + move.cells.length, `the move scored: ${score} -> ${game.score}`);
     }
 
-    // A placed piece carries its colour's symbol: its middle is darker than its rim. Under load
-    // the page may show a frame from before the drop for a frame or two: two more frames first.
-    await until(tab, (frame) => Module.bpState().frame >= frame + 2, "two more frames", game.frame);
-    const shot = await tab.screenshot();
-    if (process.env.BP_WEB_SHOTS)
-      await tab.screenshot({ path: `${process.env.BP_WEB_SHOTS}/browser-symbols-board.png` });
+    // A placed piece carries its colour's symbol: somewhere in its middle the picture differs
+    // from its corner. The symbols differ in shape (a ring is hollow, a bar is wide), so the
+    // middle is sampled at several points. Under load the page may show a frame from before the
+    // drop for a while: the check is repeated over the game's next frames.
     const size = game.board.length;
     const filled = [];
     for (let y = 0; y < size; ++y)
@@ -350,12 +348,26 @@ try {
         if (game.board[size - 1 - y][x] !== ".") filled.push([x, y]);
     const { origin, pitch } = game.geometry;
     const cell = filled[0];
-    const centre = await cssPoint(tab, origin[0] + pitch * cell[0], origin[1] + pitch * cell[1]);
-    const rim = await cssPoint(tab, origin[0] + pitch * (cell[0] + 0.3), origin[1] + pitch * cell[1]);
     const ratio = PHONE.deviceScaleFactor;
-    const middle = await colourAt(tab, shot, centre, ratio);
-    const side = await colourAt(tab, shot, rim, ratio);
-    assert.ok(distance(middle, side) > 60, `a symbol in the middle of the piece: ${middle} vs ${side}`);
+    const point = (dx, dy) => cssPoint(tab, origin[0] + pitch * (cell[0] + dx), origin[1] + pitch * (cell[1] + dy));
+    const corner = await point(0.32, 0.32);
+    const middles = [];
+    for (const dx of [-0.2, -0.1, 0, 0.1, 0.2])
+      for (const dy of [-0.2, -0.1, 0, 0.1, 0.2]) middles.push(await point(dx, dy));
+    let contrast = 0;
+    let seen = "";
+    for (let attempt = 0; attempt < 30 && contrast <= 60; ++attempt) {
+      const frame = (await state(tab)).frame;
+      await until(tab, (from) => Module.bpState().frame >= from + 2, "two more frames", frame);
+      const shot = await tab.screenshot();
+      const rim = await colourAt(tab, shot, corner, ratio);
+      contrast = 0;
+      for (const at of middles) contrast = Math.max(contrast, distance(await colourAt(tab, shot, at, ratio), rim));
+      seen = `${rim}`;
+    }
+    if (process.env.BP_WEB_SHOTS)
+      await tab.screenshot({ path: `${process.env.BP_WEB_SHOTS}/browser-symbols-board.png` });
+    assert.ok(contrast > 60, `a symbol in the middle of the piece at ${cell}: contrast ${contrast} to its corner ${seen}`);
     await keys.close();
   });
 
