@@ -359,15 +359,7 @@ private:
     static constexpr size_t TRAY = 3;
 
     // The board's rows; the tray geometry only has to let the game's own table load.
-    static ShapeTableLimits Limits() {
-        ShapeTableLimits limits;
-        limits.boardRows = SIZE;
-        limits.tileSize = 1.0f;
-        limits.spacing = 0.05f;
-        limits.shapeScale = 0.5f;
-        limits.slotPitch = 17.0f / 6.0f;
-        return limits;
-    }
+    static ShapeTableLimits Limits() { return ShapeTableLimits::For(SIZE, 1.0f, 0.05f, {}); }
 
     struct Piece {
         uint64_t mask = 0;

@@ -45,13 +45,9 @@ void MainScene::Build(World& world, const Clips& clips) {
     control.pool = pool;
     control.board = boardComponent;
     control.shapeTemplate = ShapeTemplates::ShapeTemplate();
-    ShapeTableLimits limits;
-    limits.boardRows = ROWS;
-    limits.tileSize = boardComponent->TileSize();
-    limits.spacing = boardComponent->Spacing();
-    limits.shapeScale = SLOT_SHAPE_SCALE;
-    limits.slotPitch = pool->SlotPitch();
-    control.shapeProvider = ShapeProvider::Load(ShapeProvider::DEFAULT_NAME, limits);
+    control.shapeProvider = ShapeProvider::Load(
+        ShapeProvider::DEFAULT_NAME,
+        ShapeTableLimits::For(ROWS, boardComponent->TileSize(), boardComponent->Spacing(), tray));
     control.returnShapeClip = clips.returnShape;
     control.overClip = clips.gameOver;
     GameObject& controlObject = world.CreateObject("GamePlayManager");

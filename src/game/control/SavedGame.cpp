@@ -2,35 +2,61 @@
 
 #include <nlohmann/json.hpp>
 
+#include <charconv>
 #include <cstdlib>
 #include <limits>
 
 using nlohmann::json;
 
+namespace {
+void AppendInt(std::string& text, int value) {
+    char digits[12];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    text.append(digits, end);
+}
+} // namespace
+
+// Written by hand in the layout the JSON library prints (keys sorted, no spaces): a save is
+// written after every move, and building a document to print it cost more than the move.
 std::string SavedGame::Encode() const {
-    json board = json::array();
+    std::string text;
+    text.reserve(64 + cells.size() * 3 + tray.size() * 96);
+    text += "{\"board\":[";
     for (int y = 0; y < size; ++y) {
-        json row = json::array();
-        for (int x = 0; x < size; ++x)
-            row.push_back(cells[static_cast<size_t>(y * size + x)]);
-        board.push_back(std::move(row));
+        text += y ? ",[" : "[";
+        for (int x = 0; x < size; ++x) {
+            if (x)
+                text += ',';
+            AppendInt(text, cells[static_cast<size_t>(y * size + x)]);
+        }
+        text += ']';
     }
-    json shapes = json::array();
-    for (const auto& shape : tray) {
-        if (!shape) {
-            shapes.push_back(nullptr);
+    text += "],\"score\":";
+    AppendInt(text, score);
+    text += ",\"tray\":[";
+    for (size_t slot = 0; slot < tray.size(); ++slot) {
+        if (slot)
+            text += ',';
+        if (!tray[slot]) {
+            text += "null";
             continue;
         }
-        json shapeCells = json::array();
-        for (const Coord& cell : shape->cells)
-            shapeCells.push_back(json::array({cell.x, cell.y}));
-        shapes.push_back(json{{"color", shape->color}, {"cells", std::move(shapeCells)}});
+        text += "{\"cells\":[";
+        for (size_t k = 0; k < tray[slot]->cells.size(); ++k) {
+            text += k ? ",[" : "[";
+            AppendInt(text, tray[slot]->cells[k].x);
+            text += ',';
+            AppendInt(text, tray[slot]->cells[k].y);
+            text += ']';
+        }
+        text += "],\"color\":";
+        AppendInt(text, tray[slot]->color);
+        text += '}';
     }
-    return json{{"version", FORMAT_VERSION},
-                {"score", score},
-                {"board", std::move(board)},
-                {"tray", std::move(shapes)}}
-        .dump();
+    text += "],\"version\":";
+    AppendInt(text, FORMAT_VERSION);
+    text += '}';
+    return text;
 }
 
 namespace {

@@ -4,21 +4,20 @@
 #include "engine/World.h"
 #include "game/shapes/Shape.h"
 
-#include <limits>
-
 void ShapePool::Awake() {
     GenerateTileHolders();
 }
 
 void ShapePool::GenerateTileHolders() {
-    const int n = _holderCount;
+    const int n = _layout.holderCount;
     if (n < 1)
         return;
-    const float slot = SlotWidth();
+    const float slot = _layout.SlotWidth();
     const Vec3 trayPosition = Object().Position();
     for (int i = 0; i < n; ++i) {
-        const float offset = _width * 0.5f - _padding - slot * (static_cast<float>(i) + 0.5f) -
-                             _space * static_cast<float>(i);
+        const float offset = _layout.width * 0.5f - _layout.padding -
+                             slot * (static_cast<float>(i) + 0.5f) -
+                             _layout.space * static_cast<float>(i);
         auto holder = _tileHolderTemplate.Instantiate(&Object());
         holder->Object().SetPosition(trayPosition - Vec3{offset, 0, 0});
         _holders.push_back(holder);
@@ -26,14 +25,7 @@ void ShapePool::GenerateTileHolders() {
 }
 
 float ShapePool::SlotPitch() const {
-    if (_holderCount < 1)
-        return std::numeric_limits<float>::infinity();
-    return SlotWidth() + _space;
-}
-
-float ShapePool::SlotWidth() const {
-    const int n = _holderCount;
-    return (_width - 2 * _padding - _space * static_cast<float>(n - 1)) / static_cast<float>(n);
+    return _layout.SlotPitch();
 }
 
 std::vector<Handle<Shape>> ShapePool::Shapes() const {

@@ -3,6 +3,7 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Template.h"
+#include "game/shapes/ShapePoolConfig.h"
 #include "game/shapes/TileHolder.h"
 
 #include <vector>
@@ -42,13 +43,9 @@ private:
     friend class ShapeTemplates;
 
     Handle<TileHolder> HolderOf(const Handle<Shape>& shape) const;
-    // The width of one slot between the padding and the gaps; needs at least one slot.
-    float SlotWidth() const;
 
     Template<TileHolder> _tileHolderTemplate;
-    float _width = 0;
-    float _padding = 0;
-    float _space = 0;
-    int _holderCount = 0;
+    // Position and shape scale unused here: the object holds the one, the holders the other.
+    ShapePoolConfig _layout;
     std::vector<Handle<TileHolder>> _holders;
 };

@@ -46,10 +46,7 @@ Handle<ShapePool> ShapeTemplates::BuildShapePool(GameObject* parent,
         object.SetPosition(config.position);
         pool = object.AddComponent<ShapePool>();
         pool->_tileHolderTemplate = TileHolderTemplate(config.shapeScale);
-        pool->_width = config.width;
-        pool->_padding = config.padding;
-        pool->_space = config.space;
-        pool->_holderCount = config.holderCount;
+        pool->_layout = config;
     });
     return pool;
 }

@@ -31,6 +31,16 @@ TEST(SavedGame, ReadsBackWhatItWrote) {
     EXPECT_EQ(read->tray[0]->cells, (std::vector<Coord>{{0, 0}, {1, 0}, {-1, 2}}));
 }
 
+// Saves written by earlier builds and by this one are the same text: keys sorted, no spaces.
+TEST(SavedGame, WritesTheStoredLayoutByteForByte) {
+    const std::string row = "[-1,-1,-1,-1,-1,-1,-1,-1],";
+    EXPECT_EQ(Sample().Encode(), "{\"board\":[[-1,-1,-1,2,-1,-1,-1,-1]," + row + row + row + row +
+                                     row + row +
+                                     "[-1,-1,-1,-1,-1,-1,-1,0]],\"score\":57,"
+                                     "\"tray\":[{\"cells\":[[0,0],[1,0],[-1,2]],\"color\":1},"
+                                     "null,{\"cells\":[[0,0]],\"color\":4}],\"version\":1}");
+}
+
 TEST(SavedGame, RefusesWhatItCannotReadWithTheReason) {
     const std::string good = Sample().Encode();
     auto replaced = [&](const std::string& from, const std::string& to) {

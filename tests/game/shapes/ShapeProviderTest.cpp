@@ -23,13 +23,7 @@ ShapeProvider Table(std::vector<ShapeAndProbability> entries) {
 // A board of `rows` rows beside a tray laid out as the game's, whose slot centres lie 17/6
 // apart: up to a bar of five fits a slot.
 ShapeTableLimits Limits(int rows) {
-    ShapeTableLimits limits;
-    limits.boardRows = rows;
-    limits.tileSize = 1.0f;
-    limits.spacing = 0.05f;
-    limits.shapeScale = 0.5f;
-    limits.slotPitch = 17.0f / 6.0f;
-    return limits;
+    return ShapeTableLimits::For(rows, 1.0f, 0.05f, ShapePoolConfig{});
 }
 
 } // namespace
