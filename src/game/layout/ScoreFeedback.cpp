@@ -229,7 +229,8 @@ void ScoreFeedback::Update() {
         label.text->color =
             Rgba{label.color.r, label.color.g, label.color.b, label.color.a * alpha};
         // The shadow copies the label's text and size, darkly.
-        label.shadow->SetText(label.text->GetText());
+        if (label.shadow->GetText() != label.text->GetText())
+            label.shadow->SetText(label.text->GetText());
         label.shadow->fontSize = label.text->fontSize;
         label.shadow->color =
             Rgba{SHADOW_COLOR.r, SHADOW_COLOR.g, SHADOW_COLOR.b, SHADOW_COLOR.a * alpha};

@@ -16,9 +16,17 @@ Handle<LevelManager> GamePlayPanel::GetLevelManager() {
 
 void GamePlayPanel::Update() {
     if (auto level = GetLevelManager(); level && _scoreTxt)
-        _scoreTxt->SetText(std::to_string(level->Score()));
+        ShowNumber(_scoreTxt, level->Score(), _shownScore);
     if (_bestTxt)
-        _bestTxt->SetText(std::to_string(MyGame::GameManager::BEST_SCORE()));
+        ShowNumber(_bestTxt, MyGame::GameManager::BEST_SCORE(), _shownBest);
+}
+
+void GamePlayPanel::ShowNumber(const Handle<Text>& label, int value, std::optional<int>& shown) {
+    // The panel alone writes its labels, so what it wrote last is what they show.
+    if (shown == value)
+        return;
+    label->SetText(std::to_string(value));
+    shown = value;
 }
 
 void GamePlayPanel::OnClickMore() {

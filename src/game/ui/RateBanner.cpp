@@ -54,7 +54,9 @@ void RateBanner::OnClick() {
 }
 
 void RateBanner::Update() {
-    const char* wanted = RatingButton::Rated() ? THANKS : OFFER;
-    if (_text && _text->GetText() != wanted)
-        _text->SetText(wanted);
+    const bool rated = RatingButton::Rated();
+    if (_text && rated != _showsThanks) {
+        _text->SetText(rated ? THANKS : OFFER);
+        _showsThanks = rated;
+    }
 }

@@ -30,4 +30,6 @@ protected:
 
 private:
     Handle<Text> _text;
+    // Built showing OFFER.
+    bool _showsThanks = false;
 };
