@@ -18,7 +18,7 @@ uint32_t SeedBits(float value) {
 }
 } // namespace
 
-float ParticleSystem::NextUnit() {
+float ParticleSystem::NextUnit() const {
     // xorshift: cheap, local, repeatable.
     _seed ^= _seed << 13;
     _seed ^= _seed >> 17;
@@ -38,29 +38,39 @@ void ParticleSystem::Awake() {
 void ParticleSystem::Play() {
     ApplyPendingSteps();
     _youngestAge = 0;
-    _particles.reserve(_particles.size() + static_cast<size_t>(std::max(burstCount, 0)));
+    // The longest life a shard of this burst can draw: the system stays in the frame walk until
+    // then, and a read retires each shard in the frame its own life ran out.
+    _longestLifetime = std::max({_longestLifetime, startLifetimeMin, startLifetimeMax});
     if (_pendingSteps.capacity() == 0)
         _pendingSteps.reserve(MAX_PENDING_STEPS);
-    const Vec3 origin = Object().Position();
-    for (int i = 0; i < burstCount; ++i) {
+    if (burstCount <= 0)
+        return;
+    _unspawned =
+        Burst{Object().Position(), burstCount,       startSpeedMin,    startSpeedMax, startSizeMin,
+              startSizeMax,        startLifetimeMin, startLifetimeMax, startColor};
+    WakeHook(FrameHook::Update);
+}
+
+void ParticleSystem::Spawn(const Burst& burst) const {
+    _particles.reserve(_particles.size() + static_cast<size_t>(burst.count));
+    for (int i = 0; i < burst.count; ++i) {
         Particle particle;
         const float angle = NextUnit() * 2.0f * std::numbers::pi_v<float>;
-        const float speed = startSpeedMin + (startSpeedMax - startSpeedMin) * NextUnit();
-        particle.position = origin;
+        const float speed = burst.speedMin + (burst.speedMax - burst.speedMin) * NextUnit();
+        particle.position = burst.origin;
         particle.velocity = Vec2{std::cos(angle) * speed, std::sin(angle) * speed + 2.0f};
         particle.rotation = NextUnit() * 360.0f;
         particle.angularVelocity = (NextUnit() - 0.5f) * 720.0f;
-        particle.size = startSizeMin + (startSizeMax - startSizeMin) * NextUnit();
-        particle.lifetime = startLifetimeMin + (startLifetimeMax - startLifetimeMin) * NextUnit();
-        particle.color = startColor;
-        _longestLifetime = std::max(_longestLifetime, particle.lifetime);
+        particle.size = burst.sizeMin + (burst.sizeMax - burst.sizeMin) * NextUnit();
+        particle.lifetime =
+            burst.lifetimeMin + (burst.lifetimeMax - burst.lifetimeMin) * NextUnit();
+        particle.color = burst.color;
         _particles.push_back(particle);
     }
-    if (!_particles.empty())
-        WakeHook(FrameHook::Update);
 }
 
 void ParticleSystem::Clear() {
+    _unspawned.reset();
     _particles.clear();
     _pendingSteps.clear();
     _longestLifetime = 0;
@@ -72,7 +82,7 @@ const std::vector<ParticleSystem::Particle>& ParticleSystem::Particles() const {
 }
 
 void ParticleSystem::Update() {
-    if (_particles.empty()) {
+    if (_particles.empty() && !_unspawned) {
         SleepHook(FrameHook::Update);
         return;
     }
@@ -89,6 +99,12 @@ void ParticleSystem::Update() {
 }
 
 void ParticleSystem::ApplyPendingSteps() const {
+    // The burst's shards are drawn from the generator only now, in the order a burst made at
+    // once would have drawn them, and then take every step since the burst.
+    if (_unspawned) {
+        Spawn(*_unspawned);
+        _unspawned.reset();
+    }
     if (_pendingSteps.empty())
         return;
     // Each shard replays the frames one by one, exactly as a step per frame would have moved

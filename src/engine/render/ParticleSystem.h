@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,9 +17,10 @@ class Texture;
 // (so bursts never disturb the game's random draws); backends draw `Particles()` with the
 // material texture. The shards move in steps of the frame time, but a step is only worked out
 // when someone reads them: each frame records its time, and a read replays the recorded steps,
-// so what a reader sees is the same whether it reads every frame or once. Once every shard has
-// surely run out of life the system forgets them and leaves the per-frame walk until the next
-// burst.
+// so what a reader sees is the same whether it reads every frame or once. A burst's shards are
+// drawn at the first read too, so a burst nobody looks at (headless) costs no shard. Once every
+// shard has surely run out of life the system forgets them and leaves the per-frame walk until
+// the next burst.
 class ParticleSystem : public Component {
 public:
     struct Particle {
@@ -64,13 +66,30 @@ protected:
     void Update() override;
 
 private:
-    float NextUnit();
+    // What Play saw: the origin and the fields a burst's shards are drawn from.
+    struct Burst {
+        Vec3 origin;
+        int count = 0;
+        float speedMin = 0;
+        float speedMax = 0;
+        float sizeMin = 0;
+        float sizeMax = 0;
+        float lifetimeMin = 0;
+        float lifetimeMax = 0;
+        Rgba color;
+    };
+
+    float NextUnit() const;
+    void Spawn(const Burst& burst) const;
     void ApplyPendingSteps() const;
 
+    // The latest burst while nobody has read its shards; at most one, since Play first works out
+    // what came before.
+    mutable std::optional<Burst> _unspawned;
     mutable std::vector<Particle> _particles;
     mutable std::vector<float> _pendingSteps;
     // The age of the latest burst's shards, summed as theirs is: no shard is younger.
     float _youngestAge = 0;
     float _longestLifetime = 0;
-    uint32_t _seed = 0x9E3779B9u;
+    mutable uint32_t _seed = 0x9E3779B9u;
 };

@@ -28,7 +28,8 @@ void ExpectSame(const std::vector<ParticleSystem::Particle>& a,
     }
 }
 
-enum class Reading { EveryFrame, AtCheckpoints };
+// AfterBothBursts: nobody reads before the second burst, so both are drawn at that read.
+enum class Reading { EveryFrame, AtCheckpoints, AfterBothBursts };
 
 struct BurstRun {
     std::vector<std::vector<ParticleSystem::Particle>> checkpoints;
@@ -37,19 +38,24 @@ struct BurstRun {
     bool emittingAtEnd = true;
 };
 
-// Two bursts, the second into the running first, then frames until every shard is gone.
+// Two bursts, the second into the running first, then frames until every shard is gone. The
+// object moves away and the speed changes right after the second burst: its shards keep what
+// the burst saw.
 BurstRun Play(Reading reading) {
     World world;
     auto burst = world.CreateObject("Burst").AddComponent<ParticleSystem>();
     BurstRun run;
     run.burst = static_cast<size_t>(burst->burstCount);
     for (int frame = 0; frame < 90; ++frame) {
-        if (frame == 10)
+        if (frame == 10) {
             burst->Play();
+            burst->Object().SetPosition(Vec3{50, 50, 0});
+            burst->startSpeedMax = 500;
+        }
         world.RunFrame(FrameTime(frame));
         if (reading == Reading::EveryFrame)
             run.peak = std::max(run.peak, burst->Particles().size());
-        if (frame % 7 == 0 || frame == 11)
+        if ((frame % 7 == 0 || frame == 11) && (reading != Reading::AfterBothBursts || frame >= 11))
             run.checkpoints.push_back(burst->Particles());
     }
     run.emittingAtEnd = burst->IsEmitting();
@@ -71,6 +77,19 @@ TEST(ParticleSystemTest, ShardsReadOnceInAWhileAreTheShardsReadEveryFrame) {
     EXPECT_EQ(watched.peak, watched.burst * 2);
     EXPECT_FALSE(watched.emittingAtEnd);
     EXPECT_FALSE(unwatched.emittingAtEnd);
+    // Two frames after the second burst its shards are still close to where it was played.
+    const auto& second = watched.checkpoints[2];
+    ASSERT_EQ(second.size(), watched.burst * 2);
+    for (const ParticleSystem::Particle& shard : second)
+        EXPECT_LT(std::hypot(shard.position.x, shard.position.y), 1.0f);
+
+    const BurstRun late = Play(Reading::AfterBothBursts);
+    const size_t skipped = watched.checkpoints.size() - late.checkpoints.size();
+    for (size_t i = 0; i < late.checkpoints.size(); ++i) {
+        SCOPED_TRACE(i);
+        ExpectSame(watched.checkpoints[i + skipped], late.checkpoints[i]);
+    }
+    EXPECT_FALSE(late.emittingAtEnd);
 }
 
 TEST(ParticleSystemTest, ABurstAfterAllShardsAreGoneStartsAfresh) {
