@@ -80,8 +80,8 @@ TEST(ParticleSystemTest, ShardsReadOnceInAWhileAreTheShardsReadEveryFrame) {
     // Two frames after the second burst its shards are still close to where it was played.
     const auto& second = watched.checkpoints[2];
     ASSERT_EQ(second.size(), watched.burst * 2);
-    for (const ParticleSystem::Particle& shard : second)
-        EXPECT_LT(std::hypot(shard.position.x, shard.position.y), 1.0f);
+    for (size_t i = watched.burst; i < second.size(); ++i)
+        EXPECT_LT(std::hypot(second[i].position.x, second[i].position.y), 1.0f) << i;
 
     const BurstRun late = Play(Reading::AfterBothBursts);
     const size_t skipped = watched.checkpoints.size() - late.checkpoints.size();

@@ -481,9 +481,9 @@ std::string Describe(const KeyValuePersistence::Batch& batch) {
         if (!change.value)
             text += " removed";
         else if (const auto* number = std::get_if<std::int32_t>(&*change.value))
-            text += "=" + std::to_string(*number);
+            text.append("=").append(std::to_string(*number));
         else
-            text += "=" + std::get<std::string>(*change.value);
+            text.append("=").append(std::get<std::string>(*change.value));
         text += change.merge == KeyValuePersistence::Merge::KeepHighest ? " highest;" : ";";
     }
     return text;
