@@ -131,7 +131,8 @@ Handle<Game::TutorialPanel> BuildTutorialPanel(GameObject& holder) {
     GameObject& object =
         UIFactory::MakePanelObject(holder, "TutorialPanel", {0, 0}, UIFactory::CLEAR);
     // Between the board and the tray, where it hides nothing the player needs.
-    GameObject& card = UIFactory::MakeRect(object, "TutorialCard", {0, 262}, {440, 56}, {0.5f, 0});
+    GameObject& card =
+        UIFactory::MakeRect(object, Game::FirstPlayHint::CARD_NAME, {0, 262}, {440, 56}, {0.5f, 0});
     auto cardImage = card.AddComponent<Image>(UISprites::RoundedRect(), UIFactory::PANEL_COLOR);
     cardImage->type = Image::Type::Sliced;
     cardImage->raycastTarget = false;

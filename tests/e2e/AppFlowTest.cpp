@@ -1,5 +1,7 @@
 #include "AppSession.h"
 
+#include "engine/GameObject.h"
+#include "engine/World.h"
 #include "engine/audio/AudioSource.h"
 
 #include <gtest/gtest.h>
@@ -143,6 +145,46 @@ TEST(AppFlow, WithSoundOnTheGamePlaysClips) {
     AudioSource::ClearPlayed();
     EXPECT_TRUE(Bot::PlayUntilOver(app)["over"].get<bool>());
     EXPECT_FALSE(AudioSource::Played().empty());
+}
+
+// Whether the object of that name is drawn (active with all its parents), in this process's
+// world; false when there is none.
+bool Drawn(const std::string& name) {
+    std::vector<GameObject*> open = World::Current().Roots();
+    while (!open.empty()) {
+        GameObject* object = open.back();
+        open.pop_back();
+        if (object->Name() == name)
+            return object->ActiveInHierarchy();
+        for (const auto& child : object->Children())
+            open.push_back(&*child);
+    }
+    return false;
+}
+
+// The hint's card and hand would draw over the more panel: they step aside while it shows and
+// come back with the game.
+TEST(AppFlow, TheFirstPlayHintStepsAsideWhileTheMorePanelShows) {
+    DataDir data;
+    InProcessSession app(data.Path(), SEED);
+    ASSERT_EQ(OpenGame(app)["ready"], true);
+    StepUntil(
+        app, [](const json&) { return Drawn("TutorialHand"); }, 240);
+    ASSERT_TRUE(Drawn("TutorialCard"));
+
+    app.Send("click MoreButton");
+    const auto more = StepUntil(
+        app, [](const json& s) { return PanelState(s, "MorePanel") == "Show"; }, 120);
+    ASSERT_EQ(PanelState(more.back(), "MorePanel"), "Show");
+    EXPECT_FALSE(Drawn("TutorialCard"));
+    EXPECT_FALSE(Drawn("TutorialHand"));
+
+    app.Send("click MoreCloseButton");
+    StepUntil(
+        app, [](const json&) { return Drawn("TutorialHand"); }, 240);
+    EXPECT_TRUE(Drawn("TutorialCard"));
+    EXPECT_TRUE(Drawn("TutorialHand"));
+    EXPECT_EQ(PanelState(app.State(), "TutorialPanel"), "Show");
 }
 
 TEST(AppFlow, TheFirstPlayHintShowsInTheFirstGameUntilThePickUpAndNeverReturns) {

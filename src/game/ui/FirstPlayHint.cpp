@@ -13,8 +13,11 @@
 #include "game/shapes/Shape.h"
 #include "game/shapes/ShapePool.h"
 #include "game/storage/PrefManager.h"
+#include "game/ui/GameOverPanel.h"
+#include "game/ui/MorePanel.h"
 #include "game/ui/SharedUIManager.h"
 #include "game/ui/TutorialPanel.h"
+#include "game/ui/UIManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,12 +31,12 @@ float Smooth(float t) {
     return t * t * (3 - 2 * t);
 }
 
-Handle<RectTransform> FindHand(GameObject& object) {
-    if (object.Name() == FirstPlayHint::HAND_NAME)
-        return object.GetComponent<RectTransform>();
+GameObject* FindNamed(GameObject& object, const char* name) {
+    if (object.Name() == name)
+        return &object;
     for (const auto& child : object.Children())
-        if (auto hand = FindHand(*child))
-            return hand;
+        if (GameObject* found = FindNamed(*child, name))
+            return found;
     return nullptr;
 }
 } // namespace
@@ -47,7 +50,9 @@ void FirstPlayHint::Start() {
     _panel = SharedUIManager::GetTutorialPanel();
     if (!_panel || !_controller || !Due())
         return;
-    _hand = FindHand(_panel->Object());
+    if (GameObject* hand = FindNamed(_panel->Object(), HAND_NAME))
+        _hand = hand->GetComponent<RectTransform>();
+    _card = Handle<GameObject>(FindNamed(_panel->Object(), CARD_NAME));
     const Handle<TutorialPanel> panel = _panel;
     const Handle<FirstPlayHint> self(this);
     _steps = {
@@ -106,12 +111,32 @@ void FirstPlayHint::Update() {
         done();
         return;
     }
+    const bool covered = Covered();
+    if (_card && _card->ActiveSelf() == covered)
+        _card->SetActive(!covered);
+    if (covered) {
+        if (_hand)
+            _hand->Object().SetActive(false);
+        return;
+    }
     MoveHand();
+}
+
+bool FirstPlayHint::Covered() {
+    const Handle<UIManager> ui = UIManager::Instance();
+    if (!ui)
+        return false;
+    const auto more = ui->GetMorePanel();
+    const auto over = ui->GetGameOverPanel();
+    return (more && more->Showing()) || (over && over->Showing());
 }
 
 void FirstPlayHint::OnDisable() {
     if (_step >= 0 && _panel && _panel->Showing())
         _panel->Hide(false, nullptr);
+    // The panel outlives the scene: the next game's hint finds its card as built.
+    if (_card)
+        _card->SetActive(true);
     _step = -1;
     _demoDone = nullptr;
 }

@@ -25,6 +25,7 @@ class FirstPlayHint : public Component {
 public:
     static inline const char* DONE_KEY = "FirstPlayHintDone";
     static inline const char* HAND_NAME = "TutorialHand";
+    static inline const char* CARD_NAME = "TutorialCard";
     // One demonstration, looped: appear on the shape, press, carry it over, let go, fade.
     static constexpr float LOOP_SECONDS = 2.4f;
 
@@ -37,7 +38,8 @@ public:
 protected:
     // Before the first frame: starts the steps when the hint is due.
     void Start() override;
-    // Every frame: ends the demonstration at the first pick-up, else moves the hand.
+    // Every frame: ends the demonstration at the first pick-up, else moves the hand; while the
+    // more or the game-over panel is up the card and the hand stay out of its way.
     void Update() override;
     // When the game scene goes (a restart): the panel goes at once with it.
     void OnDisable() override;
@@ -45,6 +47,8 @@ protected:
 private:
     void RunStep(size_t index);
     void MoveHand();
+    // The more or the game-over panel shows over the board.
+    static bool Covered();
     // The point where the hand shows the shape of `slot` landing; false when it fits nowhere.
     bool DemoPath(Vec2& from, Vec2& to) const;
     Vec2 ToCanvas(Vec2 world) const;
@@ -52,6 +56,7 @@ private:
     Handle<GamePlayManager> _controller;
     Handle<TutorialPanel> _panel;
     Handle<RectTransform> _hand;
+    Handle<GameObject> _card;
     std::vector<std::shared_ptr<SimpleTutorial>> _steps;
     int _step = -1;
     std::function<void()> _demoDone;
