@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the browser game into web/ (index.html, blockpuzzle.js/.wasm/.data, the fonts, the web
+# Builds the browser game into web/ (index.html, blockpuzzle.js/.wasm, the fonts, the web
 # app's manifest, icons and service worker) with Debian's emscripten; installs it when missing.
 # build-web.sh [BUILD_DIR]
 set -euo pipefail
@@ -40,7 +40,7 @@ mkdir -p "$fonts" "$out/icons"
 cp "$root/scripts/web/manifest.webmanifest" "$out/"
 # The game's own pages (the privacy page its settings point at) live beside index.html.
 cp "$root/assets/privacy.html" "$out/privacy.html"
-for file in blockpuzzle.js blockpuzzle.wasm blockpuzzle.data; do
+for file in blockpuzzle.js blockpuzzle.wasm; do
   cp "$build/$file" "$out/$file"
 done
 cp "$root/assets/fonts/LICENSE" "$fonts/"
@@ -78,6 +78,6 @@ sed -e "s|@VERSION@|$version|" -e "s|@FILES@|$list|" "$root/scripts/web/sw.js" >
 
 gz() { gzip -9c "$1" | wc -c; }
 code=$(( $(gz "$out/blockpuzzle.js") + $(gz "$out/blockpuzzle.wasm") ))
-first=$(( code + $(gz "$out/index.html") + $(gz "$out/blockpuzzle.data") \
+first=$(( code + $(gz "$out/index.html") \
   + $(gz "$fonts/DejaVuSans.$font_ext") + $(gz "$fonts/DejaVuSans-Bold.$font_ext") ))
 echo "build-web: $out ($(( code / 1024 )) KB of code gzipped; wasm $(( $(wc -c <"$out/blockpuzzle.wasm") / 1024 )) KB, js $(( $(wc -c <"$out/blockpuzzle.js") / 1024 )) KB; first visit $(( first / 1024 )) KB gzipped)"

@@ -24,8 +24,7 @@ def glyphs(root):
 def fill(template, out, ext, kind):
     regular = f"assets/fonts/DejaVuSans.{ext}"
     bold = f"assets/fonts/DejaVuSans-Bold.{ext}"
-    files = {"js": "blockpuzzle.js", "wasm": "blockpuzzle.wasm", "data": "blockpuzzle.data",
-             "regular": regular, "bold": bold}
+    files = {"js": "blockpuzzle.js", "wasm": "blockpuzzle.wasm", "regular": regular, "bold": bold}
     sizes = {name: os.path.getsize(os.path.join(out, path)) for name, path in files.items()}
     text = pathlib.Path(template).read_text(encoding="utf-8")
     for key, value in {"@FONT_REGULAR@": regular, "@FONT_BOLD@": bold, "@FONT_TYPE@": kind,

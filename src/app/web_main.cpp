@@ -99,6 +99,9 @@ int main() {
     options.assetDir = "/assets";
     Game() = std::make_unique<WebGame>(options);
     ExtendDriverForThePage(*Game());
+    // The first frame is drawn at once rather than at the next animation frame, so the page
+    // shows it one display frame sooner; its time is on the clock of the animation frames.
+    Frame(emscripten_get_now(), nullptr);
     // main returns; the runtime stays (it never exits) and the browser calls Frame each frame.
     emscripten_request_animation_frame_loop(Frame, nullptr);
     return 0;

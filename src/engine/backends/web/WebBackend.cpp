@@ -31,6 +31,7 @@ WebBackend::WebBackend(const std::string& canvasSelector)
         return;
     _android = bp_is_android() != 0;
     bp_watch_page_hidden();
+    _sound.Prepare();
     Screen::SetSize(Screen::DEFAULT_WIDTH, Screen::DEFAULT_HEIGHT);
     _canvas.UpdateView();
 }

@@ -5,10 +5,15 @@
 
 // The page side, in WebSound.js.
 extern "C" {
+void bp_audio_prepare();
 int bp_audio_unlock();
 int bp_audio_clip(int id, const short* samples, int count, int rate);
 void bp_audio_play(int id, float volume);
 void bp_audio_free(int id);
+}
+
+void WebSound::Prepare() {
+    bp_audio_prepare();
 }
 
 void WebSound::Unlock() {

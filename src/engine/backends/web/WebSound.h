@@ -6,10 +6,15 @@
 class AudioClip;
 
 // One-shot playback of engine clips with Web Audio. The page may start sound only inside a user
-// gesture, so the audio context is made (or resumed) by Unlock at the first press; each clip
-// becomes an AudioBuffer once there is a context. The page side is WebSound.js.
+// gesture, so the audio context is resumed (or made) by Unlock at each press; each clip becomes
+// an AudioBuffer once there is a context. Making the first audio context of a page stalls it
+// for tens of milliseconds, so Prepare makes it ahead, while the page is idle, rather than in
+// the frame of the player's first press. The page side is WebSound.js.
 class WebSound {
 public:
+    // Runs once, before the first frame: asks the page to make the audio context at its next
+    // idle moment (it stays suspended until Unlock where the browser wants a gesture first).
+    void Prepare();
     // Runs inside a press or touch; logs once when the browser has no Web Audio.
     void Unlock();
     // volume 0..1; silent until unlocked.

@@ -6,18 +6,43 @@ mergeInto(LibraryManager.library, {
     clips: {}
   },
 
+  $bpAudioContext__deps: ["$bpAudio"],
+  // The page's audio context, made on the first call; null when the page has no Web Audio.
+  $bpAudioContext: function() {
+    if (!bpAudio.context) {
+      var Context = window.AudioContext || window.webkitAudioContext;
+      if (!Context)
+        return null;
+      bpAudio.context = new Context();
+    }
+    return bpAudio.context;
+  },
+
+  // At the page's first idle moment after the game's first frame; a failure here is told by
+  // the next bp_audio_unlock, which tries again.
+  bp_audio_prepare__deps: ["$bpAudioContext"],
+  bp_audio_prepare: function() {
+    function make() {
+      try {
+        bpAudioContext();
+      } catch (e) {
+      }
+    }
+    if (typeof requestIdleCallback === "function")
+      requestIdleCallback(make, {timeout: 2000});
+    else
+      setTimeout(make, 500);
+  },
+
   // 0 when the page has no Web Audio.
-  bp_audio_unlock__deps: ["$bpAudio"],
+  bp_audio_unlock__deps: ["$bpAudioContext"],
   bp_audio_unlock: function() {
     try {
-      if (!bpAudio.context) {
-        var Context = window.AudioContext || window.webkitAudioContext;
-        if (!Context)
-          return 0;
-        bpAudio.context = new Context();
-      }
-      if (bpAudio.context.state === "suspended")
-        bpAudio.context.resume();
+      var context = bpAudioContext();
+      if (!context)
+        return 0;
+      if (context.state === "suspended")
+        context.resume();
       return 1;
     } catch (e) {
       return 0;
