@@ -7,11 +7,88 @@ mergeInto(LibraryManager.library, {
     ctx: null,
     painted: false,
     textures: {},
+    // What the context was last set to inside this frame, so a draw changes only what differs
+    // (a state change costs the canvas more than the draw); null where it is not known.
+    state: {alpha: null, smooth: null, fill: null, font: null, align: null},
+    // Colour strings by colour, made once: no new string for the canvas to parse every draw
+    // (Maps, made by bp_canvas_init).
+    styles: null,
+    // Text lines by font, wrap width and text, measured once.
+    layouts: null,
     byte: function(v) {
       return Math.max(0, Math.min(255, Math.round(v * 255)));
     },
     rgba: function(r, g, b, a) {
-      return "rgba(" + bpCanvas.byte(r) + "," + bpCanvas.byte(g) + "," + bpCanvas.byte(b) + "," + a + ")";
+      var key = (bpCanvas.byte(r) << 16) | (bpCanvas.byte(g) << 8) | bpCanvas.byte(b);
+      var byAlpha = bpCanvas.styles.get(key);
+      if (!byAlpha) {
+        if (bpCanvas.styles.size >= 1024)
+          bpCanvas.styles.clear();
+        byAlpha = new Map();
+        bpCanvas.styles.set(key, byAlpha);
+      }
+      var style = byAlpha.get(a);
+      if (style === undefined) {
+        if (byAlpha.size >= 256)
+          byAlpha.clear();
+        style = "rgba(" + bpCanvas.byte(r) + "," + bpCanvas.byte(g) + "," + bpCanvas.byte(b) + "," + a + ")";
+        byAlpha.set(a, style);
+      }
+      return style;
+    },
+    // `text` broken at line breaks and, when `wrap` is positive, at the last space that keeps
+    // a line within `wrap` pixels in `font` (the context's font now).
+    lines: function(font, text, wrap) {
+      var byFont = bpCanvas.layouts.get(font);
+      if (!byFont) {
+        if (bpCanvas.layouts.size >= 32)
+          bpCanvas.layouts.clear();
+        byFont = new Map();
+        bpCanvas.layouts.set(font, byFont);
+      }
+      var byText = byFont.get(text);
+      if (!byText) {
+        if (byFont.size >= 256)
+          byFont.clear();
+        byText = new Map();
+        byFont.set(text, byText);
+      }
+      var lines = byText.get(wrap);
+      if (lines)
+        return lines;
+      var ctx = bpCanvas.ctx;
+      lines = [];
+      text.split("\n").forEach(function(paragraph) {
+        if (wrap <= 0 || ctx.measureText(paragraph).width <= wrap) {
+          lines.push(paragraph);
+          return;
+        }
+        var line = "";
+        paragraph.split(" ").forEach(function(word) {
+          var longer = line ? line + " " + word : word;
+          if (line && ctx.measureText(longer).width > wrap) {
+            lines.push(line);
+            line = word;
+          } else {
+            line = longer;
+          }
+        });
+        lines.push(line);
+      });
+      byText.set(wrap, lines);
+      return lines;
+    },
+    forget: function() {
+      var state = bpCanvas.state;
+      state.alpha = state.smooth = state.fill = state.font = state.align = null;
+    },
+    alpha: function(a) {
+      if (bpCanvas.state.alpha !== a)
+        bpCanvas.ctx.globalAlpha = bpCanvas.state.alpha = a;
+    },
+    fill: function(style) {
+      if (bpCanvas.state.fill !== style)
+        bpCanvas.ctx.fillStyle = bpCanvas.state.fill = style;
     },
     // The texture multiplied by the colour, kept for the next frames (at most 64 a texture).
     tinted: function(id, r, g, b) {
@@ -40,11 +117,14 @@ mergeInto(LibraryManager.library, {
       t.tints.set(key, c);
       return c;
     },
+    // Sets the opacity and the texture's filtering for a picture; the transform stays the
+    // identity between draws (a draw that turns or mirrors sets it back).
     begin: function(id, a) {
       var ctx = bpCanvas.ctx;
-      ctx.save();
-      ctx.globalAlpha = Math.max(0, Math.min(1, a));
-      ctx.imageSmoothingEnabled = bpCanvas.textures[id] ? bpCanvas.textures[id].smooth : true;
+      bpCanvas.alpha(Math.max(0, Math.min(1, a)));
+      var smooth = bpCanvas.textures[id] ? bpCanvas.textures[id].smooth : true;
+      if (bpCanvas.state.smooth !== smooth)
+        ctx.imageSmoothingEnabled = bpCanvas.state.smooth = smooth;
       return ctx;
     }
   },
@@ -57,6 +137,8 @@ mergeInto(LibraryManager.library, {
     bpCanvas.canvas = canvas;
     bpCanvas.ctx = canvas.getContext("2d", {alpha: false});
     bpCanvas.textures = {};
+    bpCanvas.styles = new Map();
+    bpCanvas.layouts = new Map();
     return 1;
   },
 
@@ -96,11 +178,13 @@ mergeInto(LibraryManager.library, {
     ctx.beginPath();
     ctx.rect(x, y, w, h);
     ctx.clip();
+    bpCanvas.forget();
   },
 
   bp_frame_end__deps: ["$bpCanvas"],
   bp_frame_end: function() {
     bpCanvas.ctx.restore();
+    bpCanvas.forget();
     // The page's loading screen gives way once the game's first frame is on the canvas.
     if (!bpCanvas.painted) {
       bpCanvas.painted = true;
@@ -154,7 +238,8 @@ mergeInto(LibraryManager.library, {
       ctx.translate(-(dx + dw / 2), -(dy + dh / 2));
     }
     ctx.drawImage(source, sx, sy, sw, sh, dx, dy, dw, dh);
-    ctx.restore();
+    if (angle !== 0 || flip)
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
   },
 
   // Nine pieces: the corners kept at `tb` pixels (sb texture pixels), edges and centre stretched.
@@ -179,7 +264,6 @@ mergeInto(LibraryManager.library, {
             ctx.drawImage(source, xs[column], ys[row], pw, ph, xt[column], yt[row], tw, th);
         }
     }
-    ctx.restore();
   },
 
   // A pie of `fill` of the full turn, clockwise from the top, cut out of the picture.
@@ -190,6 +274,8 @@ mergeInto(LibraryManager.library, {
       return;
     var ctx = bpCanvas.begin(id, a);
     var cx = dx + dw / 2, cy = dy + dh / 2;
+    // The pie's clip is lifted again by restore, which takes the known state with it.
+    ctx.save();
     ctx.beginPath();
     ctx.moveTo(cx, cy);
     ctx.arc(cx, cy, Math.hypot(dw, dh), -Math.PI / 2, -Math.PI / 2 + fill * 2 * Math.PI, false);
@@ -201,7 +287,8 @@ mergeInto(LibraryManager.library, {
 
   bp_fill_rect__deps: ["$bpCanvas"],
   bp_fill_rect: function(x, y, w, h, r, g, b, a) {
-    bpCanvas.ctx.fillStyle = bpCanvas.rgba(r, g, b, Math.max(0, Math.min(1, a)));
+    bpCanvas.alpha(1);
+    bpCanvas.fill(bpCanvas.rgba(r, g, b, Math.max(0, Math.min(1, a))));
     bpCanvas.ctx.fillRect(x, y, w, h);
   },
 
@@ -213,36 +300,20 @@ mergeInto(LibraryManager.library, {
   bp_draw_text: function(textPointer, size, bold, wrap, column, row, x, y, w, h, r, g, b, a) {
     var ctx = bpCanvas.ctx;
     var text = UTF8ToString(textPointer);
-    ctx.save();
-    ctx.font = (bold ? "bold " : "") + size + "px BPSans, sans-serif";
-    var lines = [];
-    text.split("\n").forEach(function(paragraph) {
-      if (wrap <= 0 || ctx.measureText(paragraph).width <= wrap) {
-        lines.push(paragraph);
-        return;
-      }
-      var line = "";
-      paragraph.split(" ").forEach(function(word) {
-        var longer = line ? line + " " + word : word;
-        if (line && ctx.measureText(longer).width > wrap) {
-          lines.push(line);
-          line = word;
-        } else {
-          line = longer;
-        }
-      });
-      lines.push(line);
-    });
+    var font = (bold ? "bold " : "") + size + "px BPSans, sans-serif";
+    if (bpCanvas.state.font !== font)
+      ctx.font = bpCanvas.state.font = font;
+    var lines = bpCanvas.lines(font, text, wrap);
     var lineHeight = Math.round(size * 1.164);
     var height = lines.length * lineHeight;
     var top = row === 0 ? y : row === 1 ? y + (h - height) / 2 : y + h - height;
     var left = column === 0 ? x : column === 1 ? x + w / 2 : x + w;
-    ctx.textAlign = column === 0 ? "left" : column === 1 ? "center" : "right";
-    ctx.textBaseline = "alphabetic";
-    ctx.globalAlpha = Math.max(0, Math.min(1, a));
-    ctx.fillStyle = bpCanvas.rgba(r, g, b, 1);
+    var align = column === 0 ? "left" : column === 1 ? "center" : "right";
+    if (bpCanvas.state.align !== align)
+      ctx.textAlign = bpCanvas.state.align = align;
+    bpCanvas.alpha(Math.max(0, Math.min(1, a)));
+    bpCanvas.fill(bpCanvas.rgba(r, g, b, 1));
     for (var i = 0; i < lines.length; ++i)
       ctx.fillText(lines[i], Math.round(left), Math.round(top + i * lineHeight + size * 0.928));
-    ctx.restore();
   }
 });
