@@ -78,7 +78,8 @@ async function measure(browser, url, drag) {
   }, from);
   await page.close();
   return { firstDrawMs: firstDraw, p50: percentile(deltas, 0.5), p99: percentile(deltas, 0.99),
-           over25: deltas.filter((d) => d > 25).length / Math.max(1, deltas.length) };
+           max: Math.max(0, ...deltas),
+           over25: 100 * deltas.filter((d) => d > 25).length / Math.max(1, deltas.length) };
 }
 
 const executablePath = execFileSync("sh", ["-c", "command -v chromium || command -v chromium-browser"]).toString().trim();
@@ -96,5 +97,6 @@ const summary = (runs, key) => {
 const report = {};
 for (const [name, runs] of [["game", game], ["plainCanvas", plain]])
   report[name] = { firstDrawMs: summary(runs, "firstDrawMs"), rafDeltaP50Ms: summary(runs, "p50"),
-                   rafDeltaP99Ms: summary(runs, "p99"), framesOver25Ms: summary(runs, "over25") };
+                   rafDeltaP99Ms: summary(runs, "p99"), rafDeltaMaxMs: summary(runs, "max"),
+                   framesOver25MsPercent: summary(runs, "over25") };
 console.log(JSON.stringify(report, null, 2));
