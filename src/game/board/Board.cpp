@@ -30,6 +30,7 @@ void Board::UpdateBoard() {
             tile->_board = nullptr;
     _boardTiles.clear();
     _occupancy.Reset(_rows);
+    _geometry.Reset(_rows);
     _preview.Reset(_rows);
     GenerateTiles();
     BoardTile::DebugCoordinate = debugCoordinate;
@@ -72,9 +73,7 @@ void Board::OnTileContentChanged(Coord c, bool occupied) {
 }
 
 Coord Board::GetNearestCoordinate(Vec2 position) const {
-    if (!_boxGrid)
-        throw InvalidOperationException("The board has not been built");
-    return _boxGrid->GetNearestCoordinateForRelativePosition(position - Origin());
+    return Geometry().Nearest(position);
 }
 
 void Board::AddPiece(const Handle<Piece>& piece, Coord to) {

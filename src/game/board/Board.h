@@ -9,6 +9,7 @@
 #include "engine/Template.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/coroutines/Routine.h"
+#include "game/board/BoardGeometry.h"
 #include "game/board/BoardOccupancy.h"
 #include "game/board/BoardPlacer.h"
 #include "game/board/BoardTile.h"
@@ -155,10 +156,16 @@ protected:
 private:
     friend class BoardTile;
     friend class BoardTemplates;
+    friend class BoardGeometry;
     friend class DropPreview;
     friend class BoardPlacer;
 
     Vec2 Origin() const;
+    // The cell layout brought up to date with the board's transforms.
+    BoardGeometry& Geometry() const {
+        _geometry.Sync(*this);
+        return _geometry;
+    }
     // The cell (x, y) of a built board, both inside 0..R-1.
     BoardTile* TileAt(int x, int y) const {
         return _boardTiles[static_cast<size_t>(x) * static_cast<size_t>(_rows) +
@@ -181,6 +188,8 @@ private:
     bool _initialized = false;
 
     BoardOccupancy _occupancy;
+    // A cache of what the transforms give, refreshed by Geometry() on every read.
+    mutable BoardGeometry _geometry;
     DropPreview _preview;
     BoardPlacer _placer;
 };

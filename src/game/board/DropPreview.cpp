@@ -33,19 +33,24 @@ bool DropPreview::KeepsLastFrame() {
     if (!anchor)
         return false;
     const Vec3 anchorPosition = anchor->Object().Position();
-    const Coord nearest = _board.GetNearestCoordinate(anchorPosition.ToVec2());
+    const BoardGeometry& geometry = _board.Geometry();
+    // The decorators stand on the cells' world positions: a board that moved redraws them.
+    if (geometry.Version() != _frameKey.geometryVersion)
+        return false;
+    const Vec2 anchorPoint = anchorPosition.ToVec2();
+    Coord nearest = _frameKey.nearest;
+    if (!_frameKey.span || !_frameKey.span->Contains(anchorPoint)) {
+        nearest = geometry.Nearest(anchorPoint);
+        // The anchor stays on its cell: from now on the span answers without a division.
+        if (nearest == _frameKey.nearest && !_frameKey.span)
+            _frameKey.span = geometry.SpanOf(nearest);
+    }
     if (nearest == _frameKey.nearest) {
         if (!_frameKey.fits && !_match)
             return true;
-        if (_frameKey.fits) {
-            // The decorators stand on the cells' world positions: a board that moved redraws
-            // them.
-            const Vec3 cell = _board.TileAt(nearest.x, nearest.y)->Object().Position();
-            const bool snaps =
-                (anchorPosition - cell).Magnitude() <= _board._tileSize * Board::SNAP_RADIUS_FACTOR;
-            if (cell == _frameKey.cellPosition && snaps == _match.has_value())
-                return true;
-        }
+        if (_frameKey.fits &&
+            geometry.WithinSnapRadius(anchorPosition, _frameKey.cellPosition) == _match.has_value())
+            return true;
     }
     _located = Located{shape, anchorPosition, nearest};
     return false;
@@ -63,6 +68,8 @@ void DropPreview::RememberFrame() {
     _frameKey.nearest = _lastSnap.nearest;
     _frameKey.fits = _lastSnap.onBoard && _lastSnap.fits;
     _frameKey.cellPosition = _lastSnap.cellPosition;
+    _frameKey.geometryVersion = _board._geometry.Version();
+    _frameKey.span.reset();
 }
 
 void DropPreview::CalculateMatchCoordinate() {
@@ -75,9 +82,12 @@ void DropPreview::CalculateMatchCoordinate() {
     _lastSnap =
         Probe(_board._draggingShape,
               located && located->shape == _board._draggingShape.Get() ? &*located : nullptr);
-    float distance = 0;
-    const std::optional<Coord> match = Result(_lastSnap, distance);
-    _match = distance <= _board._tileSize * Board::SNAP_RADIUS_FACTOR ? match : std::nullopt;
+    // What Result and the radius test give, on the squared distance.
+    if (_lastSnap.onBoard && _lastSnap.fits &&
+        _board._geometry.WithinSnapRadius(_lastSnap.anchorPosition, _lastSnap.cellPosition))
+        _match = _lastSnap.origin;
+    else
+        _match.reset();
 }
 
 std::optional<Coord> DropPreview::GetMatchCoordinateForShape(const Handle<Shape>& shape) const {
@@ -98,13 +108,14 @@ DropPreview::Snap DropPreview::Probe(const Handle<Shape>& shape, const Located* 
     if (pieces.empty())
         throw InvalidOperationException("The shape has no pieces");
     const Piece& anchor = *pieces.front();
+    BoardGeometry& geometry = _board.Geometry();
     Snap snap;
     if (located) {
         snap.anchorPosition = located->anchorPosition;
         snap.nearest = located->nearest;
     } else {
         snap.anchorPosition = anchor.Object().Position();
-        snap.nearest = _board.GetNearestCoordinate(snap.anchorPosition.ToVec2());
+        snap.nearest = geometry.Nearest(snap.anchorPosition.ToVec2());
     }
     const int rows = _board._rows;
     snap.onBoard = snap.nearest.x >= 0 && snap.nearest.y >= 0 && snap.nearest.x < rows &&
@@ -114,9 +125,9 @@ DropPreview::Snap DropPreview::Probe(const Handle<Shape>& shape, const Located* 
     snap.origin = ::BoxGrid::RelativeCoordinate(
         snap.nearest, _board._boxGrid->InverseCoordinate(snap.nearest, anchor.LocalCoordinate()),
         {0, 0});
-    snap.fits = _board.CanPlaceShape(shape, snap.origin);
+    snap.fits = _board._occupancy.CanPlaceShape(*shape, snap.origin);
     if (snap.fits)
-        snap.cellPosition = _board.TileAt(snap.nearest.x, snap.nearest.y)->Object().Position();
+        snap.cellPosition = geometry.CellPosition(_board, snap.nearest);
     return snap;
 }
 
@@ -202,6 +213,7 @@ void DropPreview::UpdateDecorators() {
     const Coord match = *_match;
     const float tileSize = _board._tileSize;
     const std::vector<Coord>& cells = shape.Footprint().Cells();
+    BoardGeometry& geometry = _board.Geometry();
     const size_t poolSize = pool.size();
     for (size_t i = 0; i < poolSize; ++i) {
         Piece* decorator = pool[i].Get();
@@ -219,7 +231,7 @@ void DropPreview::UpdateDecorators() {
         if (decorator->Color() != shape.Color() || !decorator->Coloured())
             decorator->SetColor(shape.Color());
         const Coord c = match + cells[i];
-        decorator->Object().SetPosition(_board.TileAt(c.x, c.y)->Object().Position());
+        decorator->Object().SetPosition(geometry.CellPosition(_board, c));
         decorator->SetLocalCoordinate(c);
     }
 }

@@ -3,6 +3,7 @@
 #include "base/Coord.h"
 #include "base/Vec3.h"
 #include "engine/Handle.h"
+#include "game/board/BoardGeometry.h"
 #include "game/shapes/Piece.h"
 
 #include <cstddef>
@@ -113,18 +114,23 @@ private:
         int color = 0;
         uint64_t contentVersion = 0;
     };
-    // What the last whole drag frame was computed from. With the same shape, layout, colour
-    // and content and the anchor on the same nearest cell, the frame's result can only differ
-    // by the snap radius: the match is the remembered origin within it and none beyond.
+    // What the last whole drag frame was computed from. With the same shape, layout, colour,
+    // content and board geometry and the anchor on the same nearest cell, the frame's result
+    // can only differ by the snap radius: the match is the remembered origin within it and none
+    // beyond.
     struct FrameKey {
         bool valid = false;
         Handle<Shape> shape;
         uint64_t layoutVersion = 0;
         int color = 0;
         uint64_t contentVersion = 0;
+        uint64_t geometryVersion = 0;
         Coord nearest;
         bool fits = false;
         Vec3 cellPosition;
+        // Where the anchor still has `nearest` as its nearest cell; taken by the first frame
+        // that finds the anchor on the same cell.
+        std::optional<BoardGeometry::CellSpan> span;
     };
     uint64_t _linesGeneration = 0;
     LinesKey _linesKey;

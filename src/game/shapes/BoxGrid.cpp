@@ -1,27 +1,6 @@
 #include "game/shapes/BoxGrid.h"
 
-#include "base/MathUtils.h"
-
-#include <cstdint>
 #include <unordered_set>
-
-namespace {
-
-// MathUtils::RoundToInt, without its calls where the value is not a half: a candidate rounded
-// half away from zero is the answer when the value lies strictly within half a cell of it, which
-// leaves only exact halves, huge values and NaN to the general rounding.
-int RoundToCell(float value) {
-    const double v = value;
-    if (v > -1e9 && v < 1e9) {
-        const auto candidate = static_cast<int64_t>(v >= 0 ? v + 0.5 : v - 0.5);
-        const double n = static_cast<double>(candidate);
-        if (v > n - 0.5 && v < n + 0.5)
-            return static_cast<int>(candidate);
-    }
-    return MathUtils::RoundToInt(value);
-}
-
-} // namespace
 
 BoxGrid::BoxGrid(float tileSize, float spacing) : _tileSize(tileSize), _spacing(spacing) {}
 
@@ -33,11 +12,6 @@ Vec2 BoxGrid::GetRelativePositionForCoordinate(Coord coordinate) const {
 Vec2 BoxGrid::GetRelativePositionForCoordinate(Vec2 coordinate) const {
     const float pitch = Pitch();
     return {pitch * coordinate.x, pitch * coordinate.y};
-}
-
-Coord BoxGrid::GetNearestCoordinateForRelativePosition(Vec2 pos) const {
-    const float pitch = Pitch();
-    return {RoundToCell(pos.x / pitch), RoundToCell(pos.y / pitch)};
 }
 
 std::vector<Coord> BoxGrid::GetAdjacentCoordinates(Coord vec) {

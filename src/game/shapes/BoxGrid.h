@@ -1,8 +1,10 @@
 #pragma once
 
 #include "base/Coord.h"
+#include "base/MathUtils.h"
 #include "base/Vec2.h"
 
+#include <cmath>
 #include <vector>
 
 // The grid geometry: cell coordinates to positions and back, for square cells of TileSize with
@@ -20,8 +22,11 @@ public:
     Vec2 GetRelativePositionForCoordinate(Coord coordinate) const;
     // The fractional form, for a centre of gravity in cell units.
     Vec2 GetRelativePositionForCoordinate(Vec2 coordinate) const;
-    // Halves go to the even cell. A zero pitch divides by zero.
-    Coord GetNearestCoordinateForRelativePosition(Vec2 pos) const;
+    // Halves go to the even cell. A zero pitch divides by zero. Inline: every drag frame asks.
+    Coord GetNearestCoordinateForRelativePosition(Vec2 pos) const {
+        const float pitch = Pitch();
+        return {RoundToCell(pos.x / pitch), RoundToCell(pos.y / pitch)};
+    }
     // -relCoordinate; baseCoordinate does not take part.
     Coord InverseCoordinate(Coord baseCoordinate, Coord relCoordinate) const {
         (void)baseCoordinate;
@@ -43,6 +48,15 @@ public:
 
 private:
     float Pitch() const { return _tileSize + _spacing; }
+    // MathUtils::RoundToInt without its calls: within 2^22 of zero, adding and taking away
+    // 1.5 * 2^23 leaves the value rounded half to even, as the sum's last place is the unit.
+    // Huge values and NaN take the general rounding.
+    static int RoundToCell(float value) {
+        constexpr float SHIFT = 12582912.0f;
+        if (std::fabs(value) <= 4194304.0f)
+            return static_cast<int>((value + SHIFT) - SHIFT);
+        return MathUtils::RoundToInt(value);
+    }
 
     float _tileSize = 0;
     float _spacing = 0;

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "base/Coord.h"
+#include "base/Vec2.h"
+#include "base/Vec3.h"
+#include "game/shapes/BoxGrid.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+class Board;
+class GameObject;
+
+// Where the board's cells lie in the world, in the form a drag frame reads it: the origin and
+// pitch of the nearest-cell arithmetic, the world position of each cell and the snap radius as a
+// squared distance. Every value is what the transforms give (the same operations in the same
+// order), kept while what it came from is unchanged: the board object's and its parents'
+// position, scale and rotation, and the board's size. The cells are the board's children, laid
+// out by it and moved only with it.
+class BoardGeometry {
+public:
+    // The world positions, on both axes, whose nearest cell is one cell: a box, since the
+    // nearest cell never decreases as a position grows along an axis.
+    struct CellSpan {
+        Vec2 low;
+        Vec2 high;
+        bool Contains(Vec2 p) const {
+            return p.x >= low.x && p.x <= high.x && p.y >= low.y && p.y <= high.y;
+        }
+    };
+
+    // Forgets everything, for a board of R x R cells; the next Sync rebuilds.
+    void Reset(int rows);
+    // Before reading, each time: compares the board's transforms and size with those the cache
+    // came from and rebuilds when one differs. Throws InvalidOperationException on a board whose
+    // grid is not built.
+    void Sync(const Board& board);
+    // Changes with every rebuild: what was computed from the geometry compares it.
+    uint64_t Version() const { return _version; }
+
+    // The nearest cell of a world position; may lie outside the board.
+    Coord Nearest(Vec2 position) const {
+        return _grid->GetNearestCoordinateForRelativePosition(position - _origin);
+    }
+    // The world position of the board cell c (inside 0..R-1), taken from the cell's transform
+    // at its first use after a rebuild.
+    Vec3 CellPosition(const Board& board, Coord c);
+    // Positions inside the span have `cell` as their nearest cell. The span may leave out a
+    // sliver next to its edges, where Nearest decides; none when the pitch is not positive.
+    std::optional<CellSpan> SpanOf(Coord cell) const;
+    // |anchor - cell| <= the snap radius, decided on the squared distance without a root.
+    bool WithinSnapRadius(Vec3 anchor, Vec3 cell) const {
+        return (anchor - cell).SqrMagnitude() <= _snapSquared;
+    }
+
+    // The largest float whose rounded square root is at most `radius`, NaN when no square root
+    // is: for a squared distance d (never negative) sqrt(d) <= radius exactly when d <= this,
+    // as the rounded square root never decreases while d grows.
+    static float SquaredRadiusBound(float radius);
+
+private:
+    // The transform values of one object of the board's chain, as bit patterns, so that a zero's
+    // sign or a NaN counts as a change.
+    struct Link {
+        const GameObject* object = nullptr;
+        uint32_t bits[7] = {};
+    };
+    struct Cell {
+        bool valid = false;
+        Vec3 world;
+    };
+    static Link LinkOf(const GameObject& object);
+    bool Unchanged(const Board& board) const;
+    void Rebuild(const Board& board);
+
+    // The board object first, then its parents up to the root.
+    std::vector<Link> _chain;
+    // The board's width and tile size and its grid's tile size and spacing.
+    uint32_t _sizeBits[4] = {};
+    bool _valid = false;
+    uint64_t _version = 0;
+    std::optional<BoxGrid> _grid;
+    Vec2 _origin;
+    float _snapSquared = 0;
+    std::vector<Cell> _cells;
+};
