@@ -83,17 +83,21 @@ std::shared_ptr<AudioClip> ClipFactory::Click() {
 std::shared_ptr<AudioClip> ClipFactory::Render(const std::string& name, float seconds,
                                                const std::function<float(float)>& signal) {
     const int count = static_cast<int>(seconds * SAMPLE_RATE);
-    std::vector<float> wave(static_cast<size_t>(count));
-    float peak = 0;
-    for (int i = 0; i < count; ++i) {
-        const float t = static_cast<float>(i) / SAMPLE_RATE;
-        const float edge = std::min({1.0f, t / EDGE_SECONDS, (seconds - t) / EDGE_SECONDS});
-        wave[static_cast<size_t>(i)] = signal(t) * std::max(edge, 0.0f);
-        peak = std::max(peak, std::fabs(wave[static_cast<size_t>(i)]));
-    }
-    const float gain = peak > 0 ? PEAK / peak : 0;
-    std::vector<int16_t> samples(static_cast<size_t>(count));
-    for (size_t i = 0; i < samples.size(); ++i)
-        samples[i] = static_cast<int16_t>(std::lround(wave[i] * gain * 32767.0f));
-    return std::make_shared<AudioClip>(name, std::move(samples), SAMPLE_RATE);
+    // Made when a backend first plays the clip: a headless run never does.
+    return std::make_shared<AudioClip>(
+        name, static_cast<size_t>(count), SAMPLE_RATE, [count, seconds, signal] {
+            std::vector<float> wave(static_cast<size_t>(count));
+            float peak = 0;
+            for (int i = 0; i < count; ++i) {
+                const float t = static_cast<float>(i) / SAMPLE_RATE;
+                const float edge = std::min({1.0f, t / EDGE_SECONDS, (seconds - t) / EDGE_SECONDS});
+                wave[static_cast<size_t>(i)] = signal(t) * std::max(edge, 0.0f);
+                peak = std::max(peak, std::fabs(wave[static_cast<size_t>(i)]));
+            }
+            const float gain = peak > 0 ? PEAK / peak : 0;
+            std::vector<int16_t> samples(static_cast<size_t>(count));
+            for (size_t i = 0; i < samples.size(); ++i)
+                samples[i] = static_cast<int16_t>(std::lround(wave[i] * gain * 32767.0f));
+            return samples;
+        });
 }

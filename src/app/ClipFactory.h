@@ -6,9 +6,10 @@
 
 class AudioClip;
 
-// The game's sound effects, synthesised at start-up so no sound file has to ship: short, soft
-// sounds of a few partials under smooth envelopes, each mastered to the same peak so that the
-// fixed effect volume suits all of them (two clips at once still stay below full scale).
+// The game's sound effects, synthesised when a backend first plays them, so no sound file has to
+// ship and a headless run makes none: short, soft sounds of a few partials under smooth
+// envelopes, each mastered to the same peak so that the fixed effect volume suits all of them
+// (two clips at once still stay below full scale).
 class ClipFactory {
 public:
     static constexpr int SAMPLE_RATE = 22050;
