@@ -11,15 +11,10 @@
 # before and after, since other work on the machine shows in the wall times.
 #   bash bench/store_bench.sh [build/release/blockpuzzle] [runs]
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
-binary="${1:-$root/build/release/blockpuzzle}"
-runs="${2:-15}"
-cpu="${BENCH_CPU:-2}"
+source "$(dirname "$0")/headless_common.sh"
 headless="${BENCH_HEADLESS_BINARY:-}"
 script="$root/bench/driver_game.txt"
-work="$(mktemp -d)"
-shm="$(mktemp -d -p /dev/shm)"
-trap 'rm -rf "$work" "$shm"' EXIT
+bench_scratch shm /dev/shm
 printf 'quit\n' >"$work/quit.txt"
 have_perf=0
 if command -v perf >/dev/null && perf stat -x, -e task-clock true >/dev/null 2>&1; then
