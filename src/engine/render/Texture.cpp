@@ -12,13 +12,30 @@ uint8_t ToByte(float value) {
 } // namespace
 
 Texture::Texture(int width, int height, std::string name)
-    : _width(width), _height(height), _name(std::move(name)) {
+    : Texture(width, height, std::move(name), nullptr) {
+    _pixels.assign(static_cast<size_t>(_width) * _height * 4, 0);
+}
+
+Texture::Texture(int width, int height, std::string name, Painter paint)
+    : _width(width), _height(height), _name(std::move(name)), _paint(std::move(paint)) {
     if (width <= 0 || height <= 0)
         throw ArgumentException("A texture needs a positive width and height");
-    _pixels.assign(static_cast<size_t>(width) * height * 4, 0);
+}
+
+void Texture::RunPainter() const {
+    // Taken out first: the painter's own SetPixel calls find the texture painted.
+    const Painter paint = std::move(_paint);
+    _paint = nullptr;
+    _pixels.assign(static_cast<size_t>(_width) * _height * 4, 0);
+    // The painter sees the texture as its maker did; painting is not a change backends upload
+    // twice, so the version stays what the first look at it read.
+    const uint64_t version = _version;
+    paint(const_cast<Texture&>(*this));
+    _version = version;
 }
 
 Rgba Texture::GetPixel(int x, int y) const {
+    Paint();
     x = std::clamp(x, 0, _width - 1);
     y = std::clamp(y, 0, _height - 1);
     const size_t i = (static_cast<size_t>(y) * _width + x) * 4;
@@ -29,6 +46,7 @@ Rgba Texture::GetPixel(int x, int y) const {
 void Texture::SetPixel(int x, int y, Rgba color) {
     if (x < 0 || y < 0 || x >= _width || y >= _height)
         return;
+    Paint();
     const size_t i = (static_cast<size_t>(y) * _width + x) * 4;
     _pixels[i] = ToByte(color.r);
     _pixels[i + 1] = ToByte(color.g);

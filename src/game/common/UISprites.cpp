@@ -5,12 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <utility>
 
 namespace {
 
 constexpr Rgba WHITE{1, 1, 1, 1};
 constexpr int DIVIDER_WIDTH = 140;
-constexpr Rgba CLEAR{1, 1, 1, 0};
 
 float Clamp01(float value) {
     return std::clamp(value, 0.0f, 1.0f);
@@ -28,6 +29,18 @@ float SegmentCoverage(float x, float y, float ax, float ay, float bx, float by, 
     return Clamp01(halfWidth - std::hypot(x - (ax + t * dx), y - (ay + t * dy)) + 0.5f);
 }
 
+// A texture whose pixel (x, y) is `color(x, y)`, painted when it is first drawn (a headless run
+// never draws it).
+std::shared_ptr<Texture> PixelByPixel(int width, int height, const char* name,
+                                      std::function<Rgba(int x, int y)> color) {
+    return std::make_shared<Texture>(width, height, name,
+                                     [width, height, color = std::move(color)](Texture& texture) {
+                                         for (int y = 0; y < height; ++y)
+                                             for (int x = 0; x < width; ++x)
+                                                 texture.SetPixel(x, y, color(x, y));
+                                     });
+}
+
 std::shared_ptr<Sprite> Finish(std::shared_ptr<Texture> texture, const char* name, float border) {
     texture->Apply();
     auto sprite = Sprite::Create(std::move(texture), 100, {0.5f, 0.5f}, name);
@@ -40,16 +53,13 @@ std::shared_ptr<Sprite> Finish(std::shared_ptr<Texture> texture, const char* nam
 std::shared_ptr<Sprite> UISprites::RoundedRect() {
     static const std::shared_ptr<Sprite> sprite = [] {
         const int size = CORNER_RADIUS * 2 + 2;
-        auto texture = std::make_shared<Texture>(size, size, "UIRoundedRect");
         const float r = static_cast<float>(CORNER_RADIUS);
-        for (int y = 0; y < size; ++y) {
-            for (int x = 0; x < size; ++x) {
-                const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
-                const float cx = std::clamp(px, r, static_cast<float>(size) - r);
-                const float cy = std::clamp(py, r, static_cast<float>(size) - r);
-                texture->SetPixel(x, y, Rgba{1, 1, 1, DiscCoverage(px, py, cx, cy, r)});
-            }
-        }
+        auto texture = PixelByPixel(size, size, "UIRoundedRect", [size, r](int x, int y) {
+            const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+            const float cx = std::clamp(px, r, static_cast<float>(size) - r);
+            const float cy = std::clamp(py, r, static_cast<float>(size) - r);
+            return Rgba{1, 1, 1, DiscCoverage(px, py, cx, cy, r)};
+        });
         return Finish(texture, "UIRoundedRect", r);
     }();
     return sprite;
@@ -58,19 +68,16 @@ std::shared_ptr<Sprite> UISprites::RoundedRect() {
 std::shared_ptr<Sprite> UISprites::FocusRing() {
     static const std::shared_ptr<Sprite> sprite = [] {
         const int size = CORNER_RADIUS * 2 + 2;
-        auto texture = std::make_shared<Texture>(size, size, "UIFocusRing");
         const float r = static_cast<float>(CORNER_RADIUS);
         const float inner = r - static_cast<float>(FOCUS_RING_WIDTH);
-        for (int y = 0; y < size; ++y) {
-            for (int x = 0; x < size; ++x) {
-                const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
-                const float cx = std::clamp(px, r, static_cast<float>(size) - r);
-                const float cy = std::clamp(py, r, static_cast<float>(size) - r);
-                const float outside = DiscCoverage(px, py, cx, cy, r);
-                const float hole = DiscCoverage(px, py, cx, cy, inner);
-                texture->SetPixel(x, y, Rgba{1, 1, 1, Clamp01(outside - hole)});
-            }
-        }
+        auto texture = PixelByPixel(size, size, "UIFocusRing", [size, r, inner](int x, int y) {
+            const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+            const float cx = std::clamp(px, r, static_cast<float>(size) - r);
+            const float cy = std::clamp(py, r, static_cast<float>(size) - r);
+            const float outside = DiscCoverage(px, py, cx, cy, r);
+            const float hole = DiscCoverage(px, py, cx, cy, inner);
+            return Rgba{1, 1, 1, Clamp01(outside - hole)};
+        });
         return Finish(texture, "UIFocusRing", r);
     }();
     return sprite;
@@ -97,35 +104,31 @@ std::shared_ptr<Sprite> UISprites::SoundOff() {
 
 std::shared_ptr<Sprite> UISprites::Speaker(bool on) {
     const int size = ICON_SIZE;
-    auto texture = std::make_shared<Texture>(size, size, on ? "UISoundOn" : "UISoundOff");
-    texture->Fill(CLEAR);
     const float s = static_cast<float>(size);
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
-            const float u = px / s, v = py / s;
-            float cover = 0;
-            // The box of the speaker and its cone widening to the right.
-            if (u >= 0.14f && u <= 0.30f && v >= 0.38f && v <= 0.62f)
-                cover = 1;
-            const float coneHalf = 0.12f + (u - 0.30f) * 1.1f;
-            if (u > 0.30f && u <= 0.52f && std::fabs(v - 0.5f) <= coneHalf)
-                cover = 1;
-            if (on) {
-                for (float radius : {0.16f, 0.28f}) {
-                    const float ring = std::fabs(std::hypot(u - 0.50f, v - 0.5f) - radius) * s;
-                    if (u > 0.56f)
-                        cover = std::max(cover, Clamp01(2.2f - ring));
-                }
-            } else {
-                cover = std::max(cover, SegmentCoverage(px, py, 0.62f * s, 0.34f * s, 0.88f * s,
-                                                        0.66f * s, 2.5f));
-                cover = std::max(cover, SegmentCoverage(px, py, 0.62f * s, 0.66f * s, 0.88f * s,
-                                                        0.34f * s, 2.5f));
+    auto texture = PixelByPixel(size, size, on ? "UISoundOn" : "UISoundOff", [s, on](int x, int y) {
+        const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+        const float u = px / s, v = py / s;
+        float cover = 0;
+        // The box of the speaker and its cone widening to the right.
+        if (u >= 0.14f && u <= 0.30f && v >= 0.38f && v <= 0.62f)
+            cover = 1;
+        const float coneHalf = 0.12f + (u - 0.30f) * 1.1f;
+        if (u > 0.30f && u <= 0.52f && std::fabs(v - 0.5f) <= coneHalf)
+            cover = 1;
+        if (on) {
+            for (float radius : {0.16f, 0.28f}) {
+                const float ring = std::fabs(std::hypot(u - 0.50f, v - 0.5f) - radius) * s;
+                if (u > 0.56f)
+                    cover = std::max(cover, Clamp01(2.2f - ring));
             }
-            texture->SetPixel(x, y, Rgba{1, 1, 1, cover});
+        } else {
+            cover = std::max(
+                cover, SegmentCoverage(px, py, 0.62f * s, 0.34f * s, 0.88f * s, 0.66f * s, 2.5f));
+            cover = std::max(
+                cover, SegmentCoverage(px, py, 0.62f * s, 0.66f * s, 0.88f * s, 0.34f * s, 2.5f));
         }
-    }
+        return Rgba{1, 1, 1, cover};
+    });
     return Finish(texture, on ? "UISoundOn" : "UISoundOff", 0);
 }
 
@@ -142,12 +145,9 @@ std::shared_ptr<Sprite> UISprites::Backdrop() {
     static const std::shared_ptr<Sprite> sprite = [] {
         constexpr int size = 32;
         const Rgba bottom{0.05f, 0.06f, 0.10f, 1}, top{0.12f, 0.14f, 0.22f, 1};
-        auto texture = std::make_shared<Texture>(size, size, "UIBackdrop");
-        for (int y = 0; y < size; ++y)
-            for (int x = 0; x < size; ++x)
-                texture->SetPixel(x, y,
-                                  Rgba::Lerp(bottom, top, static_cast<float>(y) / (size - 1)));
-        texture->Apply();
+        auto texture = PixelByPixel(size, size, "UIBackdrop", [bottom, top](int, int y) {
+            return Rgba::Lerp(bottom, top, static_cast<float>(y) / (size - 1));
+        });
         return Sprite::Create(texture, size, {0.5f, 0.5f}, "UIBackdrop");
     }();
     return sprite;
@@ -157,7 +157,6 @@ std::shared_ptr<Sprite> UISprites::Hand() {
     static const std::shared_ptr<Sprite> sprite = [] {
         const int size = HAND_SIZE;
         const float s = static_cast<float>(size);
-        auto texture = std::make_shared<Texture>(size, size, "UIHand");
         // Signed distance to the hand in pixels: the raised index finger, three folded fingers,
         // the palm and the thumb, each a thick segment.
         auto distance = [s](float x, float y) {
@@ -180,17 +179,13 @@ std::shared_ptr<Sprite> UISprites::Hand() {
             return best;
         };
         const float rim = 3.0f;
-        for (int y = 0; y < size; ++y) {
-            for (int x = 0; x < size; ++x) {
-                const float d =
-                    distance(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
-                const float cover = Clamp01(0.5f - d + rim);
-                const float face = Clamp01(0.5f - d);
-                const float shade = 0.16f + 0.84f * face;
-                texture->SetPixel(x, y, Rgba{shade, shade, shade + 0.04f * (1 - face), cover});
-            }
-        }
-        texture->Apply();
+        auto texture = PixelByPixel(size, size, "UIHand", [distance, rim](int x, int y) {
+            const float d = distance(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+            const float cover = Clamp01(0.5f - d + rim);
+            const float face = Clamp01(0.5f - d);
+            const float shade = 0.16f + 0.84f * face;
+            return Rgba{shade, shade, shade + 0.04f * (1 - face), cover};
+        });
         return Sprite::Create(texture, 100, {HAND_FINGERTIP_X, HAND_FINGERTIP_Y}, "UIHand");
     }();
     return sprite;
@@ -210,17 +205,15 @@ std::shared_ptr<Sprite> UISprites::Switch(bool on) {
     const Rgba track = on ? Rgba{0.28f, 0.56f, 0.96f, 1} : Rgba{0.30f, 0.33f, 0.45f, 1};
     const float w = SWITCH_WIDTH, h = SWITCH_HEIGHT, r = h * 0.5f;
     const float knobX = on ? w - r : r;
-    auto texture =
-        std::make_shared<Texture>(SWITCH_WIDTH, SWITCH_HEIGHT, on ? "UISwitchOn" : "UISwitchOff");
-    for (int y = 0; y < SWITCH_HEIGHT; ++y) {
-        for (int x = 0; x < SWITCH_WIDTH; ++x) {
-            const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
-            const float cx = std::clamp(px, r, w - r);
-            const float pill = DiscCoverage(px, py, cx, r, r);
-            const float knob = DiscCoverage(px, py, knobX, r, r - 5);
-            const Rgba c = Rgba::Lerp(track, WHITE, knob);
-            texture->SetPixel(x, y, Rgba{c.r, c.g, c.b, pill});
-        }
-    }
+    auto texture = PixelByPixel(SWITCH_WIDTH, SWITCH_HEIGHT, on ? "UISwitchOn" : "UISwitchOff",
+                                [track, w, r, knobX](int x, int y) {
+                                    const float px = static_cast<float>(x) + 0.5f,
+                                                py = static_cast<float>(y) + 0.5f;
+                                    const float cx = std::clamp(px, r, w - r);
+                                    const float pill = DiscCoverage(px, py, cx, r, r);
+                                    const float knob = DiscCoverage(px, py, knobX, r, r - 5);
+                                    const Rgba c = Rgba::Lerp(track, WHITE, knob);
+                                    return Rgba{c.r, c.g, c.b, pill};
+                                });
     return Finish(texture, on ? "UISwitchOn" : "UISwitchOff", 0);
 }
