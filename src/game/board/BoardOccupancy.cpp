@@ -37,6 +37,7 @@ void BoardOccupancy::Reset(int rows) {
         }
         _windows.assign(static_cast<size_t>(_rows), 0);
     }
+    _smallBoard = _rows >= 1 && _rows <= ShapeFootprint::SMALL_ROWS;
     ++_contentVersion;
 }
 
@@ -85,7 +86,11 @@ bool BoardOccupancy::CanPlace(const ShapeFootprint& footprint, Coord origin, Pat
     if (left < 0 || bottom < 0 || int64_t{origin.x} + footprint.MaxX() >= _rows ||
         int64_t{origin.y} + footprint.MaxY() >= _rows)
         return false;
-    // Inside the board the box is at most R <= 64 wide, so the footprint has its masks.
+    // Inside the board the box is at most R <= 64 wide, so the footprint has its masks; up to
+    // SMALL_ROWS rows the first window is the whole board at bit 8y + x.
+    if (_smallBoard)
+        return (_windows[0] &
+                (footprint.SmallBoxBits() << (bottom * ShapeFootprint::SMALL_ROWS + left))) == 0;
     for (int row = 0; row < footprint.Height(); ++row)
         if ((_rowBits[static_cast<size_t>(bottom + row)] & (footprint.RowMask(row) << left)) != 0)
             return false;
@@ -95,6 +100,8 @@ bool BoardOccupancy::CanPlace(const ShapeFootprint& footprint, Coord origin, Pat
 bool BoardOccupancy::CanPlaceAnyWhere(const ShapeFootprint& footprint, Path path) const {
     if (footprint.Empty())
         return _rows >= 1;
+    if (path == Path::Words && _smallBoard)
+        return FitsSomewhereOnSmallBoard(footprint);
     // Origins on board cells with the box inside the board: the box's left edge runs from
     // max(0, MinX) to min(R - width, R - 1 + MinX), its bottom edge likewise. A box wider or
     // higher than the board, or too far from the origin, leaves no edge.

@@ -4,6 +4,7 @@
 #include "game/shapes/Shape.h"
 #include "game/shapes/ShapeFootprint.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -38,9 +39,13 @@ public:
     bool CanPlaceShape(const Shape& shape, Coord origin) const {
         return CanPlace(shape.Footprint(), origin, Path::Words);
     }
-    // Some origin on a board cell fits.
+    // Some origin on a board cell fits. Inline for the small boards: the game-over test asks
+    // for every tray shape after every move.
     bool CanPlaceShapeAnyWhere(const Shape& shape) const {
-        return CanPlaceAnyWhere(shape.Footprint(), Path::Words);
+        const ShapeFootprint& footprint = shape.Footprint();
+        if (_smallBoard && !footprint.Empty())
+            return FitsSomewhereOnSmallBoard(footprint);
+        return CanPlaceAnyWhere(footprint, Path::Words);
     }
 
     // The same tests, on the cell-by-cell path whatever R when asked: the word path is checked
@@ -55,8 +60,21 @@ private:
     bool InBoard(Coord c) const { return c.x >= 0 && c.y >= 0 && c.x < _rows && c.y < _rows; }
     bool UsesWords() const { return _wordsPerLine == 1; }
     bool FitsCellByCell(const ShapeFootprint& footprint, Coord origin) const;
+    // A board of up to SMALL_ROWS rows is one word, the first window (lanes of 8 bits), and the
+    // footprint knows the box corners that keep it inside the board: each cell clears the
+    // corners that would put it on an occupied cell. A box inside the board never shifts a cell
+    // across a row. Needs cells.
+    bool FitsSomewhereOnSmallBoard(const ShapeFootprint& footprint) const {
+        const uint64_t board = _windows[0];
+        uint64_t fits = footprint.SmallBoardCorners(_rows);
+        for (uint64_t cells = footprint.SmallBoxBits(); cells != 0 && fits != 0; cells &= cells - 1)
+            fits &= ~(board >> std::countr_zero(cells));
+        return fits != 0;
+    }
 
     int _rows = 0;
+    // 1 to SMALL_ROWS rows.
+    bool _smallBoard = false;
     // One bit per cell, row by row, _wordsPerLine words each.
     size_t _wordsPerLine = 0;
     std::vector<uint64_t> _rowBits;

@@ -42,4 +42,22 @@ ShapeFootprint::ShapeFootprint(std::vector<Coord> cells) : _cells(std::move(cell
     _rowMasks.assign(static_cast<size_t>(Height()), 0);
     for (Coord c : _cells)
         _rowMasks[static_cast<size_t>(c.y - _minY)] |= uint64_t{1} << (c.x - _minX);
+    if (Width() > SMALL_ROWS || Height() > SMALL_ROWS)
+        return;
+    for (Coord c : _boxCells)
+        _smallBoxBits |= uint64_t{1} << (c.y * SMALL_ROWS + c.x);
+    // The box's left edge runs from max(0, MinX) to min(R - width, R - 1 + MinX), so that the
+    // box stays inside and the origin on a cell; its bottom edge likewise.
+    for (int rows = 1; rows <= SMALL_ROWS; ++rows) {
+        const int64_t firstLeft = std::max(0, _minX);
+        const int64_t lastLeft = std::min(rows - Width(), int64_t{rows} - 1 + _minX);
+        const int64_t firstBottom = std::max(0, _minY);
+        const int64_t lastBottom = std::min(rows - Height(), int64_t{rows} - 1 + _minY);
+        if (firstLeft > lastLeft || firstBottom > lastBottom)
+            continue;
+        const uint64_t lefts = ((uint64_t{1} << (lastLeft - firstLeft + 1)) - 1) << firstLeft;
+        uint64_t& corners = _smallBoardCorners[static_cast<size_t>(rows - 1)];
+        for (int64_t bottom = firstBottom; bottom <= lastBottom; ++bottom)
+            corners |= lefts << (bottom * SMALL_ROWS);
+    }
 }

@@ -2,6 +2,8 @@
 
 #include "base/Coord.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -40,11 +42,23 @@ public:
     bool HasMasks() const { return !_rowMasks.empty(); }
     // Bit x - MinX() of RowMask(y - MinY()) is set when (x, y) is a cell.
     uint64_t RowMask(int row) const { return _rowMasks[static_cast<size_t>(row)]; }
+    // For boards of up to SMALL_ROWS rows, whose cells fit one word at bit 8y + x: the cells
+    // from the box's bottom-left corner in that layout, 0 when the box is wider or higher.
+    uint64_t SmallBoxBits() const { return _smallBoxBits; }
+    // In the same layout, bit 8b + l is set when the box with its bottom-left corner on cell
+    // (l, b) lies inside an R x R board with the origin on one of its cells; 0 for an R outside
+    // 1 .. SMALL_ROWS. Made with the footprint for every such R, so one shape may meet boards of
+    // any size.
+    uint64_t SmallBoardCorners(int rows) const {
+        const auto index = static_cast<size_t>(rows - 1);
+        return index < _smallBoardCorners.size() ? _smallBoardCorners[index] : 0;
+    }
     // The distinct x of the cells, in order of first appearance in piece order; likewise y.
     const std::vector<Line>& Columns() const { return _columns; }
     const std::vector<Line>& Rows() const { return _rows; }
 
     static constexpr int MASK_BITS = 64;
+    static constexpr int SMALL_ROWS = 8;
 
 private:
     std::vector<Coord> _cells;
@@ -53,4 +67,6 @@ private:
     std::vector<uint64_t> _rowMasks;
     std::vector<Line> _columns;
     std::vector<Line> _rows;
+    uint64_t _smallBoxBits = 0;
+    std::array<uint64_t, SMALL_ROWS> _smallBoardCorners{};
 };

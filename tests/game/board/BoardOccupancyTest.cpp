@@ -14,7 +14,8 @@ using Path = BoardOccupancy::Path;
 
 // Footprints that reach every edge case of the fit tests: one cell, bars both ways, cells left
 // of and below the origin, a box away from the origin, two pieces on one cell, a full 3 x 3,
-// boxes as wide as the board and wider, and cells far out.
+// boxes of 8 x 8 (the largest a one-word board holds) around and beside the origin, boxes as
+// wide as the board and wider, and cells far out.
 std::vector<ShapeFootprint> Footprints() {
     std::vector<std::vector<Coord>> cells = {
         {{0, 0}},
@@ -26,6 +27,11 @@ std::vector<ShapeFootprint> Footprints() {
         {{0, 0}, {1, 0}, {0, 0}},
         {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}},
         {{0, 0}, {7, 0}},
+        {{0, 0}, {7, 7}},
+        {{3, -5}, {-4, 2}},
+        {{-7, 0}, {0, -7}, {-3, -3}},
+        {{-8, 0}},
+        {{0, 8}},
         {{0, 0}, {8, 0}},
         {{0, 0}, {0, 16}},
         {{0, 0}, {64, 0}},
@@ -62,13 +68,15 @@ void Fill(BoardOccupancy& board, float density) {
 
 } // namespace
 
-// The word path (rows as words, rows packed in lanes) against the cell path and the definition,
-// on boards of every lane width, each side of one word, and above it where only cells are left.
+// The word path (the whole board one word up to 8 rows, rows as words, rows packed in lanes)
+// against the cell path and the definition, on every board size that is a single word, boards of
+// every lane width, each side of one word, and above it where only cells are left. The same
+// footprints and the same board meet every size in turn, small again after large.
 TEST(BoardOccupancy, WordAndCellPathsAgreeWithTheDefinitionOnEveryBoardSize) {
     Random::Seed(5);
     const std::vector<ShapeFootprint> footprints = Footprints();
-    for (int rows : {1, 2, 7, 8, 9, 16, 17, 31, 33, 63, 64, 65}) {
-        BoardOccupancy board;
+    BoardOccupancy board;
+    for (int rows : {1, 2, 3, 4, 5, 6, 7, 8, 9, 16, 17, 31, 33, 63, 64, 65, 8, 3}) {
         board.Reset(rows);
         for (float density : {0.0f, 0.3f, 0.6f, 0.85f, 1.0f}) {
             Fill(board, density);
