@@ -53,10 +53,16 @@ SavedGame LevelManager::Capture() const {
     SavedGame saved;
     saved.size = board->Rows();
     saved.score = _score;
-    for (int y = 0; y < saved.size; ++y) {
-        for (int x = 0; x < saved.size; ++x) {
-            Handle<BoardTile> cell = board->Item(Coord{x, y});
-            Handle<Piece> piece = cell ? cell->GetTile().As<Piece>() : nullptr;
+    // Kept after every move: the cells are read through the board's table (column-major) and
+    // raw pointers, without a handle copy per cell.
+    const std::vector<Handle<BoardTile>>& tiles = board->BoardTiles();
+    const size_t rows = static_cast<size_t>(saved.size);
+    saved.cells.reserve(rows * rows);
+    for (size_t y = 0; y < rows; ++y) {
+        for (size_t x = 0; x < rows; ++x) {
+            const size_t index = x * rows + y;
+            const BoardTile* cell = index < tiles.size() ? tiles[index].Get() : nullptr;
+            const auto* piece = cell ? dynamic_cast<const Piece*>(cell->Content()) : nullptr;
             saved.cells.push_back(piece ? piece->Color() : -1);
         }
     }

@@ -2,61 +2,91 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 using nlohmann::json;
 
 namespace {
-void AppendInt(std::string& text, int value) {
-    char digits[12];
-    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    text.append(digits, end);
-}
+// Writes into a buffer sized for the worst case up front, so each piece of text is a copy into
+// place rather than a call that checks the capacity.
+class TextWriter {
+public:
+    explicit TextWriter(size_t capacity) : _text(capacity, '\0'), _end(_text.data()) {}
+
+    template <size_t N> void Put(const char (&literal)[N]) {
+        std::memcpy(_end, literal, N - 1);
+        _end += N - 1;
+    }
+    void Put(char c) { *_end++ = c; }
+    void Int(int value) { _end = std::to_chars(_end, _end + MAX_INT_CHARS, value).ptr; }
+    std::string Finish() && {
+        _text.resize(static_cast<size_t>(_end - _text.data()));
+        return std::move(_text);
+    }
+
+    // "-2147483648"
+    static constexpr size_t MAX_INT_CHARS = 11;
+
+private:
+    std::string _text;
+    char* _end;
+};
 } // namespace
 
 // Written by hand in the layout the JSON library prints (keys sorted, no spaces): a save is
 // written after every move, and building a document to print it cost more than the move.
 std::string SavedGame::Encode() const {
-    std::string text;
-    text.reserve(64 + cells.size() * 3 + tray.size() * 96);
-    text += "{\"board\":[";
+    constexpr size_t INT = TextWriter::MAX_INT_CHARS;
+    // Fixed keys and brackets, then per row, cell, slot and tray cell their text at its longest.
+    const size_t rows = static_cast<size_t>(std::max(size, 0));
+    size_t capacity = 64 + rows * 3 + rows * rows * (INT + 1);
+    for (const auto& shape : tray)
+        capacity += 32 + INT + (shape ? shape->cells.size() * (2 * INT + 4) : 0);
+    TextWriter text(capacity);
+    text.Put("{\"board\":[");
     for (int y = 0; y < size; ++y) {
-        text += y ? ",[" : "[";
+        if (y)
+            text.Put(',');
+        text.Put('[');
         for (int x = 0; x < size; ++x) {
             if (x)
-                text += ',';
-            AppendInt(text, cells[static_cast<size_t>(y * size + x)]);
+                text.Put(',');
+            text.Int(cells[static_cast<size_t>(y * size + x)]);
         }
-        text += ']';
+        text.Put(']');
     }
-    text += "],\"score\":";
-    AppendInt(text, score);
-    text += ",\"tray\":[";
+    text.Put("],\"score\":");
+    text.Int(score);
+    text.Put(",\"tray\":[");
     for (size_t slot = 0; slot < tray.size(); ++slot) {
         if (slot)
-            text += ',';
+            text.Put(',');
         if (!tray[slot]) {
-            text += "null";
+            text.Put("null");
             continue;
         }
-        text += "{\"cells\":[";
+        text.Put("{\"cells\":[");
         for (size_t k = 0; k < tray[slot]->cells.size(); ++k) {
-            text += k ? ",[" : "[";
-            AppendInt(text, tray[slot]->cells[k].x);
-            text += ',';
-            AppendInt(text, tray[slot]->cells[k].y);
-            text += ']';
+            if (k)
+                text.Put(',');
+            text.Put('[');
+            text.Int(tray[slot]->cells[k].x);
+            text.Put(',');
+            text.Int(tray[slot]->cells[k].y);
+            text.Put(']');
         }
-        text += "],\"color\":";
-        AppendInt(text, tray[slot]->color);
-        text += '}';
+        text.Put("],\"color\":");
+        text.Int(tray[slot]->color);
+        text.Put('}');
     }
-    text += "],\"version\":";
-    AppendInt(text, FORMAT_VERSION);
-    text += '}';
-    return text;
+    text.Put("],\"version\":");
+    text.Int(FORMAT_VERSION);
+    text.Put('}');
+    return std::move(text).Finish();
 }
 
 namespace {
