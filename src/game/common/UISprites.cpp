@@ -54,7 +54,7 @@ std::shared_ptr<Sprite> UISprites::RoundedRect() {
     static const std::shared_ptr<Sprite> sprite = [] {
         const int size = CORNER_RADIUS * 2 + 2;
         const float r = static_cast<float>(CORNER_RADIUS);
-        auto texture = PixelByPixel(size, size, "UIRoundedRect", [size, r](int x, int y) {
+        auto texture = PixelByPixel(size, size, "UIRoundedRect", [r](int x, int y) {
             const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
             const float cx = std::clamp(px, r, static_cast<float>(size) - r);
             const float cy = std::clamp(py, r, static_cast<float>(size) - r);
@@ -70,7 +70,7 @@ std::shared_ptr<Sprite> UISprites::FocusRing() {
         const int size = CORNER_RADIUS * 2 + 2;
         const float r = static_cast<float>(CORNER_RADIUS);
         const float inner = r - static_cast<float>(FOCUS_RING_WIDTH);
-        auto texture = PixelByPixel(size, size, "UIFocusRing", [size, r, inner](int x, int y) {
+        auto texture = PixelByPixel(size, size, "UIFocusRing", [r, inner](int x, int y) {
             const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
             const float cx = std::clamp(px, r, static_cast<float>(size) - r);
             const float cy = std::clamp(py, r, static_cast<float>(size) - r);
