@@ -1,5 +1,6 @@
 // The browser build in Debian's headless Chromium, on a phone-sized touch screen: the game
-// comes up, a finger drags a shape onto the board and the screenshot shows it, the best score
+// comes up, a finger drags a shape onto the board, the screenshot shows it and the drop is heard
+// (the audio context made before the first touch, so making it never stalls a drag), the best score
 // and the game in progress survive a reload, the keyboard alone plays with the colour symbols
 // on under a reduced-motion preference, the board fills the width at full device resolution,
 // the page's handle answers an error, not a fault, before the game runs, every screen shape from
@@ -179,7 +180,25 @@ try {
   let bestAfterDrop = 0;
   let afterDrop = null;
 
-  await test("a finger drags a shape from the tray onto the board and the screenshot shows it", async () => {
+  await test("a finger drags a shape from the tray onto the board, the screenshot shows it and the drop is heard", async () => {
+    // When the page makes its audio contexts, and how many sounds start.
+    await page.addInitScript(() => {
+      const probe = { contextsBeforeTouch: 0, contextsAfterTouch: 0, touched: false, sounds: 0 };
+      window.bpAudioProbe = probe;
+      const Context = window.AudioContext;
+      window.AudioContext = class extends Context {
+        constructor(...args) {
+          super(...args);
+          probe[probe.touched ? "contextsAfterTouch" : "contextsBeforeTouch"]++;
+        }
+      };
+      document.addEventListener("touchstart", () => { probe.touched = true; }, true);
+      const start = AudioBufferSourceNode.prototype.start;
+      AudioBufferSourceNode.prototype.start = function (...args) {
+        probe.sounds++;
+        return start.apply(this, args);
+      };
+    });
     const game = await openGame(page);
     assert.ok(game.board.every((row) => /^\.+$/.test(row)), "a new game starts on an empty board");
     const move = pickMove(game);
@@ -187,6 +206,7 @@ try {
     assert.ok(!move.cells.some((c) => c[0] === emptyCell[0] && c[1] === emptyCell[1]));
     const before = await page.screenshot();
 
+    const soundsBefore = await page.evaluate(() => window.bpAudioProbe.sounds);
     const cdp = await context.newCDPSession(page);
     const grab = await cssPoint(page, move.slot.center[0], move.slot.center[1]);
     await touch(cdp, "touchStart", grab);
@@ -206,6 +226,10 @@ try {
     await touch(cdp, "touchEnd", drop);
     await until(page, () => { const now = Module.bpState(); return now.ready && now.score > 0; },
                 "the drop to land and the game to take input again");
+    await until(page, (from) => window.bpAudioProbe.sounds > from, "the drop's sound to start", soundsBefore);
+    const audio = await page.evaluate(() => window.bpAudioProbe);
+    assert.deepEqual([audio.contextsBeforeTouch, audio.contextsAfterTouch], [1, 0],
+                     `one audio context, made before the first touch: ${JSON.stringify(audio)}`);
 
     const after = await state(page);
     assert.equal(after.motion, 1, "full motion without a reduced-motion preference");

@@ -4,6 +4,7 @@
 
 #include "engine/Log.h"
 #include "engine/Screen.h"
+#include "engine/World.h"
 #include "engine/render/Camera.h"
 #include "engine/store/KeyValueStore.h"
 
@@ -31,7 +32,6 @@ WebBackend::WebBackend(const std::string& canvasSelector)
         return;
     _android = bp_is_android() != 0;
     bp_watch_page_hidden();
-    _sound.Prepare();
     Screen::SetSize(Screen::DEFAULT_WIDTH, Screen::DEFAULT_HEIGHT);
     _canvas.UpdateView();
 }
@@ -39,6 +39,10 @@ WebBackend::WebBackend(const std::string& canvasSelector)
 void WebBackend::FitScreen() {
     if (!_canvas.Ready())
         return;
+    // A scene loading after the first frame changes the whole screen anyway: the stall of
+    // making the audio context goes unseen in it.
+    if (_canvas.PresentedFrames() > 0)
+        _sound.Prepare();
     _canvas.UpdateView();
     Screen::FitTo(_canvas.View().WindowWidth(), _canvas.View().WindowHeight());
     _canvas.UpdateView();
@@ -60,6 +64,9 @@ void WebBackend::Present(World& world) {
     _canvas.EndFrame();
     if (_canvas.PresentedFrames() % CanvasPainter::PRUNE_INTERVAL_FRAMES == 0)
         _sound.Prune();
+    // Or on a still screen, before the first touch.
+    if (!_sound.Prepared() && !_input.PointerHeld() && world.Routines().RunningCount() == 0)
+        _sound.Prepare();
 }
 
 void WebBackend::PlayClip(const std::shared_ptr<AudioClip>& clip, Vec3 position, float volume) {

@@ -26,9 +26,11 @@ public:
     // the page asks for reduced motion (Application::PrefersReducedMotion).
     void PollInput() override;
     // At each scene load: the logical screen takes the canvas's shape (within the screen's
-    // bounds); until the next load a resize of the page letterboxes it.
+    // bounds); until the next load a resize of the page letterboxes it. A load after the first
+    // frame also makes the audio context (WebSound::Prepare).
     void FitScreen() override;
-    // After the GUI pass: world, particles and UI onto the canvas.
+    // After the GUI pass: world, particles and UI onto the canvas; then, when no routine runs
+    // and no pointer is down, the audio context is made (WebSound::Prepare).
     void Present(World& world) override;
     void PlayClip(const std::shared_ptr<AudioClip>& clip, Vec3 position, float volume) override;
     // A bare page name, resolved by the browser beside the game's page.

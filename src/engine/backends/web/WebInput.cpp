@@ -84,6 +84,9 @@ EM_BOOL WebInput::OnTouch(int type, const EmscriptenTouchEvent* event, void* sel
             if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
                 input._events.push_back({Event::Kind::Move, at, id, {}});
             } else {
+                // A touch's end is where some browsers first let the page start sound.
+                if (type == EMSCRIPTEN_EVENT_TOUCHEND)
+                    input._sound.Unlock();
                 input._finger.reset();
                 const auto kind =
                     type == EMSCRIPTEN_EVENT_TOUCHEND ? Event::Kind::Release : Event::Kind::Cancel;
@@ -114,6 +117,9 @@ EM_BOOL WebInput::OnKey(int type, const EmscriptenKeyboardEvent* event, void* se
     const auto name = KeyName(event->key);
     if (!name)
         return EM_FALSE;
+    // A key press is a gesture too (Escape is not): a player on the keyboard alone hears the game.
+    if (*name != "Escape")
+        input._sound.Unlock();
     const bool moves = *name == "Left" || *name == "Right" || *name == "Up" || *name == "Down";
     // Held arrows repeat, so the aim can be walked across the board; other keys act once.
     if (!event->repeat || moves)

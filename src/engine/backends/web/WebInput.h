@@ -15,7 +15,7 @@ class WebSound;
 // pointer, the keys the game knows under SDL's names (Input::KnownKeyName; the page's
 // ArrowLeft is Left, Enter is Return, " " is Space), and a lost focus cancelling a held pointer.
 // The browser's callbacks (run between frames) only queue events; Poll hands them to Input at the
-// start of a frame. The first press of the visit also unlocks the sound.
+// start of a frame. Presses, touches' starts and ends and key presses also unlock the sound.
 class WebInput {
 public:
     // `canvasSelector` names the canvas the presses start on; `canvas` converts the page's
@@ -28,6 +28,8 @@ public:
     // First thing in a frame: the events that arrived since the last frame go into Input, in
     // the order they came.
     void Poll();
+    // A mouse button or a finger is down on the canvas.
+    bool PointerHeld() const { return _mouseHeld || _finger.has_value(); }
 
 private:
     struct Event {

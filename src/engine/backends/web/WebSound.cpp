@@ -13,6 +13,9 @@ void bp_audio_free(int id);
 }
 
 void WebSound::Prepare() {
+    if (_prepared)
+        return;
+    _prepared = true;
     bp_audio_prepare();
 }
 

@@ -18,20 +18,13 @@ mergeInto(LibraryManager.library, {
     return bpAudio.context;
   },
 
-  // At the page's first idle moment after the game's first frame; a failure here is told by
-  // the next bp_audio_unlock, which tries again.
+  // A failure here is told by the next bp_audio_unlock, which tries again.
   bp_audio_prepare__deps: ["$bpAudioContext"],
   bp_audio_prepare: function() {
-    function make() {
-      try {
-        bpAudioContext();
-      } catch (e) {
-      }
+    try {
+      bpAudioContext();
+    } catch (e) {
     }
-    if (typeof requestIdleCallback === "function")
-      requestIdleCallback(make, {timeout: 2000});
-    else
-      setTimeout(make, 500);
   },
 
   // 0 when the page has no Web Audio.
