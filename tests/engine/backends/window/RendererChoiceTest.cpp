@@ -23,4 +23,20 @@ TEST(RendererChoice, TellsRasterisersThatRunOnTheCpuFromGpus) {
     for (const auto& [name, software] : cases)
         EXPECT_EQ(RendererChoice::IsSoftwareRasteriser(name), software) << name;
 }
+
+// OpenGL is left unloaded only where it is sure to run on the CPU; any sign of a GPU asks it.
+TEST(RendererChoice, SkipsOpenGlOnlyWhereNoGpuCanDrawIt) {
+    using Signals = RendererChoice::Signals;
+    const std::vector<std::pair<Signals, bool>> cases = {
+        {Signals{false, true, true}, false},         {Signals{false, true, std::nullopt}, false},
+        {Signals{false, false, std::nullopt}, true}, {Signals{false, true, false}, true},
+        {Signals{true, true, true}, true},           {Signals{false, false, true}, true},
+    };
+    for (const auto& [signals, onCpu] : cases)
+        EXPECT_EQ(RendererChoice::GlRunsOnCpu(signals), onCpu)
+            << "forced " << signals.softwareForced << ", device " << signals.gpuDevice
+            << ", direct "
+            << (signals.x11DirectRendering ? std::to_string(*signals.x11DirectRendering)
+                                           : "unknown");
+}
 #endif
