@@ -96,5 +96,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The window opens these while it runs rather than linking them, so the scan of linked
+# libraries above does not see them.
+if(BP_WINDOW)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-ttf-2.0-0, libsdl2-mixer-2.0-0")
+endif()
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${BP_MAINTAINER}")
 include(CPack)

@@ -1,8 +1,6 @@
 #pragma once
 
 #include <SDL.h>
-#include <SDL_mixer.h>
-#include <SDL_ttf.h>
 
 #include <memory>
 
@@ -12,8 +10,6 @@ struct SdlDeleter {
     void operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
     void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
     void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-    void operator()(TTF_Font* font) const { TTF_CloseFont(font); }
-    void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
     void operator()(SDL_GameController* controller) const { SDL_GameControllerClose(controller); }
 };
 
@@ -21,6 +17,4 @@ using SdlWindowPtr = std::unique_ptr<SDL_Window, SdlDeleter>;
 using SdlRendererPtr = std::unique_ptr<SDL_Renderer, SdlDeleter>;
 using SdlTexturePtr = std::unique_ptr<SDL_Texture, SdlDeleter>;
 using SdlSurfacePtr = std::unique_ptr<SDL_Surface, SdlDeleter>;
-using TtfFontPtr = std::unique_ptr<TTF_Font, SdlDeleter>;
-using MixChunkPtr = std::unique_ptr<Mix_Chunk, SdlDeleter>;
 using SdlGameControllerPtr = std::unique_ptr<SDL_GameController, SdlDeleter>;

@@ -3,33 +3,61 @@
 #include "engine/Log.h"
 #include "engine/audio/AudioClip.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-SoundPlayer::SoundPlayer() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Error(std::string("[audio] no audio device, the game runs silent: ") + SDL_GetError());
-        return;
-    }
-    _subsystem = true;
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        Log::Error(std::string("[audio] no audio device, the game runs silent: ") + Mix_GetError());
-        return;
-    }
-    _open = true;
-    Mix_QuerySpec(&_frequency, &_format, &_channels);
-    Mix_AllocateChannels(CHANNELS);
-}
+SoundPlayer::SoundPlayer(std::mutex& subsystemStart) : _subsystemStart(subsystemStart) {}
 
 SoundPlayer::~SoundPlayer() {
+    // A loading thread still in Prepare is waited for, so nothing is closed under it.
+    std::call_once(_prepared, [] {});
     if (_open) {
-        Mix_HaltChannel(-1);
+        _mixer.haltChannel(-1);
         _chunks.clear();
-        Mix_CloseAudio();
+        _mixer.closeAudio();
     }
     if (_subsystem)
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SoundPlayer::Prepare() {
+    std::call_once(_prepared, [this] {
+        std::string error;
+        if (!_mixer.Open(error)) {
+            _prepareFailure = "[audio] the game runs silent: " + error;
+            return;
+        }
+        {
+            const std::lock_guard<std::mutex> starting(_subsystemStart);
+            _subsystem = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        }
+        if (!_subsystem ||
+            _mixer.openAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+            _prepareFailure =
+                std::string("[audio] no audio device, the game runs silent: ") + SDL_GetError();
+            return;
+        }
+        _open = true;
+        _mixer.querySpec(&_frequency, &_format, &_channels);
+        _mixer.allocateChannels(CHANNELS);
+    });
+}
+
+void SoundPlayer::EnsurePrepared() {
+    Prepare();
+    if (_failureLogged)
+        return;
+    _failureLogged = true;
+    if (!_prepareFailure.empty())
+        Log::Error(_prepareFailure);
+}
+
+bool SoundPlayer::Available() {
+    EnsurePrepared();
+    return _open;
 }
 
 Mix_Chunk* SoundPlayer::Chunk(const std::shared_ptr<AudioClip>& clip) {
@@ -56,10 +84,11 @@ Mix_Chunk* SoundPlayer::Chunk(const std::shared_ptr<AudioClip>& clip) {
         return nullptr;
     }
     entry.samples.resize(static_cast<size_t>(convert.needed ? convert.len_cvt : convert.len));
-    entry.chunk.reset(
-        Mix_QuickLoad_RAW(entry.samples.data(), static_cast<Uint32>(entry.samples.size())));
+    entry.chunk = std::unique_ptr<Mix_Chunk, ChunkFreer>(
+        _mixer.quickLoadRaw(entry.samples.data(), static_cast<Uint32>(entry.samples.size())),
+        ChunkFreer{_mixer.freeChunk});
     if (!entry.chunk) {
-        Log::Error("[audio] cannot load the clip '" + clip->Name() + "': " + Mix_GetError());
+        Log::Error("[audio] cannot load the clip '" + clip->Name() + "': " + SDL_GetError());
         return nullptr;
     }
     Mix_Chunk* chunk = entry.chunk.get();
@@ -68,7 +97,10 @@ Mix_Chunk* SoundPlayer::Chunk(const std::shared_ptr<AudioClip>& clip) {
 }
 
 void SoundPlayer::Play(const std::shared_ptr<AudioClip>& clip, float volume) {
-    if (!_open || !clip)
+    if (!clip)
+        return;
+    EnsurePrepared();
+    if (!_open)
         return;
     Mix_Chunk* chunk = Chunk(clip);
     if (!chunk)
@@ -76,12 +108,12 @@ void SoundPlayer::Play(const std::shared_ptr<AudioClip>& clip, float volume) {
     const int level =
         static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
     // Set the volume on the free channel before it starts, so no sample plays too loud.
-    int channel = Mix_GroupAvailable(-1);
+    int channel = _mixer.groupAvailable(-1);
     if (channel < 0)
-        channel = Mix_GroupOldest(-1);
+        channel = _mixer.groupOldest(-1);
     if (channel < 0)
         return;
-    Mix_Volume(channel, level);
-    if (Mix_PlayChannel(channel, chunk, 0) < 0)
-        Log::Error("[audio] cannot play the clip '" + clip->Name() + "': " + Mix_GetError());
+    _mixer.volume(channel, level);
+    if (_mixer.playChannel(channel, chunk, 0) < 0)
+        Log::Error("[audio] cannot play the clip '" + clip->Name() + "': " + SDL_GetError());
 }

@@ -1,9 +1,11 @@
 #pragma once
 
-#include "engine/backends/window/SdlDeleter.h"
+#include "engine/backends/window/MixerLibrary.h"
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -11,14 +13,21 @@ class AudioClip;
 
 // One-shot playback of engine clips with SDL2_mixer. Each clip is converted once to the
 // device's format and kept. Without an audio device it stays silent after one log line.
+// The library and the device are opened by Prepare, which a loading thread may run while the
+// first frames are drawn; the first clip played waits for it (or runs it) if it has not run.
 class SoundPlayer {
 public:
-    SoundPlayer();
+    // SDL's subsystems are started one at a time: `subsystemStart` is held around SDL's audio
+    // start, as the window holds it around the others it starts once frames are running.
+    explicit SoundPlayer(std::mutex& subsystemStart);
     ~SoundPlayer();
     SoundPlayer(const SoundPlayer&) = delete;
     SoundPlayer& operator=(const SoundPlayer&) = delete;
 
-    bool Available() const { return _open; }
+    // Loads the library and opens the audio device; any thread, once. Its failure is logged by
+    // the main thread, at the first clip or Available after it.
+    void Prepare();
+    bool Available();
     // volume 0..1.
     void Play(const std::shared_ptr<AudioClip>& clip, float volume);
     size_t CachedClips() const { return _chunks.size(); }
@@ -26,14 +35,25 @@ public:
     static constexpr int CHANNELS = 16;
 
 private:
+    struct ChunkFreer {
+        decltype(&Mix_FreeChunk) free;
+        void operator()(Mix_Chunk* chunk) const { free(chunk); }
+    };
     struct Entry {
         std::shared_ptr<AudioClip> clip;
         std::vector<uint8_t> samples;
-        MixChunkPtr chunk;
+        std::unique_ptr<Mix_Chunk, ChunkFreer> chunk;
     };
 
+    // Main thread: Prepare has run (here, or on the loading thread) and its failure is logged.
+    void EnsurePrepared();
     Mix_Chunk* Chunk(const std::shared_ptr<AudioClip>& clip);
 
+    std::mutex& _subsystemStart;
+    MixerLibrary _mixer;
+    std::once_flag _prepared;
+    std::string _prepareFailure;
+    bool _failureLogged = false;
     bool _subsystem = false;
     bool _open = false;
     int _frequency = 0;

@@ -10,51 +10,84 @@ namespace {
 constexpr int64_t UNUSED_FRAMES_BEFORE_EVICTION = 30;
 constexpr int MIN_PIXEL_SIZE = 4;
 constexpr int MAX_PIXEL_SIZE = 512;
+// The size both faces open at; each text sets its own.
+constexpr int OPENING_PIXEL_SIZE = 24;
 } // namespace
 
 TextCache::TextCache(SDL_Renderer* renderer, std::string fontFolder)
-    : _renderer(renderer), _fontFolder(std::move(fontFolder)) {
-    if (TTF_Init() != 0) {
-        Log::Error(std::string("[text] cannot start SDL_ttf: ") + TTF_GetError());
-        return;
-    }
-    _ttfReady = true;
-}
+    : _renderer(renderer), _fontFolder(std::move(fontFolder)) {}
 
 TextCache::~TextCache() {
+    // A loading thread still in Prepare is waited for, so nothing is closed under it.
+    std::call_once(_prepared, [] {});
     _images.clear();
     for (Face& face : _faces)
         face.font.reset();
     if (_ttfReady)
-        TTF_Quit();
+        _ttf.quit();
+}
+
+void TextCache::Prepare() {
+    std::call_once(_prepared, [this] {
+        std::string error;
+        if (!_ttf.Open(error)) {
+            _prepareFailures.push_back("[text] no text is drawn: " + error);
+            return;
+        }
+        if (_ttf.init() != 0) {
+            _prepareFailures.push_back(std::string("[text] cannot start SDL_ttf: ") +
+                                       SDL_GetError());
+            return;
+        }
+        _ttfReady = true;
+        for (const bool bold : {false, true}) {
+            Face& face = _faces[bold ? 1 : 0];
+            const std::string path =
+                _fontFolder + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
+            face.font = FontPtr(_ttf.openFont(path.c_str(), OPENING_PIXEL_SIZE),
+                                FontCloser{_ttf.closeFont});
+            if (!face.font) {
+                _prepareFailures.push_back("[text] cannot open the font " + path + ": " +
+                                           SDL_GetError());
+                face.failed = true;
+                continue;
+            }
+            _ttf.setFontHinting(face.font.get(), TTF_HINTING_LIGHT);
+            face.size = OPENING_PIXEL_SIZE;
+        }
+    });
+}
+
+void TextCache::EnsurePrepared() {
+    Prepare();
+    if (_failuresLogged)
+        return;
+    _failuresLogged = true;
+    for (const std::string& failure : _prepareFailures)
+        Log::Error(failure);
+}
+
+bool TextCache::Available() {
+    EnsurePrepared();
+    return _ttfReady;
 }
 
 TTF_Font* TextCache::Font(int pixelSize, bool bold) {
+    EnsurePrepared();
     if (!_ttfReady)
         return nullptr;
     pixelSize = std::clamp(pixelSize, MIN_PIXEL_SIZE, MAX_PIXEL_SIZE);
     Face& face = _faces[bold ? 1 : 0];
     if (face.failed)
         return nullptr;
-    if (!face.font) {
-        const std::string path = _fontFolder + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
-        face.font.reset(TTF_OpenFont(path.c_str(), pixelSize));
-        if (!face.font) {
-            Log::Error("[text] cannot open the font " + path + ": " + TTF_GetError());
-            face.failed = true;
-            return nullptr;
-        }
-        TTF_SetFontHinting(face.font.get(), TTF_HINTING_LIGHT);
-        face.size = pixelSize;
-    }
-    if (face.size != pixelSize && TTF_SetFontSize(face.font.get(), pixelSize) == 0)
+    if (face.size != pixelSize && _ttf.setFontSize(face.font.get(), pixelSize) == 0)
         face.size = pixelSize;
     return face.font.get();
 }
 
 int TextCache::LineHeight(int pixelSize, bool bold) {
     TTF_Font* font = Font(pixelSize, bold);
-    return font ? TTF_FontLineSkip(font) : pixelSize;
+    return font ? _ttf.fontLineSkip(font) : pixelSize;
 }
 
 TextCache::Image TextCache::Get(const std::string& text, int pixelSize, bool bold, int wrapWidth,
@@ -73,23 +106,23 @@ TextCache::Image TextCache::Get(const std::string& text, int pixelSize, bool bol
     const bool breaks = text.find('\n') != std::string::npos;
     const bool wraps =
         breaks ||
-        (wrapWidth > 0 && TTF_SizeUTF8(font, text.c_str(), &singleLineWidth, nullptr) == 0 &&
+        (wrapWidth > 0 && _ttf.sizeUtf8(font, text.c_str(), &singleLineWidth, nullptr) == 0 &&
          singleLineWidth > wrapWidth);
     const SDL_Color white{255, 255, 255, 255};
     SdlSurfacePtr surface;
     if (wraps) {
-        TTF_SetFontWrappedAlign(font, align == Align::Center  ? TTF_WRAPPED_ALIGN_CENTER
-                                      : align == Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                              : TTF_WRAPPED_ALIGN_LEFT);
-        surface.reset(TTF_RenderUTF8_Blended_Wrapped(
+        _ttf.setFontWrappedAlign(font, align == Align::Center  ? TTF_WRAPPED_ALIGN_CENTER
+                                       : align == Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                               : TTF_WRAPPED_ALIGN_LEFT);
+        surface.reset(_ttf.renderUtf8BlendedWrapped(
             font, text.c_str(), white, static_cast<Uint32>(wrapWidth > 0 ? wrapWidth : 0)));
     } else {
-        surface.reset(TTF_RenderUTF8_Blended(font, text.c_str(), white));
+        surface.reset(_ttf.renderUtf8Blended(font, text.c_str(), white));
     }
     Entry entry;
     entry.lastUsed = _frame;
     if (!surface) {
-        Log::Error("[text] cannot render '" + text + "': " + TTF_GetError());
+        Log::Error("[text] cannot render '" + text + "': " + SDL_GetError());
         // Remembered as empty, so a label that cannot be drawn logs once, not every frame.
         _images.emplace(std::move(key), std::move(entry));
         return {};

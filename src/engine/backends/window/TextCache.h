@@ -1,14 +1,20 @@
 #pragma once
 
 #include "engine/backends/window/SdlDeleter.h"
+#include "engine/backends/window/TtfLibrary.h"
 
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <tuple>
+#include <vector>
 
 // Text drawn with SDL2_ttf: white glyphs rendered once per (text, size, weight, wrap width)
 // into a texture that callers tint with a colour modulation. Fonts come from the asset folder.
+// The library and both faces are loaded by Prepare, which a loading thread may run while the
+// first frames are drawn; the first text asked for waits for it (or runs it) if it has not run.
 class TextCache {
 public:
     struct Image {
@@ -22,7 +28,10 @@ public:
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
-    bool Available() const { return _ttfReady; }
+    // Loads the library and opens both faces; any thread, once. Its failures are logged by the
+    // main thread, at the first text or Available after it.
+    void Prepare();
+    bool Available();
     enum class Align : int { Left = 0, Center = 1, Right = 2 };
 
     // An empty image for empty text, a font that failed to load or a render failure. Text wider
@@ -43,15 +52,28 @@ private:
         int64_t lastUsed = 0;
     };
 
+    struct FontCloser {
+        decltype(&TTF_CloseFont) close;
+        void operator()(TTF_Font* font) const { close(font); }
+    };
+    using FontPtr = std::unique_ptr<TTF_Font, FontCloser>;
+
+    // Main thread: Prepare has run (here, or on the loading thread) and its failures are logged.
+    void EnsurePrepared();
     TTF_Font* Font(int pixelSize, bool bold);
 
     SDL_Renderer* _renderer;
     std::string _fontFolder;
+    // Declared before the faces, so it is closed after them.
+    TtfLibrary _ttf;
     bool _ttfReady = false;
+    std::once_flag _prepared;
+    std::vector<std::string> _prepareFailures;
+    bool _failuresLogged = false;
     // One face per weight, resized on demand: an animated label asks for a new size every
     // frame, and a face per size would hold its own glyph cache.
     struct Face {
-        TtfFontPtr font;
+        FontPtr font;
         int size = 0;
         bool failed = false;
     };

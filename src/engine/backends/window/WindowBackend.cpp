@@ -10,10 +10,11 @@
 #include "engine/backends/window/TextCache.h"
 #include "engine/backends/window/TextureCache.h"
 #include "engine/backends/window/UiDrawer.h"
+#include "engine/platform/PngFile.h"
 #include "engine/render/Camera.h"
 #include "engine/store/KeyValueStore.h"
 
-#include <SDL_image.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <cmath>
@@ -51,6 +52,14 @@ const char* KeyOfButton(Uint8 button) {
 bool Repeats(SDL_Keycode key) {
     return key == SDLK_LEFT || key == SDLK_RIGHT || key == SDLK_UP || key == SDLK_DOWN;
 }
+
+// Whether this process may run on more than one core: a loading thread started beside the
+// window's start then takes no time from it.
+bool HasSpareCore() {
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    return sched_getaffinity(0, sizeof(cores), &cores) == 0 && CPU_COUNT(&cores) > 1;
+}
 } // namespace
 
 WindowBackend::WindowBackend() : WindowBackend(Options{}) {}
@@ -58,6 +67,8 @@ WindowBackend::WindowBackend() : WindowBackend(Options{}) {}
 WindowBackend::WindowBackend(Options options) : _options(std::move(options)) {}
 
 WindowBackend::~WindowBackend() {
+    if (_loader.joinable())
+        _loader.join();
     _controllers.clear();
     _ui.reset();
     _text.reset();
@@ -79,9 +90,6 @@ bool WindowBackend::Open(std::string& error) {
         return false;
     }
     _videoStarted = true;
-    // Gamepads are optional: without them the keyboard and the pointer still play.
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-        Log::Warning(std::string("[window] no gamepads: ") + SDL_GetError());
     Screen::SetSize(Screen::DEFAULT_WIDTH, Screen::DEFAULT_HEIGHT);
     PlaceWindow();
     const Uint32 fullscreen =
@@ -111,10 +119,32 @@ bool WindowBackend::Open(std::string& error) {
     const std::string fonts =
         _options.fontFolder.empty() ? Assets::Root() + "/fonts" : _options.fontFolder;
     _text = std::make_unique<TextCache>(_renderer.get(), fonts);
-    _sound = std::make_unique<SoundPlayer>();
+    _sound = std::make_unique<SoundPlayer>(_subsystemStart);
     _ui = std::make_unique<UiDrawer>(*_text);
     UpdateView();
+    if (HasSpareCore())
+        StartLoading();
     return true;
+}
+
+void WindowBackend::StartLoading() {
+    if (_loader.joinable())
+        return;
+    // Text first: the first panels show text long before any clip plays.
+    _loader = std::thread([text = _text.get(), sound = _sound.get()] {
+        text->Prepare();
+        sound->Prepare();
+    });
+}
+
+void WindowBackend::StartAfterFirstFrame() {
+    _startedAfterFirstFrame = true;
+    StartLoading();
+    // Gamepads are optional: without them the keyboard and the pointer still play. Pads
+    // plugged in before are reported as added at the next PollInput.
+    const std::lock_guard<std::mutex> starting(_subsystemStart);
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        Log::Warning(std::string("[window] no gamepads: ") + SDL_GetError());
 }
 
 void WindowBackend::PlaceWindow() {
@@ -171,7 +201,7 @@ size_t WindowBackend::LastDrawCount() const {
     return _worldDrawer.LastDrawCount() + (_ui ? _ui->LastDrawCount() : 0);
 }
 
-bool WindowBackend::SoundAvailable() const {
+bool WindowBackend::SoundAvailable() {
     return _sound && _sound->Available();
 }
 
@@ -400,6 +430,8 @@ void WindowBackend::Present(World& world) {
     _frameStarted = false;
     _peakDrawCount = std::max(_peakDrawCount, LastDrawCount());
     _peakParticleCount = std::max(_peakParticleCount, _worldDrawer.LastParticleCount());
+    if (!_startedAfterFirstFrame)
+        StartAfterFirstFrame();
 }
 
 std::vector<float> WindowBackend::TakeFrameTimes() {
@@ -445,9 +477,7 @@ bool WindowBackend::CaptureScreen(const std::string& path, std::string& error) {
         error = std::string("cannot read the frame: ") + SDL_GetError();
         return false;
     }
-    if (IMG_SavePNG(surface.get(), path.c_str()) != 0) {
-        error = std::string("cannot write the PNG: ") + IMG_GetError();
-        return false;
-    }
-    return true;
+    return PngFile::Write(path, rect.w, rect.h, PngFile::Channels::Rgb,
+                          static_cast<const uint8_t*>(surface->pixels),
+                          static_cast<size_t>(surface->pitch), error);
 }

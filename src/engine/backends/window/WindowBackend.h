@@ -10,8 +10,10 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 class SdlPainter;
@@ -49,8 +51,10 @@ public:
     WindowBackend(const WindowBackend&) = delete;
     WindowBackend& operator=(const WindowBackend&) = delete;
 
-    // Opens the window, the renderer, text and sound; false with the reason when there is no
-    // window to be had. Sound and text are optional and only logged when missing.
+    // Opens the window and the renderer; false with the reason when there is no window to be
+    // had. Text, sound and gamepads are optional and only logged when missing; they are loaded
+    // beside the first frames (on a loading thread where a spare core runs it, otherwise from
+    // the first presented frame on), so the window shows before any of them.
     bool Open(std::string& error);
     bool IsOpen() const { return static_cast<bool>(_renderer); }
     // Between full screen and a window (F11 does it too); the letterbox follows at once, so the
@@ -81,7 +85,8 @@ public:
     std::string RendererName() const;
     int64_t PresentedFrames() const { return _presentedFrames; }
     size_t LastDrawCount() const;
-    bool SoundAvailable() const;
+    // Waits for the loading thread's sound part if it has not finished.
+    bool SoundAvailable();
     // Milliseconds of CPU time of each frame since the last call, from reading input to the
     // end of presenting (measurement for benchmarks).
     std::vector<float> TakeFrameTimes();
@@ -102,6 +107,10 @@ private:
     void PlaceWindow();
     // A gamepad SDL reports as added, by device index; devices SDL cannot map are left alone.
     void OpenController(int deviceIndex);
+    // Starts text and sound loading on a thread of its own, once.
+    void StartLoading();
+    // After the first presented frame: gamepads, and the loading if it waits for that frame.
+    void StartAfterFirstFrame();
 
     Options _options;
     bool _videoStarted = false;
@@ -113,6 +122,10 @@ private:
     std::unique_ptr<SoundPlayer> _sound;
     std::unique_ptr<UiDrawer> _ui;
     std::vector<SdlGameControllerPtr> _controllers;
+    // Held around every SDL subsystem start that may overlap the loading thread's.
+    std::mutex _subsystemStart;
+    std::thread _loader;
+    bool _startedAfterFirstFrame = false;
     WorldDrawer _worldDrawer;
     Letterbox _view;
     bool _vsync = false;

@@ -444,6 +444,8 @@ TEST_F(WindowBackendTest, HeldArrowsRepeatAndOtherKeysActOnce) {
 TEST_F(WindowBackendTest, AGamepadIsOpenedWhenPluggedInAndItsButtonsArriveAsTheirKeys) {
     // The test's window never has the focus, and SDL keeps gamepad events from unfocused apps.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    // Gamepads start once the first frame is on the screen; the pad is plugged in after it.
+    world->RunFrame(FRAME);
     SDL_VirtualJoystickDesc pad{};
     pad.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
     pad.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
