@@ -1,12 +1,14 @@
 // The floor under the window backend: a plain SDL loop that draws SPRITES blended pictures on
 // a 540 × 960 window, PARTICLES of them small, tinted and turning as particle shards are, the
-// rest block-sized, and reports the CPU time of its frames.
+// rest block-sized, and reports the CPU time of its frames and the wall-clock time its first
+// frame was presented at (milliseconds since 1970), the floor under the game's start-up.
 // Usage: bare_sdl_loop SPRITES PARTICLES FRAMES
 #include <SDL.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -73,6 +75,7 @@ int main(int argc, char** argv) {
             SDL_SetTextureScaleMode(texture.get(), SDL_ScaleModeLinear);
             std::vector<double> times;
             times.reserve(static_cast<size_t>(frames));
+            int64_t firstPresentUnixMs = 0;
             for (int frame = 0; frame < frames; ++frame) {
                 const auto start = std::chrono::steady_clock::now();
                 SDL_Event event;
@@ -96,12 +99,18 @@ int main(int argc, char** argv) {
                         SDL_RenderCopyF(renderer.get(), texture.get(), nullptr, &target);
                 }
                 SDL_RenderPresent(renderer.get());
+                if (frame == 0)
+                    firstPresentUnixMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                             std::chrono::system_clock::now().time_since_epoch())
+                                             .count();
                 times.push_back(std::chrono::duration<double, std::milli>(
                                     std::chrono::steady_clock::now() - start)
                                     .count());
             }
             std::sort(times.begin(), times.end());
             auto percentile = [&times](double fraction) {
+                if (times.empty())
+                    return 0.0;
                 const auto index =
                     static_cast<size_t>(std::ceil(fraction * static_cast<double>(times.size()))) -
                     1;
@@ -110,8 +119,9 @@ int main(int argc, char** argv) {
             SDL_RendererInfo info{};
             SDL_GetRendererInfo(renderer.get(), &info);
             std::printf("{\"sprites\":%d,\"particles\":%d,\"frames\":%d,\"p50Ms\":%.3f,\"p99Ms\":%."
-                        "3f,\"renderer\":\"%s\"}\n",
-                        sprites, particles, frames, percentile(0.5), percentile(0.99), info.name);
+                        "3f,\"renderer\":\"%s\",\"firstPresentUnixMs\":%lld}\n",
+                        sprites, particles, frames, percentile(0.5), percentile(0.99), info.name,
+                        static_cast<long long>(firstPresentUnixMs));
         }
     }
     SDL_Quit();

@@ -2,8 +2,9 @@
 # Window benchmark (figures, not a pass/fail test): start-up to the first presented frame,
 # frame CPU time while shapes are dragged and lines clear, peak resident memory and the size
 # of the stripped binary, beside a bare SDL loop drawing as many sprites as the game's busiest
-# frame. 540 × 960, dummy audio. Under X (xvfb-run) the game picks its renderer as it does for a
-# player; without a display the dummy video driver and the software renderer stand in.
+# frame and starting up the same way. 540 × 960, dummy audio. Under X (xvfb-run) the game
+# picks its renderer as it does for a player; without a display the dummy video driver and the
+# software renderer stand in.
 #   bash bench/window_bench.sh [BUILD_DIR] [BINARY]   (default build/window-bench, Release; BINARY:
 #   measure that game binary instead of BUILD_DIR's, e.g. a build from before a change)
 set -euo pipefail
@@ -26,14 +27,32 @@ python3 - "$binary" "$build/bare_sdl_loop" "$work" <<'PY'
 import json, os, statistics, subprocess, sys, time
 
 binary, bare, work = sys.argv[1:4]
+START_RUNS = 9
 
-def start_up_ms():
+def start_up():
+    """Milliseconds from before exec to the first presented frame, and the renderer chosen."""
     data = os.path.join(work, "start-data")
     begin = time.time() * 1000
     out = subprocess.run([binary, "--script", "/dev/stdin", "--data-dir", data, "--seed", "1"],
                          input="frames 1\nperf\n", capture_output=True, text=True, check=True).stdout
     perf = json.loads(out.strip().splitlines()[-1])
-    return perf["firstFrameUnixMs"] - begin
+    return perf["firstFrameUnixMs"] - begin, perf["renderer"]
+
+def bare_env(renderer):
+    """The bare loop draws with the renderer the game chose, the same way."""
+    env = dict(os.environ, SDL_RENDER_DRIVER=renderer)
+    if renderer == "software":
+        env["SDL_FRAMEBUFFER_ACCELERATION"] = "0"
+    return env
+
+def bare_start_up_ms(renderer):
+    begin = time.time() * 1000
+    out = subprocess.run([bare, "1", "0", "1"], capture_output=True, text=True, check=True,
+                         env=bare_env(renderer)).stdout
+    return json.loads(out.strip().splitlines()[-1])["firstPresentUnixMs"] - begin
+
+def min_median(values):
+    return {"min": round(min(values), 1), "median": round(statistics.median(values), 1)}
 
 class Game:
     def __init__(self):
@@ -83,7 +102,15 @@ def best_move(state):
                         best = (key, entry["slot"], x, y)
     return best
 
-starts = sorted(start_up_ms() for _ in range(7))
+# The game's starts and the bare loop's alternate, a moment apart (a process just ended still
+# costs the next one), so both meet the same machine.
+_, chosen = start_up()
+starts, bare_starts = [], []
+for _ in range(START_RUNS):
+    time.sleep(0.3)
+    starts.append(start_up()[0])
+    time.sleep(0.3)
+    bare_starts.append(bare_start_up_ms(chosen))
 game = Game()
 game.send("frames 30")
 state = game.ask("state")
@@ -117,12 +144,8 @@ game.close()
 
 sprites = max(1, perf["peakDrawn"])
 particles = perf.get("peakParticles", 0)
-# The bare loop draws with the renderer the game chose, the same way.
-bare_env = dict(os.environ, SDL_RENDER_DRIVER=perf["renderer"])
-if perf["renderer"] == "software":
-    bare_env["SDL_FRAMEBUFFER_ACCELERATION"] = "0"
 bare_out = subprocess.run([bare, str(sprites), str(particles), "900"], capture_output=True, text=True, check=True,
-                          env=bare_env).stdout
+                          env=bare_env(perf["renderer"])).stdout
 bare_perf = json.loads(bare_out.strip().splitlines()[-1])
 stripped = os.path.join(work, "blockpuzzle.stripped")
 # `blockpuzzle` hands the window over to the program beside it, which holds the window code.
@@ -130,7 +153,8 @@ window_program = os.path.join(os.path.dirname(binary), "blockpuzzle-window")
 subprocess.run(["strip", "-o", stripped, window_program if os.path.exists(window_program) else binary], check=True)
 
 print(json.dumps({
-    "startToFirstFrameMs": {"median": round(statistics.median(starts), 1), "max": round(starts[-1], 1)},
+    "startToFirstFrameMs": dict(min_median(starts), runs=len(starts)),
+    "bareSdlStartToFirstFrameMs": min_median(bare_starts),
     "drag": {"moves": moves, "linesCleared": lines, "frames": perf["frames"],
              "p50Ms": round(perf["p50Ms"], 3), "p99Ms": round(perf["p99Ms"], 3), "maxMs": round(perf["maxMs"], 3),
              "peakSprites": perf["peakDrawn"], "peakParticles": particles, "renderer": perf["renderer"]},

@@ -5,6 +5,7 @@
 #include "engine/World.h"
 #include "engine/assets/Assets.h"
 #include "engine/backends/window/RendererChoice.h"
+#include "engine/backends/window/ScopedEnvironment.h"
 #include "engine/backends/window/SdlPainter.h"
 #include "engine/backends/window/SoundPlayer.h"
 #include "engine/backends/window/TextCache.h"
@@ -18,6 +19,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
 
 namespace {
 constexpr float DISPLAY_FILL = 0.9f;
@@ -60,6 +65,35 @@ bool HasSpareCore() {
     CPU_ZERO(&cores);
     return sched_getaffinity(0, sizeof(cores), &cores) == 0 && CPU_COUNT(&cores) > 1;
 }
+
+bool OnPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    if (!path)
+        return false;
+    std::error_code error;
+    for (std::string_view rest = path; !rest.empty();) {
+        const size_t colon = rest.find(':');
+        const std::string_view folder = rest.substr(0, colon);
+        if (!folder.empty() &&
+            std::filesystem::exists(std::filesystem::path(folder) / program, error))
+            return true;
+        rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+    }
+    return false;
+}
+
+// What SDL's video start reads from the environment, set so that it skips work this game has
+// no use for, which costs most of its start under X:
+// - the X input method opened in the user's locale parses that locale's whole compose table
+//   (thousands of lines); the game reads keys, never composed text, so it opens in the C locale;
+// - without a session bus address, D-Bus tries to launch a bus by running dbus-launch, which
+//   forks this process; where there is no dbus-launch that attempt can only fail, so it is
+//   told at once that there is no bus.
+void SkipUnusedVideoStart(ScopedEnvironment& environment) {
+    environment.Set("LC_ALL", "C");
+    if (!std::getenv("DBUS_SESSION_BUS_ADDRESS") && !OnPath("dbus-launch"))
+        environment.Set("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+}
 } // namespace
 
 WindowBackend::WindowBackend() : WindowBackend(Options{}) {}
@@ -85,9 +119,14 @@ bool WindowBackend::Open(std::string& error) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = std::string("cannot start SDL video: ") + SDL_GetError();
-        return false;
+    {
+        // Before any thread of the game's runs, as the environment is changed meanwhile.
+        ScopedEnvironment environment;
+        SkipUnusedVideoStart(environment);
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            error = std::string("cannot start SDL video: ") + SDL_GetError();
+            return false;
+        }
     }
     _videoStarted = true;
     Screen::SetSize(Screen::DEFAULT_WIDTH, Screen::DEFAULT_HEIGHT);
