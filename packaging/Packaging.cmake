@@ -97,9 +97,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The window opens these while it runs rather than linking them, so the scan of linked
-# libraries above does not see them.
+# libraries above does not see them; the versions are the first to export every function the
+# window looks up (TTF_SetFontWrappedAlign, Mix_PlayChannel as a function).
 if(BP_WINDOW)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-ttf-2.0-0, libsdl2-mixer-2.0-0")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-ttf-2.0-0 (>= 2.20.0), libsdl2-mixer-2.0-0 (>= 2.6.0)")
 endif()
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${BP_MAINTAINER}")
 include(CPack)

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <SDL_loadso.h>
-
 #include <string>
 
 // A shared library opened while the program runs rather than linked to it, so that nothing of it
-// (nor of the libraries it pulls in) is loaded at start-up; closed with its owner.
+// (nor of the libraries it pulls in) is loaded at start-up. The handle is closed with its owner;
+// the library itself stays mapped to the end of the process.
 class SharedLibrary {
 public:
     SharedLibrary() = default;
@@ -19,13 +18,15 @@ public:
     // the library lacks it. The type of `function` is the caller's promise of its signature, so
     // callers take it from the library's own header (decltype(&Function)).
     template <class Function> bool Find(const char* name, Function& function, std::string& error) {
-        function = reinterpret_cast<Function>(SDL_LoadFunction(_handle, name));
+        function = reinterpret_cast<Function>(Symbol(name));
         if (!function)
             error = std::string("no ") + name + " in " + _name;
         return function != nullptr;
     }
 
 private:
+    void* Symbol(const char* name) const;
+
     void* _handle = nullptr;
     std::string _name;
 };

@@ -86,12 +86,24 @@ bool OnPath(const std::string& program) {
 // no use for, which costs most of its start under X:
 // - the X input method opened in the user's locale parses that locale's whole compose table
 //   (thousands of lines); the game reads keys, never composed text, so it opens in the C locale;
-// - without a session bus address, D-Bus tries to launch a bus by running dbus-launch, which
-//   forks this process; where there is no dbus-launch that attempt can only fail, so it is
-//   told at once that there is no bus.
+// - without a session bus address, D-Bus looks for the user's bus in the runtime folder and
+//   then tries to launch one by running dbus-launch, which forks this process; where neither
+//   is there that attempt can only fail, so it is told at once that there is no bus (a bus
+//   that is there keeps the screen saver held off while the game plays).
+bool SessionBusReachable() {
+    if (std::getenv("DBUS_SESSION_BUS_ADDRESS"))
+        return true;
+    std::error_code error;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && *runtime &&
+        std::filesystem::exists(std::filesystem::path(runtime) / "bus", error))
+        return true;
+    return OnPath("dbus-launch");
+}
+
 void SkipUnusedVideoStart(ScopedEnvironment& environment) {
     environment.Set("LC_ALL", "C");
-    if (!std::getenv("DBUS_SESSION_BUS_ADDRESS") && !OnPath("dbus-launch"))
+    if (!SessionBusReachable())
         environment.Set("DBUS_SESSION_BUS_ADDRESS", "disabled:");
 }
 } // namespace
@@ -167,21 +179,36 @@ bool WindowBackend::Open(std::string& error) {
 }
 
 void WindowBackend::StartLoading() {
-    if (_loader.joinable())
+    if (_loadingStarted)
         return;
+    _loadingStarted = true;
     // Text first: the first panels show text long before any clip plays.
-    _loader = std::thread([text = _text.get(), sound = _sound.get()] {
-        text->Prepare();
-        sound->Prepare();
-    });
+    try {
+        _loader = std::thread([text = _text.get(), sound = _sound.get()] {
+            text->Prepare();
+            sound->Prepare();
+            // SDL keeps an error buffer for each thread that set an error; its own threads free
+            // theirs as they end, this one does it here.
+            SDL_TLSCleanup();
+        });
+    } catch (const std::system_error& failure) {
+        // Text and sound then load where they are first used, on this thread.
+        Log::Warning(std::string("[window] no loading thread, text and sound load when first "
+                                 "used: ") +
+                     failure.what());
+    }
 }
 
 void WindowBackend::StartAfterFirstFrame() {
-    _startedAfterFirstFrame = true;
     StartLoading();
+    // The loading thread may be starting the audio: the gamepads wait for a later frame rather
+    // than this frame waiting for the audio device.
+    const std::unique_lock<std::mutex> starting(_subsystemStart, std::try_to_lock);
+    if (!starting.owns_lock())
+        return;
+    _startedAfterFirstFrame = true;
     // Gamepads are optional: without them the keyboard and the pointer still play. Pads
     // plugged in before are reported as added at the next PollInput.
-    const std::lock_guard<std::mutex> starting(_subsystemStart);
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         Log::Warning(std::string("[window] no gamepads: ") + SDL_GetError());
 }

@@ -109,7 +109,8 @@ private:
     void OpenController(int deviceIndex);
     // Starts text and sound loading on a thread of its own, once.
     void StartLoading();
-    // After the first presented frame: gamepads, and the loading if it waits for that frame.
+    // After each presented frame until it has run: gamepads, and the loading if it waits for
+    // the first frame.
     void StartAfterFirstFrame();
 
     Options _options;
@@ -125,6 +126,7 @@ private:
     // Held around every SDL subsystem start that may overlap the loading thread's.
     std::mutex _subsystemStart;
     std::thread _loader;
+    bool _loadingStarted = false;
     bool _startedAfterFirstFrame = false;
     WorldDrawer _worldDrawer;
     Letterbox _view;

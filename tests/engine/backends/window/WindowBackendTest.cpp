@@ -85,6 +85,7 @@ protected:
         Input::Reset();
         WindowBackend::Options options;
         options.vsync = false;
+        options.fontFolder = fontFolder;
         backend = std::make_unique<WindowBackend>(options);
         std::string error;
         ASSERT_TRUE(backend->Open(error)) << error;
@@ -145,6 +146,8 @@ protected:
     }
 
     const char* audioDriver = "dummy";
+    // Empty for the assets' fonts.
+    std::string fontFolder;
     std::unique_ptr<WindowBackend> backend;
     std::unique_ptr<World> world;
     Handle<Camera> camera;
@@ -444,7 +447,9 @@ TEST_F(WindowBackendTest, HeldArrowsRepeatAndOtherKeysActOnce) {
 TEST_F(WindowBackendTest, AGamepadIsOpenedWhenPluggedInAndItsButtonsArriveAsTheirKeys) {
     // The test's window never has the focus, and SDL keeps gamepad events from unfocused apps.
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    // Gamepads start once the first frame is on the screen; the pad is plugged in after it.
+    // Gamepads start at the first frame presented once the audio start is over (SoundAvailable
+    // waits for it); the pad is plugged in after that frame.
+    backend->SoundAvailable();
     world->RunFrame(FRAME);
     SDL_VirtualJoystickDesc pad{};
     pad.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
@@ -617,6 +622,35 @@ TEST_F(WindowUiTest, DrawsTheImmediateModeLabelsFromTheTopLeft) {
     const Picture picture = Capture();
     EXPECT_GT(BrightPixels(picture, 10, 10, 300, 60), 200);
     EXPECT_EQ(BrightPixels(picture, 0, 100, 540, 860), 0);
+}
+
+class WindowWithoutFontsTest : public WindowUiTest {
+protected:
+    void SetUp() override {
+        fontFolder = (folder / "no-fonts").string();
+        WindowUiTest::SetUp();
+    }
+};
+
+// Text is optional: without its fonts the window still draws everything else, frame after
+// frame, and says once per face (not once a frame) what is missing.
+TEST_F(WindowWithoutFontsTest, DrawsTheRestOfTheFrameAndLogsEachMissingFaceOnce) {
+    auto text = AddWidget<Text>("ScoreText", Vec2{300, 120});
+    text->SetText("1234");
+    text->fontSize = 80;
+    text->color = Rgba{1, 1, 1, 1};
+    AddSprite("marker", Vec3{0, -3, 0}, Rgba{0, 1, 0, 1});
+    Capture();
+    const Picture picture = Capture();
+    EXPECT_EQ(BrightPixels(picture, 120, 420, 300, 120), 0);
+    const auto [x, y] = PixelOf(Vec2{0, -3});
+    EXPECT_TRUE(Near(picture.At(x, y), {0, 255, 0}));
+    const std::vector<LogLine>& lines = Log::Lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const LogLine& line) {
+                                return line.text.rfind("[text] cannot open the font", 0) == 0;
+                            }),
+              2);
 }
 
 class WindowSoundTest : public WindowBackendTest {
