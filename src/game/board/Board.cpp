@@ -136,13 +136,7 @@ void Board::ClearDragShape() {
 }
 
 void Board::OnDragShape() {
-    if (_preview.KeepsLastFrame())
-        return;
-    CalculateMatchCoordinateForDraggingShape();
-    CalculateMatchLinesForDraggingShape();
-    UpdateDecorativePieceForDraggingShape();
-    UpdateMatchLineEffectForDraggingShape();
-    _preview.RememberFrame();
+    _preview.RunDragFrame();
 }
 
 bool Board::CanPlaceDraggingShape() const {

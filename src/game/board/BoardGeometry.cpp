@@ -27,15 +27,12 @@ bool SameBits(const uint32_t* bits, Vec3 v) {
     return bits[0] == Bits(v.x) && bits[1] == Bits(v.y) && bits[2] == Bits(v.z);
 }
 
-size_t CellIndex(Coord c, int rows) {
-    return static_cast<size_t>(c.x) * static_cast<size_t>(rows) + static_cast<size_t>(c.y);
-}
-
 } // namespace
 
 void BoardGeometry::Reset(int rows) {
     _valid = false;
-    const size_t count = static_cast<size_t>(std::max(rows, 0));
+    _rows = std::max(rows, 0);
+    const size_t count = static_cast<size_t>(_rows);
     _cells.assign(count * count, Cell{});
 }
 
@@ -88,13 +85,9 @@ void BoardGeometry::Rebuild(const Board& board) {
     ++_version;
 }
 
-Vec3 BoardGeometry::CellPosition(const Board& board, Coord c) {
-    Cell& cell = _cells[CellIndex(c, board._rows)];
-    if (!cell.valid) {
-        cell.world = board.TileAt(c.x, c.y)->Object().Position();
-        cell.valid = true;
-    }
-    return cell.world;
+void BoardGeometry::Load(const Board& board, Coord c, Cell& cell) {
+    cell.world = board.TileAt(c.x, c.y)->Object().Position();
+    cell.valid = true;
 }
 
 std::optional<BoardGeometry::CellSpan> BoardGeometry::SpanOf(Coord cell) const {

@@ -5,6 +5,7 @@
 #include "base/Vec3.h"
 #include "game/shapes/BoxGrid.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -45,7 +46,13 @@ public:
     }
     // The world position of the board cell c (inside 0..R-1), taken from the cell's transform
     // at its first use after a rebuild.
-    Vec3 CellPosition(const Board& board, Coord c);
+    Vec3 CellPosition(const Board& board, Coord c) {
+        Cell& cell = _cells[static_cast<size_t>(c.x) * static_cast<size_t>(_rows) +
+                            static_cast<size_t>(c.y)];
+        if (!cell.valid)
+            Load(board, c, cell);
+        return cell.world;
+    }
     // Positions inside the span have `cell` as their nearest cell. The span may leave out a
     // sliver next to its edges, where Nearest decides; none when the pitch is not positive.
     std::optional<CellSpan> SpanOf(Coord cell) const;
@@ -73,6 +80,7 @@ private:
     static Link LinkOf(const GameObject& object);
     bool Unchanged(const Board& board) const;
     void Rebuild(const Board& board);
+    void Load(const Board& board, Coord c, Cell& cell);
 
     // The board object first, then its parents up to the root.
     std::vector<Link> _chain;
@@ -83,5 +91,7 @@ private:
     std::optional<BoxGrid> _grid;
     Vec2 _origin;
     float _snapSquared = 0;
+    // Column by column, as the board keeps its cells.
     std::vector<Cell> _cells;
+    int _rows = 0;
 };

@@ -20,23 +20,36 @@ void DropPreview::Reset(int rows) {
     _frameKey.valid = false;
 }
 
-bool DropPreview::KeepsLastFrame() {
-    _located.reset();
+void DropPreview::RunDragFrame() {
+    const LastFrame last = CompareWithLastFrame();
+    if (last == LastFrame::Kept)
+        return;
+    CalculateMatchCoordinate(last == LastFrame::ChangedAnchorLocated ? Anchor::Located
+                                                                     : Anchor::Find);
+    CalculateMatchLines();
+    // The decorators stand only on a match, whose snap synced the geometry in this frame, and
+    // nothing in a drag frame moves the board.
+    UpdateDecorators(_board._geometry);
+    UpdateMatchLineEffect();
+    RememberFrame();
+}
+
+DropPreview::LastFrame DropPreview::CompareWithLastFrame() {
     if (!_frameKey.valid)
-        return false;
+        return LastFrame::Changed;
     const Shape* shape = _board._draggingShape.Get();
     if (!shape || shape != _frameKey.shape.Get() ||
         shape->LayoutVersion() != _frameKey.layoutVersion || shape->Color() != _frameKey.color ||
         _board._occupancy.ContentVersion() != _frameKey.contentVersion || shape->Pieces().empty())
-        return false;
+        return LastFrame::Changed;
     const Piece* anchor = shape->Pieces().front().Get();
     if (!anchor)
-        return false;
+        return LastFrame::Changed;
     const Vec3 anchorPosition = anchor->Object().Position();
     const BoardGeometry& geometry = _board.Geometry();
     // The decorators stand on the cells' world positions: a board that moved redraws them.
     if (geometry.Version() != _frameKey.geometryVersion)
-        return false;
+        return LastFrame::Changed;
     const Vec2 anchorPoint = anchorPosition.ToVec2();
     Coord nearest = _frameKey.nearest;
     if (!_frameKey.span || !_frameKey.span->Contains(anchorPoint)) {
@@ -47,13 +60,14 @@ bool DropPreview::KeepsLastFrame() {
     }
     if (nearest == _frameKey.nearest) {
         if (!_frameKey.fits && !_match)
-            return true;
+            return LastFrame::Kept;
         if (_frameKey.fits &&
             geometry.WithinSnapRadius(anchorPosition, _frameKey.cellPosition) == _match.has_value())
-            return true;
+            return LastFrame::Kept;
     }
-    _located = Located{shape, anchorPosition, nearest};
-    return false;
+    _lastSnap.anchorPosition = anchorPosition;
+    _lastSnap.nearest = nearest;
+    return LastFrame::ChangedAnchorLocated;
 }
 
 void DropPreview::RememberFrame() {
@@ -72,16 +86,14 @@ void DropPreview::RememberFrame() {
     _frameKey.span.reset();
 }
 
-void DropPreview::CalculateMatchCoordinate() {
+void DropPreview::CalculateMatchCoordinate(Anchor anchor) {
     _frameKey.valid = false;
-    if (!_board._draggingShape) {
+    const Shape* shape = _board._draggingShape.Get();
+    if (!shape) {
         _match.reset();
         return;
     }
-    const std::optional<Located> located = std::exchange(_located, std::nullopt);
-    _lastSnap =
-        Probe(_board._draggingShape,
-              located && located->shape == _board._draggingShape.Get() ? &*located : nullptr);
+    Probe(*shape, anchor, _lastSnap);
     // What Result and the radius test give, on the squared distance.
     if (_lastSnap.onBoard && _lastSnap.fits &&
         _board._geometry.WithinSnapRadius(_lastSnap.anchorPosition, _lastSnap.cellPosition))
@@ -100,35 +112,33 @@ std::optional<Coord> DropPreview::GetMatchCoordinateForShape(const Handle<Shape>
 
 std::optional<Coord> DropPreview::GetNearestMatchCoordinateForShape(const Handle<Shape>& shape,
                                                                     float& distance) const {
-    return Result(Probe(shape, nullptr), distance);
+    Snap snap;
+    Probe(*shape, Anchor::Find, snap);
+    return Result(snap, distance);
 }
 
-DropPreview::Snap DropPreview::Probe(const Handle<Shape>& shape, const Located* located) const {
-    const auto& pieces = shape->Pieces();
+void DropPreview::Probe(const Shape& shape, Anchor anchor, Snap& snap) const {
+    const auto& pieces = shape.Pieces();
     if (pieces.empty())
         throw InvalidOperationException("The shape has no pieces");
-    const Piece& anchor = *pieces.front();
-    BoardGeometry& geometry = _board.Geometry();
-    Snap snap;
-    if (located) {
-        snap.anchorPosition = located->anchorPosition;
-        snap.nearest = located->nearest;
-    } else {
-        snap.anchorPosition = anchor.Object().Position();
+    const Piece& anchorPiece = *pieces.front();
+    BoardGeometry& geometry = anchor == Anchor::Located ? _board._geometry : _board.Geometry();
+    if (anchor == Anchor::Find) {
+        snap.anchorPosition = anchorPiece.Object().Position();
         snap.nearest = geometry.Nearest(snap.anchorPosition.ToVec2());
     }
+    snap.fits = false;
     const int rows = _board._rows;
     snap.onBoard = snap.nearest.x >= 0 && snap.nearest.y >= 0 && snap.nearest.x < rows &&
                    snap.nearest.y < rows;
     if (!snap.onBoard)
-        return snap;
+        return;
     snap.origin = ::BoxGrid::RelativeCoordinate(
-        snap.nearest, _board._boxGrid->InverseCoordinate(snap.nearest, anchor.LocalCoordinate()),
-        {0, 0});
-    snap.fits = _board._occupancy.CanPlaceShape(*shape, snap.origin);
+        snap.nearest,
+        _board._boxGrid->InverseCoordinate(snap.nearest, anchorPiece.LocalCoordinate()), {0, 0});
+    snap.fits = _board._occupancy.CanPlaceShape(shape, snap.origin);
     if (snap.fits)
         snap.cellPosition = geometry.CellPosition(_board, snap.nearest);
-    return snap;
 }
 
 std::optional<Coord> DropPreview::Result(const Snap& snap, float& distance) {
@@ -200,6 +210,10 @@ void DropPreview::CalculateMatchLines() {
 }
 
 void DropPreview::UpdateDecorators() {
+    UpdateDecorators(_board.Geometry());
+}
+
+void DropPreview::UpdateDecorators(BoardGeometry& geometry) {
     _frameKey.valid = false;
     const Shape& shape = *_board._draggingShape;
     std::vector<Handle<Piece>>& pool = _board.decoratePieces;
@@ -213,7 +227,6 @@ void DropPreview::UpdateDecorators() {
     const Coord match = *_match;
     const float tileSize = _board._tileSize;
     const std::vector<Coord>& cells = shape.Footprint().Cells();
-    BoardGeometry& geometry = _board.Geometry();
     const size_t poolSize = pool.size();
     for (size_t i = 0; i < poolSize; ++i) {
         Piece* decorator = pool[i].Get();

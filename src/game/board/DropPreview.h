@@ -43,15 +43,12 @@ public:
     std::optional<Coord> GetNearestMatchCoordinateForShape(const Handle<Shape>& shape,
                                                            float& distance) const;
 
-    // True when the drag frame about to run would give what the last one gave: then the frame
-    // is done. Needs only the anchor's position, its nearest cell and the snap radius; when
-    // false, the frame's CalculateMatchCoordinate reuses the anchor it located.
-    bool KeepsLastFrame();
-    // After a whole drag frame: what KeepsLastFrame compares.
-    void RememberFrame();
+    // A whole drag frame, after each move of the dragged shape: the four steps below, or none
+    // when the frame would give what the last one gave. Needs a dragging shape.
+    void RunDragFrame();
 
     // The steps of a drag frame, in the order a frame runs them.
-    void CalculateMatchCoordinate();
+    void CalculateMatchCoordinate() { CalculateMatchCoordinate(Anchor::Find); }
     void CalculateMatchLines();
     void UpdateDecorators();
     void UpdateMatchLineEffect();
@@ -79,13 +76,20 @@ private:
         // The nearest cell's world position, when the shape fits.
         Vec3 cellPosition;
     };
-    // The anchor of a shape and its nearest cell.
-    struct Located {
-        const Shape* shape = nullptr;
-        Vec3 anchorPosition;
-        Coord nearest;
-    };
-    Snap Probe(const Handle<Shape>& shape, const Located* located) const;
+    // Located: the snap being filled already holds the anchor's position and nearest cell, and
+    // the geometry was synced in this frame.
+    enum class Anchor { Find, Located };
+    // Kept when the drag frame about to run would give what the last one gave: then the frame
+    // is done. Needs only the anchor's position, its nearest cell and the snap radius. Otherwise
+    // ChangedAnchorLocated when it got as far as locating the anchor, into _lastSnap, with the
+    // geometry synced.
+    enum class LastFrame { Kept, Changed, ChangedAnchorLocated };
+    LastFrame CompareWithLastFrame();
+    // After a whole drag frame: what CompareWithLastFrame compares.
+    void RememberFrame();
+    void CalculateMatchCoordinate(Anchor anchor);
+    void UpdateDecorators(BoardGeometry& geometry);
+    void Probe(const Shape& shape, Anchor anchor, Snap& snap) const;
     static std::optional<Coord> Result(const Snap& snap, float& distance);
     bool InMatchLine(Coord c) const;
 
@@ -137,9 +141,6 @@ private:
     EffectKey _effectKey;
     Snap _lastSnap;
     FrameKey _frameKey;
-    // Set by KeepsLastFrame when it returns false, taken by the CalculateMatchCoordinate that
-    // follows it.
-    std::optional<Located> _located;
     std::vector<std::pair<Handle<Piece>, int>> _keptColorPieces;
     std::vector<Coord> _keptColorCells;
     // The columns and rows of the current match lines, by index.
