@@ -10,13 +10,21 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 
 namespace {
 
 constexpr float PI = 3.14159265358979323846f;
 
-std::map<std::string, std::shared_ptr<ShapeProvider>>& LoadedTables() {
-    static std::map<std::string, std::shared_ptr<ShapeProvider>> tables;
+struct LoadedTable {
+    std::shared_ptr<ShapeProvider> table;
+    // The limits the table last passed: a scene loading again with the same board and tray
+    // need not walk every turn of every entry again.
+    std::optional<ShapeTableLimits> validFor;
+};
+
+std::map<std::string, LoadedTable>& LoadedTables() {
+    static std::map<std::string, LoadedTable> tables;
     return tables;
 }
 
@@ -61,10 +69,15 @@ std::shared_ptr<ShapeProvider> ShapeProvider::Load(const std::string& name,
     auto it = tables.find(name);
     if (it == tables.end()) {
         auto authored = Assets::LoadFresh<ShapeProvider>(name);
-        it = tables.emplace(name, std::make_shared<ShapeProvider>(*authored)).first;
+        it =
+            tables.emplace(name, LoadedTable{std::make_shared<ShapeProvider>(*authored), {}}).first;
     }
-    it->second->Validate(limits, Assets::FilePath(name));
-    return it->second;
+    LoadedTable& loaded = it->second;
+    if (loaded.validFor != limits) {
+        loaded.table->Validate(limits, Assets::FilePath(name));
+        loaded.validFor = limits;
+    }
+    return loaded.table;
 }
 
 void ShapeProvider::ClearLoaded() {

@@ -13,6 +13,8 @@ struct ShapeTableLimits {
         return ShapeTableLimits{boardRows, tileSize, spacing, tray.shapeScale, tray.SlotPitch()};
     }
 
+    bool operator==(const ShapeTableLimits&) const = default;
+
     int boardRows = 0;
     float tileSize = 0;
     float spacing = 0;
