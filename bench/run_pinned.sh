@@ -35,8 +35,9 @@ for name, runs in rows.items():
     cpu = sorted(r[0][1] for r in runs)
     unit = runs[0][1]
     extra = ""
+    # The per-item counters are seconds per item (inverted rates): printed in nanoseconds.
     for key in runs[0][2]:
-        extra += f" {key}={statistics.median(r[2][key] for r in runs):.2f}ns"
+        extra += f" {key}={statistics.median(r[2][key] for r in runs) * 1e9:.2f}ns"
     print(f"{name:58} {times[0]:>10.3f}{unit:>2} {statistics.median(times):>10.3f}{unit:>2}"
           f" {cpu[0]:>10.3f}{unit:>2} {statistics.median(cpu):>10.3f}{unit:>2} {extra}")
 PY

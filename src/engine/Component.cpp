@@ -12,6 +12,18 @@ bool RoutineHandle::IsRunning() const {
 
 Component::~Component() = default;
 
+void Component::Update() {
+    _hooklessHooks |= static_cast<uint8_t>(FrameHook::Update);
+}
+
+void Component::FixedUpdate() {
+    _hooklessHooks |= static_cast<uint8_t>(FrameHook::FixedUpdate);
+}
+
+void Component::OnGUI() {
+    _hooklessHooks |= static_cast<uint8_t>(FrameHook::Gui);
+}
+
 const std::string& Component::Name() const {
     return _gameObject->Name();
 }

@@ -75,13 +75,14 @@ protected:
     virtual void Start() {}
     // Every frame while enabled on an active object, in creation order. The base versions of
     // the three per-frame hooks take the component out of that hook's walk (an override must
-    // not call them).
-    virtual void Update() { _hooklessHooks |= static_cast<uint8_t>(FrameHook::Update); }
+    // not call them). They are defined out of line: a walk then calls through the table
+    // without first testing for the base version.
+    virtual void Update();
     // Every fixed step (World::FIXED_STEP_LENGTH of game time) while enabled, before the per-frame
     // steps.
-    virtual void FixedUpdate() { _hooklessHooks |= static_cast<uint8_t>(FrameHook::FixedUpdate); }
+    virtual void FixedUpdate();
     // Every GUI pass, after the frame's routines.
-    virtual void OnGUI() { _hooklessHooks |= static_cast<uint8_t>(FrameHook::Gui); }
+    virtual void OnGUI();
     // Once, when the component or its object is destroyed.
     virtual void OnDestroy() {}
 
@@ -101,6 +102,8 @@ private:
     GameObject* _gameObject = nullptr;
     // Creation order: the walks visit components in this order.
     uint64_t _sequence = 0;
+    // ComponentType::Id of the concrete type (set by AddComponent).
+    uint32_t _typeId = 0;
     // The hooks whose walk holds this component (it may have left them since: it leaves the
     // list at the end of the frame).
     uint8_t _inWalks = 0;

@@ -2,6 +2,7 @@
 
 #include "base/Vec3.h"
 #include "engine/Component.h"
+#include "engine/ComponentType.h"
 #include "engine/EngineObject.h"
 #include "engine/Handle.h"
 
@@ -110,6 +111,7 @@ template <class T, class... Args> Handle<T> GameObject::AddComponent(Args&&... a
     static_assert(std::is_base_of_v<Component, T>);
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = component.get();
+    static_cast<Component*>(raw)->_typeId = ComponentType::Id<T>();
     AttachComponent(std::move(component));
     return Handle<T>(raw);
 }

@@ -78,11 +78,7 @@ void World::RunFrame(float deltaTime) {
         _fixedAccumulator -= FIXED_STEP_LENGTH;
         ++fixedSteps;
         _inFixedStep = true;
-        Walk(_fixedWalk, [&](Component* component) {
-            Guard([&] { component->FixedUpdate(); });
-            if (component->_hooklessHooks & static_cast<uint8_t>(FrameHook::FixedUpdate))
-                NoteHookless(*component, FrameHook::FixedUpdate);
-        });
+        Walk<FrameHook::FixedUpdate>(_fixedWalk);
         _inFixedStep = false;
     }
     if (fixedSteps == MAX_FIXED_STEPS_PER_FRAME)
@@ -107,19 +103,11 @@ void World::RunFrame(float deltaTime) {
     }
 
     // Components created during this walk have not started: their first step is next frame.
-    Walk(_updateWalk, [&](Component* component) {
-        Guard([&] { component->Update(); });
-        if (component->_hooklessHooks & static_cast<uint8_t>(FrameHook::Update))
-            NoteHookless(*component, FrameHook::Update);
-    });
+    Walk<FrameHook::Update>(_updateWalk);
 
     _routines.StepFrame(_frame, _time);
 
-    Walk(_guiWalk, [&](Component* component) {
-        Guard([&] { component->OnGUI(); });
-        if (component->_hooklessHooks & static_cast<uint8_t>(FrameHook::Gui))
-            NoteHookless(*component, FrameHook::Gui);
-    });
+    Walk<FrameHook::Gui>(_guiWalk);
 
     Guard([&] { _backend->Present(*this); });
 
@@ -139,36 +127,54 @@ void World::RunFrame(float deltaTime) {
     Input::EndFrame();
 }
 
-template <class Step> void World::Walk(HookWalk& walk, Step&& step) {
+template <FrameHook HOOK> [[gnu::always_inline]] inline void World::Step(Component& component) {
+    Guard([&] {
+        if constexpr (HOOK == FrameHook::Update)
+            component.Update();
+        else if constexpr (HOOK == FrameHook::FixedUpdate)
+            component.FixedUpdate();
+        else
+            component.OnGUI();
+    });
+    if (component._hooklessHooks & static_cast<uint8_t>(HOOK)) [[unlikely]]
+        NoteHookless(component, HOOK);
+}
+
+template <FrameHook HOOK> void World::Walk(HookWalk& walk) {
     walk.walking = true;
+    // The member list keeps its entries while it is walked (joiners wait in `joined`), so its
+    // storage is read once.
+    Component* const* members = walk.members.data();
     const size_t count = walk.members.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* component = walk.members[i];
-        if (walk.dueNext < walk.due.size()) [[unlikely]]
-            StepDue(walk, component->_sequence, step);
-        walk.cursor = component->_sequence;
-        if (component->_liveHooks & walk.hook)
-            step(component);
+        Component* component = members[i];
+        if (walk.hasDue) [[unlikely]]
+            StepDue<HOOK>(walk, component->_sequence);
+        walk.current = component;
+        if (component->_liveHooks & static_cast<uint8_t>(HOOK))
+            Step<HOOK>(*component);
     }
-    if (walk.dueNext < walk.due.size())
-        StepDue(walk, std::numeric_limits<uint64_t>::max(), step);
+    if (walk.hasDue)
+        StepDue<HOOK>(walk, std::numeric_limits<uint64_t>::max());
     EndWalk(walk);
 }
 
-template <class Step> void World::StepDue(HookWalk& walk, uint64_t before, Step& step) {
+template <FrameHook HOOK> void World::StepDue(HookWalk& walk, uint64_t before) {
     while (walk.dueNext < walk.due.size() && walk.due[walk.dueNext]->_sequence < before) {
         Component* component = walk.due[walk.dueNext++];
-        walk.cursor = component->_sequence;
-        if (component->_liveHooks & walk.hook)
-            step(component);
+        walk.current = component;
+        if (component->_liveHooks & static_cast<uint8_t>(HOOK))
+            Step<HOOK>(*component);
     }
+    walk.hasDue = walk.dueNext < walk.due.size();
 }
 
 void World::EndWalk(HookWalk& walk) {
     walk.walking = false;
-    walk.cursor = 0;
+    walk.current = nullptr;
     walk.due.clear();
     walk.dueNext = 0;
+    walk.hasDue = false;
     const auto bySequence = [](const Component* a, const Component* b) {
         return a->_sequence < b->_sequence;
     };
@@ -192,11 +198,12 @@ void World::Join(HookWalk& walk, Component& component) {
     }
     walk.joined.push_back(&component);
     // Comes after the component being stepped: its turn in this walk is still ahead.
-    if (component._sequence > walk.cursor) {
+    if (!walk.current || component._sequence > walk.current->_sequence) {
         const auto it = std::upper_bound(
             walk.due.begin() + static_cast<ptrdiff_t>(walk.dueNext), walk.due.end(), &component,
             [](const Component* a, const Component* b) { return a->_sequence < b->_sequence; });
         walk.due.insert(it, &component);
+        walk.hasDue = true;
     }
 }
 
@@ -224,7 +231,7 @@ void World::RefreshHooks(Component& component) {
 }
 
 void World::NoteHookless(Component& component, FrameHook hook) {
-    _types[&typeid(component)].hookless |= static_cast<uint8_t>(hook);
+    _types[component._typeId].hookless |= static_cast<uint8_t>(hook);
     RefreshHooks(component);
 }
 
@@ -238,11 +245,6 @@ void World::CompactWalk(HookWalk& walk) {
         component->_inWalks &= static_cast<uint8_t>(~walk.hook);
         return true;
     });
-}
-
-size_t World::NextTypeSlot() {
-    static size_t next = 0;
-    return next++;
 }
 
 GameObject& World::CreateObject(std::string name, GameObject* parent) {
@@ -295,7 +297,9 @@ void World::RegisterComponent(Component& component) {
     _components.push_back(&component);
     // Which hooks are the base versions is a property of the concrete type: once one component
     // of the type ran one, the type's later components never join that walk.
-    TypeRecord& record = _types[&typeid(component)];
+    if (component._typeId >= _types.size())
+        _types.resize(component._typeId + 1);
+    TypeRecord& record = _types[component._typeId];
     component._hooklessHooks = record.hookless;
     // Which indices a concrete type belongs to is worked out once per type, not per component.
     if (!record.indicesKnown) {

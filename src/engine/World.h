@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Backend.h"
+#include "engine/ComponentType.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/coroutines/RoutineScheduler.h"
@@ -13,8 +14,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <typeinfo>
-#include <unordered_map>
 #include <vector>
 
 // Everything that lives in one run of the app: the scene objects, the routines, game time,
@@ -130,7 +129,10 @@ private:
         std::vector<Component*> joined;
         std::vector<Component*> due;
         size_t dueNext = 0;
-        uint64_t cursor = 0;
+        // Some of `due` are still to be stepped: the one test a walk makes per entry for them.
+        bool hasDue = false;
+        // The component being stepped (or last stepped); null between walks.
+        Component* current = nullptr;
         bool walking = false;
         bool hasLeavers = false;
     };
@@ -152,8 +154,10 @@ private:
     // Works out which hooks of the component the walks call now, and joins or leaves them.
     void RefreshHooks(Component& component);
     void Join(HookWalk& walk, Component& component);
-    template <class Step> void Walk(HookWalk& walk, Step&& step);
-    template <class Step> void StepDue(HookWalk& walk, uint64_t before, Step& step);
+    template <FrameHook HOOK> void Walk(HookWalk& walk);
+    template <FrameHook HOOK> void StepDue(HookWalk& walk, uint64_t before);
+    // Calls the hook inside the error boundary; a base version found there leaves the walk.
+    template <FrameHook HOOK> void Step(Component& component);
     void EndWalk(HookWalk& walk);
     void CompactWalk(HookWalk& walk);
     void NoteHookless(Component& component, FrameHook hook);
@@ -187,7 +191,8 @@ private:
     HookWalk _updateWalk{FrameHook::Update};
     HookWalk _fixedWalk{FrameHook::FixedUpdate};
     HookWalk _guiWalk{FrameHook::Gui};
-    mutable std::unordered_map<const std::type_info*, TypeRecord> _types;
+    // Indexed by ComponentType::Id of the concrete type.
+    mutable std::vector<TypeRecord> _types;
     std::vector<Component*> _startQueue;
     std::vector<Component*> _startWalk;
     size_t _deadSinceFree = 0;
@@ -209,15 +214,10 @@ private:
     std::vector<std::unique_ptr<Component>> _deadComponents;
     bool _componentsDirty = false;
 
-    // Each queried type has a small number of its own (TypeSlot), the index of its index here:
-    // a query finds its index without hashing. The indices stay in place (unique_ptr) while
-    // the list grows, since type records point at them.
+    // Indexed by ComponentType::Id of the queried type: a query finds its index without
+    // hashing. The indices stay in place (unique_ptr) while the list grows, since type records
+    // point at them.
     mutable std::vector<std::unique_ptr<TypeIndex>> _typeIndex;
-    static size_t NextTypeSlot();
-    template <class T> static size_t TypeSlot() {
-        static const size_t slot = NextTypeSlot();
-        return slot;
-    }
 
     std::map<std::string, std::function<void()>> _scenes;
     std::string _activeScene;
@@ -238,14 +238,14 @@ private:
 };
 
 template <class T> const std::vector<Component*>& World::IndexOf() const {
-    const size_t slot = TypeSlot<T>();
+    const size_t slot = ComponentType::Id<T>();
     if (slot < _typeIndex.size() && _typeIndex[slot])
         return _typeIndex[slot]->members;
     if (slot >= _typeIndex.size())
         _typeIndex.resize(slot + 1);
     _typeIndex[slot] = std::make_unique<TypeIndex>();
     TypeIndex& index = *_typeIndex[slot];
-    for (auto& [type, record] : _types)
+    for (TypeRecord& record : _types)
         record.indicesKnown = false;
     index.matches = [](Component* component) { return dynamic_cast<T*>(component) != nullptr; };
     for (Component* component : _components)

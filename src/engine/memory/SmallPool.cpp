@@ -19,21 +19,25 @@ struct FreeBlock {
     FreeBlock* next;
 };
 
+// Each size class carves its own slabs: blocks of one class (the components of one kind, the
+// frames of one routine) lie side by side, so a walk over them touches few lines and pages.
 struct Pools {
     FreeBlock* free[CLASSES] = {};
+    std::byte* bump[CLASSES] = {};
+    std::size_t left[CLASSES] = {};
     std::vector<std::unique_ptr<std::byte[]>> slabs;
-    std::byte* bump = nullptr;
-    std::size_t left = 0;
 
-    void* Carve(std::size_t bytes) {
-        if (left < bytes) {
-            slabs.push_back(std::make_unique<std::byte[]>(SmallPool::SLAB));
-            bump = slabs.back().get();
-            left = SmallPool::SLAB;
+    void* Carve(std::size_t sizeClass) {
+        const std::size_t bytes = (sizeClass + 1) * SmallPool::GRANULE;
+        if (left[sizeClass] < bytes) {
+            // Not zeroed: a page is touched only once a block on it is handed out.
+            slabs.push_back(std::make_unique_for_overwrite<std::byte[]>(SmallPool::SLAB));
+            bump[sizeClass] = slabs.back().get();
+            left[sizeClass] = SmallPool::SLAB;
         }
-        void* block = bump;
-        bump += bytes;
-        left -= bytes;
+        void* block = bump[sizeClass];
+        bump[sizeClass] += bytes;
+        left[sizeClass] -= bytes;
         return block;
     }
 };
@@ -63,7 +67,7 @@ void* SmallPool::Allocate(std::size_t size) {
             pools.free[sizeClass] = block->next;
             return block;
         }
-        return pools.Carve((sizeClass + 1) * GRANULE);
+        return pools.Carve(sizeClass);
     }
 #endif
     return ::operator new(size);
