@@ -5,12 +5,24 @@
 #include "engine/World.h"
 #include "engine/coroutines/RoutineTask.h"
 
+RoutineHandle::RoutineHandle(RoutineTask* task)
+    : _task(task), _generation(task ? task->generation : 0) {}
+
+RoutineTask* RoutineHandle::Task() const {
+    return _task && _task->generation == _generation ? _task : nullptr;
+}
+
 bool RoutineHandle::IsRunning() const {
-    auto task = _task.lock();
+    const RoutineTask* task = Task();
     return task && !task->Ended();
 }
 
-Component::~Component() = default;
+Component::~Component() {
+    // The world stops a component's routines when it tears it down; one freed without that
+    // (added to an object while the object was being torn down) ends them here.
+    if (_runningRoutines > 0 && _gameObject)
+        _gameObject->GetWorld().Routines().StopAll(*this);
+}
 
 void Component::Update() {
     _hooklessHooks |= static_cast<uint8_t>(FrameHook::Update);
@@ -63,8 +75,8 @@ RoutineHandle Component::StartRoutine(Routine routine) {
 }
 
 void Component::StopRoutine(const RoutineHandle& routine) {
-    if (auto task = routine.Task(); task && task->owner == this)
-        _gameObject->GetWorld().Routines().Stop(task);
+    if (RoutineTask* task = routine.Task(); task && task->owner == this)
+        _gameObject->GetWorld().Routines().Stop(*task);
 }
 
 void Component::StopAllRoutines() {

@@ -22,12 +22,14 @@ enum class FrameHook : uint8_t { Update = 1, FixedUpdate = 2, Gui = 4 };
 class RoutineHandle {
 public:
     RoutineHandle() = default;
-    explicit RoutineHandle(std::weak_ptr<RoutineTask> task) : _task(std::move(task)) {}
+    explicit RoutineHandle(RoutineTask* task);
     bool IsRunning() const;
-    std::shared_ptr<RoutineTask> Task() const { return _task.lock(); }
+    // The task of this routine, or null once the task has gone on to serve another one.
+    RoutineTask* Task() const;
 
 private:
-    std::weak_ptr<RoutineTask> _task;
+    RoutineTask* _task = nullptr;
+    uint64_t _generation = 0;
 };
 
 // Behaviour attached to a scene object. The engine calls the hooks; every hook runs inside a

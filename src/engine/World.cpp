@@ -14,6 +14,7 @@ constexpr int MAX_FIXED_STEPS_PER_FRAME = 8;
 } // namespace
 
 World::World(Backend* backend) : _previous(current) {
+    _routines.SetClock(&_frame, &_time);
     if (backend) {
         _backend = backend;
     } else {

@@ -1,7 +1,7 @@
 #include "engine/coroutines/Routine.h"
 
 #include "engine/Log.h"
-#include "engine/Time.h"
+#include "engine/coroutines/RoutineScheduler.h"
 #include "engine/coroutines/RoutineTask.h"
 
 #include <exception>
@@ -15,8 +15,8 @@ bool Suspend(Routine::HandleType self, RoutineTask::WaitKind kind) {
         return false;
     task->leaf = self;
     task->wait = kind;
-    task->suspendFrame = Time::FrameCount();
-    task->waitStart = Time::TimeAsDouble();
+    task->suspendFrame = task->scheduler->Frame();
+    task->waitStart = task->scheduler->Time();
     task->condition = nullptr;
     task->waitObject = nullptr;
     return !task->cancelled;

@@ -5,21 +5,65 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 
 namespace {
 // Float frame times summed over many frames land a hair below the exact total; a wait that is
 // due "after s seconds" must not slip a whole frame because of that.
 constexpr double WAIT_EPSILON = 1e-6;
+
+// Tasks are made for every tween and effect. Their blocks are never freed: a handle may ask a
+// task whether its routine still runs at any time, even after the world has gone, and finds
+// out from the generation.
+struct TaskPool {
+    std::vector<std::unique_ptr<RoutineTask[]>> chunks;
+    std::vector<RoutineTask*> free;
+};
+constexpr size_t TASK_CHUNK = 64;
+thread_local TaskPool* taskPool = nullptr;
+
+RoutineTask* TakeTask() {
+    if (!taskPool) [[unlikely]]
+        taskPool = new TaskPool;
+    if (taskPool->free.empty()) {
+        taskPool->chunks.push_back(std::make_unique<RoutineTask[]>(TASK_CHUNK));
+        RoutineTask* chunk = taskPool->chunks.back().get();
+        for (size_t i = TASK_CHUNK; i > 0; --i)
+            taskPool->free.push_back(&chunk[i - 1]);
+    }
+    RoutineTask* task = taskPool->free.back();
+    taskPool->free.pop_back();
+    return task;
+}
+
+// The task's frames have been destroyed (Finish) and its waits released.
+void GiveBack(RoutineTask* task) {
+    task->owner = nullptr;
+    task->scheduler = nullptr;
+    task->leaf = nullptr;
+    task->handOver = nullptr;
+    task->wait = RoutineTask::WaitKind::None;
+    task->running = false;
+    task->cancelled = false;
+    task->finished = false;
+    task->counted = false;
+    ++task->generation;
+    taskPool->free.push_back(task);
+}
 } // namespace
 
-std::shared_ptr<RoutineTask> RoutineScheduler::Start(Component& owner, Routine routine) {
+RoutineScheduler::~RoutineScheduler() {
+    StopEverything();
+}
+
+RoutineTask* RoutineScheduler::Start(Component& owner, Routine routine) {
     if (routine.Done())
         return nullptr;
-    auto task = std::allocate_shared<RoutineTask>(SmallPoolAllocator<RoutineTask>{});
+    RoutineTask* task = TakeTask();
     task->owner = &owner;
-    task->ownerToken = static_cast<const EngineObject&>(owner).Token();
+    task->scheduler = this;
     task->root = std::move(routine);
-    task->root.RawHandle().promise().task = task.get();
+    task->root.RawHandle().promise().task = task;
     task->leaf = task->root.RawHandle();
     task->counted = true;
     ++owner._runningRoutines;
@@ -29,42 +73,37 @@ std::shared_ptr<RoutineTask> RoutineScheduler::Start(Component& owner, Routine r
     return task;
 }
 
-void RoutineScheduler::Stop(const std::shared_ptr<RoutineTask>& task) {
-    if (!task || task->Ended())
-        return;
-    task->cancelled = true;
-    NoteEnded(*task);
+void RoutineScheduler::Stop(RoutineTask& task) {
+    if (!task.Ended())
+        Cancel(task);
+}
+
+void RoutineScheduler::Cancel(RoutineTask& task) {
+    task.cancelled = true;
+    NoteEnded(task);
     _needsCompaction = true;
-    if (!task->running)
-        Finish(*task);
+    if (!task.running)
+        Finish(task);
 }
 
 void RoutineScheduler::StopAll(const Component& owner) {
     if (!IsRunning(owner))
         return;
     // Destroying frames runs their destructors, which may start or stop routines: the tasks to
-    // stop are picked first (the list keeps them alive until it is compacted), then stopped.
+    // stop are picked first (the list keeps them until it is compacted), then stopped.
     const size_t first = _stopping.size();
-    for (auto& task : _tasks)
+    for (RoutineTask* task : _tasks)
         if (task->owner == &owner && !task->Ended())
-            _stopping.push_back(task.get());
-    for (size_t i = first; i < _stopping.size(); ++i) {
-        RoutineTask& task = *_stopping[i];
-        if (task.Ended())
-            continue;
-        task.cancelled = true;
-        NoteEnded(task);
-        _needsCompaction = true;
-        if (!task.running)
-            Finish(task);
-    }
+            _stopping.push_back(task);
+    for (size_t i = first; i < _stopping.size(); ++i)
+        Stop(*_stopping[i]);
     _stopping.resize(first);
 }
 
 void RoutineScheduler::StopEverything() {
-    auto snapshot = _tasks;
-    for (auto& task : snapshot)
-        Stop(task);
+    // Stopping runs frame destructors, which may start routines: those are stopped too.
+    for (size_t i = 0; i < _tasks.size(); ++i)
+        Stop(*_tasks[i]);
     Compact();
 }
 
@@ -77,11 +116,8 @@ void RoutineScheduler::StepFrame(int64_t frame, double time) {
         RoutineTask& task = *_tasks[i];
         if (task.Ended() || task.running)
             continue;
-        if (!task.ownerToken->alive) {
-            task.cancelled = true;
-            NoteEnded(task);
-            _needsCompaction = true;
-            Finish(task);
+        if (!task.owner->IsAlive()) {
+            Cancel(task);
             continue;
         }
         bool due = false;
@@ -89,10 +125,7 @@ void RoutineScheduler::StepFrame(int64_t frame, double time) {
             due = IsDue(task, frame, time);
         } catch (const std::exception& error) {
             Log::Error(error.what());
-            task.cancelled = true;
-            NoteEnded(task);
-            _needsCompaction = true;
-            Finish(task);
+            Cancel(task);
             continue;
         }
         if (due)
@@ -114,8 +147,8 @@ void RoutineScheduler::StepEndOfFrame(int64_t frame) {
 }
 
 size_t RoutineScheduler::RunningCount() const {
-    return static_cast<size_t>(std::count_if(_tasks.begin(), _tasks.end(),
-                                             [](const auto& task) { return !task->Ended(); }));
+    return static_cast<size_t>(std::count_if(
+        _tasks.begin(), _tasks.end(), [](const RoutineTask* task) { return !task->Ended(); }));
 }
 
 bool RoutineScheduler::IsRunning(const Component& owner) const {
@@ -145,9 +178,7 @@ void RoutineScheduler::NoteEnded(RoutineTask& task) {
     if (!task.counted)
         return;
     task.counted = false;
-    // An owner is torn down only after its routines were stopped, so a dead owner counts none.
-    if (task.ownerToken->alive)
-        --task.owner->_runningRoutines;
+    --task.owner->_runningRoutines;
 }
 
 void RoutineScheduler::Finish(RoutineTask& task) {
@@ -181,5 +212,10 @@ void RoutineScheduler::Compact() {
     if (!_needsCompaction)
         return;
     _needsCompaction = false;
-    std::erase_if(_tasks, [](const auto& task) { return task->Ended() && !task->running; });
+    std::erase_if(_tasks, [](RoutineTask* task) {
+        if (!task->Ended() || task->running)
+            return false;
+        GiveBack(task);
+        return true;
+    });
 }

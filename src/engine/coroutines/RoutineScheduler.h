@@ -3,7 +3,7 @@
 #include "engine/coroutines/Routine.h"
 #include "engine/coroutines/RoutineTask.h"
 
-#include <memory>
+#include <cstdint>
 #include <vector>
 
 class Component;
@@ -12,8 +12,15 @@ class Component;
 // task their frame belongs to.
 class RoutineScheduler {
 public:
-    std::shared_ptr<RoutineTask> Start(Component& owner, Routine routine);
-    void Stop(const std::shared_ptr<RoutineTask>& task);
+    RoutineScheduler() = default;
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+    ~RoutineScheduler();
+
+    // The task stays valid while any handle may read it (tasks are pooled, never freed); it
+    // may have ended already when the routine ended in its first step.
+    RoutineTask* Start(Component& owner, Routine routine);
+    void Stop(RoutineTask& task);
     void StopAll(const Component& owner);
     void StopEverything();
 
@@ -25,8 +32,17 @@ public:
     size_t RunningCount() const;
     bool IsRunning(const Component& owner) const;
 
+    // The world's frame count and game time, which a suspending routine records.
+    void SetClock(const int64_t* frame, const double* time) {
+        _frame = frame;
+        _time = time;
+    }
+    int64_t Frame() const { return *_frame; }
+    double Time() const { return *_time; }
+
 private:
     void Resume(RoutineTask& task);
+    void Cancel(RoutineTask& task);
     void Finish(RoutineTask& task);
     void NoteEnded(RoutineTask& task);
     bool IsDue(const RoutineTask& task, int64_t frame, double time) const;
@@ -34,7 +50,11 @@ private:
 
     // Ended tasks leave the list only after a walk over it (Compact), so a walk by index over
     // the tasks that existed when it began sees every one of them in place.
-    std::vector<std::shared_ptr<RoutineTask>> _tasks;
+    std::vector<RoutineTask*> _tasks;
     std::vector<RoutineTask*> _stopping;
     bool _needsCompaction = false;
+    static constexpr int64_t NO_FRAME = 0;
+    static constexpr double NO_TIME = 0;
+    const int64_t* _frame = &NO_FRAME;
+    const double* _time = &NO_TIME;
 };
