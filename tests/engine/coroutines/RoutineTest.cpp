@@ -278,6 +278,26 @@ TEST_F(RoutineTest, StopsOneRoutineByItsHandleAndLeavesTheOthersRunning) {
     EXPECT_EQ(kept->size(), 3u);
 }
 
+// Routine tasks are reused once their routine has ended: a handle to the earlier routine must
+// neither see the later ones as its own nor stop them.
+TEST_F(RoutineTest, AHandleToAnEndedRoutineNeitherSeesNorStopsTheRoutinesStartedAfterIt) {
+    const RoutineHandle ended = host->StartRoutine(TwoFrames(journal));
+    RunFrames(3);
+    ASSERT_FALSE(ended.IsRunning());
+
+    auto later = std::make_shared<std::vector<std::string>>();
+    std::vector<RoutineHandle> running;
+    for (int i = 0; i < 4; ++i)
+        running.push_back(host->StartRoutine(Forever(later)));
+    EXPECT_FALSE(ended.IsRunning());
+    host->StopRoutine(ended);
+    RunFrames(1);
+
+    for (const RoutineHandle& routine : running)
+        EXPECT_TRUE(routine.IsRunning());
+    EXPECT_EQ(later->size(), 8u);
+}
+
 TEST_F(RoutineTest, LogsAFailingStepAndResumesTheRoutineThatAwaitedIt) {
     host->StartRoutine(AwaitsAFailure(journal));
     RunFrames(2);
