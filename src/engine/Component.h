@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 class GameObject;
@@ -40,6 +41,11 @@ public:
 
     GameObject& Object() const { return *_gameObject; }
     const std::string& Name() const;
+
+    // This component as a T, or null. The answer depends only on the concrete type, so it is
+    // worked out once per pair of types: a failing dynamic_cast walks the whole hierarchy.
+    template <class T> T* As();
+    template <class T> const T* As() const { return const_cast<Component*>(this)->As<T>(); }
 
     bool Enabled() const { return _enabled; }
     void SetEnabled(bool value);
@@ -105,7 +111,8 @@ private:
     // Creation order: the walks visit components in this order.
     uint64_t _sequence = 0;
     // ComponentType::Id of the concrete type (set by AddComponent).
-    uint32_t _typeId = 0;
+    uint32_t _typeId = UNKNOWN_TYPE;
+    static constexpr uint32_t UNKNOWN_TYPE = static_cast<uint32_t>(-1);
     // The hooks whose walk holds this component (it may have left them since: it leaves the
     // list at the end of the frame).
     uint8_t _inWalks = 0;
@@ -123,3 +130,21 @@ private:
     // The hooks seen to be the empty base versions.
     uint8_t _hooklessHooks = 0;
 };
+
+template <class T> T* Component::As() {
+    static_assert(std::is_base_of_v<Component, T>);
+    if constexpr (std::is_base_of_v<T, Component>) {
+        return this;
+    } else {
+        if (_typeId == UNKNOWN_TYPE) [[unlikely]]
+            return dynamic_cast<T*>(this);
+        // Per concrete type id: 0 not known yet, 1 not a T, 2 a T.
+        static std::vector<uint8_t> known;
+        if (_typeId >= known.size())
+            known.resize(_typeId + 1, 0);
+        uint8_t& answer = known[_typeId];
+        if (answer == 0)
+            answer = dynamic_cast<T*>(this) ? 2 : 1;
+        return answer == 2 ? static_cast<T*>(this) : nullptr;
+    }
+}

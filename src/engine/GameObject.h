@@ -119,7 +119,7 @@ template <class T, class... Args> Handle<T> GameObject::AddComponent(Args&&... a
 template <class T> Handle<T> GameObject::GetComponent() const {
     for (const auto& component : _components)
         if (component->IsAlive())
-            if (auto* typed = dynamic_cast<T*>(component.get()))
+            if (auto* typed = component->template As<T>())
                 return Handle<T>(typed);
     return {};
 }
@@ -128,7 +128,7 @@ template <class T> std::vector<Handle<T>> GameObject::GetComponents() const {
     std::vector<Handle<T>> out;
     for (const auto& component : _components)
         if (component->IsAlive())
-            if (auto* typed = dynamic_cast<T*>(component.get()))
+            if (auto* typed = component->template As<T>())
                 out.emplace_back(typed);
     return out;
 }
@@ -141,7 +141,7 @@ void GameObject::CollectInChildren(std::vector<Handle<T>>& out, bool includeInac
     for (const auto& component : _components) {
         if (!component->IsAlive())
             continue;
-        if (auto* typed = dynamic_cast<T*>(component.get())) {
+        if (auto* typed = component->template As<T>()) {
             out.emplace_back(typed);
             if (firstOnly)
                 return;

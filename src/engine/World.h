@@ -247,7 +247,7 @@ template <class T> const std::vector<Component*>& World::IndexOf() const {
     TypeIndex& index = *_typeIndex[slot];
     for (TypeRecord& record : _types)
         record.indicesKnown = false;
-    index.matches = [](Component* component) { return dynamic_cast<T*>(component) != nullptr; };
+    index.matches = [](Component* component) { return component->As<T>() != nullptr; };
     for (Component* component : _components)
         if (component->IsAlive() && index.matches(component))
             index.members.push_back(component);

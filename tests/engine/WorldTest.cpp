@@ -276,6 +276,40 @@ TEST_F(WorldTest, FindsComponentsInChildrenAndParents) {
     EXPECT_EQ(root.GetComponentsInChildren<Recorder>(true).size(), 2u);
 }
 
+// A lookup by a base type answers from what it learnt about each concrete type: an answer learnt
+// from one concrete type must never be given for another, whichever was asked about first.
+TEST_F(WorldTest, FindsComponentsByEveryTypeTheyDeriveFrom) {
+    class Shape : public Component {};
+    class Round : public Shape {};
+    class Ring : public Round {};
+    class Square : public Shape {};
+    GameObject& squareOnly = world.CreateObject("SquareOnly");
+    auto lone = squareOnly.AddComponent<Square>();
+    EXPECT_FALSE(squareOnly.GetComponent<Round>());
+    EXPECT_FALSE(squareOnly.GetComponent<Ring>());
+
+    GameObject& mixed = world.CreateObject("Mixed");
+    auto square = mixed.AddComponent<Square>();
+    auto recorder = mixed.AddComponent<Recorder>(journal, "mixed");
+    auto ring = mixed.AddComponent<Ring>();
+    const GameObject& readOnly = mixed;
+    EXPECT_EQ(readOnly.GetComponent<Round>(), Handle<Round>(ring.Get()));
+    EXPECT_EQ(readOnly.GetComponent<const Ring>(), Handle<const Ring>(ring.Get()));
+    EXPECT_EQ(readOnly.GetComponent<Shape>(), Handle<Shape>(square.Get()));
+    EXPECT_EQ(readOnly.GetComponent<Component>(), Handle<Component>(square.Get()));
+    EXPECT_FALSE(readOnly.GetComponent<Thrower>());
+    EXPECT_EQ(mixed.GetComponents<Shape>(),
+              (std::vector<Handle<Shape>>{Handle<Shape>(square.Get()), Handle<Shape>(ring.Get())}));
+    EXPECT_EQ(mixed.GetComponents<Component>().size(), 3u);
+
+    const auto rounds = world.ComponentsOfType<Round>(false);
+    EXPECT_EQ(rounds, std::vector<Round*>{ring.Get()});
+    const auto shapes = world.ComponentsOfType<Shape>(false);
+    EXPECT_EQ(shapes, (std::vector<Shape*>{lone.Get(), square.Get(), ring.Get()}));
+    EXPECT_EQ(recorder->As<Shape>(), nullptr);
+    EXPECT_EQ(static_cast<const Component&>(*ring).As<Round>(), ring.Get());
+}
+
 // Components without a per-frame hook leave the walks, and their type is then known
 // to lack it; a component that has the hook must still get its steps, even when it was inactive
 // through every one of those compactions.

@@ -9,7 +9,7 @@ template <class F> void ForEachGroupAbove(const GameObject& object, F&& visit) {
     for (const GameObject* o = &object; o; o = o->Parent())
         for (const auto& component : o->Components())
             if (component->IsAlive() && component->Enabled())
-                if (auto* group = dynamic_cast<const CanvasGroup*>(component.get()))
+                if (auto* group = component->As<CanvasGroup>())
                     if (!visit(*group))
                         return;
 }

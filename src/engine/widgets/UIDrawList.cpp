@@ -14,21 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <typeinfo>
-#include <unordered_map>
 
 namespace {
-
-// The graphic a component is, if any. Every component of every UI object is asked on each hit
-// test and each drawn frame, and a failing dynamic_cast compares type names up the whole
-// hierarchy; the answer depends only on the concrete type, so it is worked out once per type.
-Graphic* AsGraphic(Component& component) {
-    static std::unordered_map<const std::type_info*, bool> isGraphic;
-    const auto [entry, fresh] = isGraphic.try_emplace(&typeid(component), false);
-    if (fresh)
-        entry->second = dynamic_cast<Graphic*>(&component) != nullptr;
-    return entry->second ? static_cast<Graphic*>(&component) : nullptr;
-}
 
 // Every enabled graphic of an active object, the object first and then its children
 // depth-first: the drawing order, later siblings on top.
@@ -38,7 +25,7 @@ template <class F> void ForEachGraphic(const GameObject& object, F&& visit) {
     for (const auto& component : object.Components()) {
         if (!component->IsAlive() || !component->Enabled())
             continue;
-        if (Graphic* graphic = AsGraphic(*component))
+        if (Graphic* graphic = component->As<Graphic>())
             visit(object, *graphic);
     }
     for (const auto& child : object.Children())
@@ -72,7 +59,7 @@ void AppendObject(const GameObject& root, float canvasScale, std::vector<UIDrawI
         const Vec3 scale = object.LossyScale();
         item.scale = canvasScale * std::fabs(scale.y);
         item.source = Handle<Graphic>(&graphic);
-        if (auto* image = dynamic_cast<Image*>(&graphic)) {
+        if (auto* image = graphic.As<Image>()) {
             item.kind = UIDrawItem::Kind::Image;
             item.sprite = image->sprite;
             item.imageType = image->type;
@@ -80,7 +67,7 @@ void AppendObject(const GameObject& root, float canvasScale, std::vector<UIDrawI
             item.fillOrigin = image->fillOrigin;
             item.fillAmount = image->fillAmount;
             item.preserveAspect = image->preserveAspect;
-        } else if (auto* text = dynamic_cast<Text*>(&graphic)) {
+        } else if (auto* text = graphic.As<Text>()) {
             item.kind = UIDrawItem::Kind::Text;
             item.text = text->GetText();
             item.fontSize = static_cast<int>(std::lround(text->fontSize * item.scale));
