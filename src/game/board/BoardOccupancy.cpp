@@ -81,16 +81,14 @@ bool BoardOccupancy::CanPlace(const ShapeFootprint& footprint, Coord origin, Pat
         return true;
     if (path == Path::Cells || !UsesWords())
         return FitsCellByCell(footprint, origin);
+    if (_smallBoard)
+        return FitsOnSmallBoard(footprint, origin);
     const int64_t left = int64_t{origin.x} + footprint.MinX();
     const int64_t bottom = int64_t{origin.y} + footprint.MinY();
     if (left < 0 || bottom < 0 || int64_t{origin.x} + footprint.MaxX() >= _rows ||
         int64_t{origin.y} + footprint.MaxY() >= _rows)
         return false;
-    // Inside the board the box is at most R <= 64 wide, so the footprint has its masks; up to
-    // SMALL_ROWS rows the first window is the whole board at bit 8y + x.
-    if (_smallBoard)
-        return (_windows[0] &
-                (footprint.SmallBoxBits() << (bottom * ShapeFootprint::SMALL_ROWS + left))) == 0;
+    // Inside the board the box is at most R <= 64 wide, so the footprint has its masks.
     for (int row = 0; row < footprint.Height(); ++row)
         if ((_rowBits[static_cast<size_t>(bottom + row)] & (footprint.RowMask(row) << left)) != 0)
             return false;

@@ -36,8 +36,12 @@ public:
     int OccupiedInRow(int y) const { return _rowCounts[static_cast<size_t>(y)]; }
 
     // Every piece lands on a free cell; a shape without pieces fits everywhere.
+    // Inline for the small boards: every drag frame that changes cell asks.
     bool CanPlaceShape(const Shape& shape, Coord origin) const {
-        return CanPlace(shape.Footprint(), origin, Path::Words);
+        const ShapeFootprint& footprint = shape.Footprint();
+        if (_smallBoard && !footprint.Empty())
+            return FitsOnSmallBoard(footprint, origin);
+        return CanPlace(footprint, origin, Path::Words);
     }
     // Some origin on a board cell fits. Inline for the small boards: the game-over test asks
     // for every tray shape after every move.
@@ -60,6 +64,17 @@ private:
     bool InBoard(Coord c) const { return c.x >= 0 && c.y >= 0 && c.x < _rows && c.y < _rows; }
     bool UsesWords() const { return _wordsPerLine == 1; }
     bool FitsCellByCell(const ShapeFootprint& footprint, Coord origin) const;
+    // A board of up to SMALL_ROWS rows is one word, the first window, at bit 8y + x; a box inside
+    // the board never shifts a cell across a row. Needs cells.
+    bool FitsOnSmallBoard(const ShapeFootprint& footprint, Coord origin) const {
+        const int64_t left = int64_t{origin.x} + footprint.MinX();
+        const int64_t bottom = int64_t{origin.y} + footprint.MinY();
+        if (left < 0 || bottom < 0 || int64_t{origin.x} + footprint.MaxX() >= _rows ||
+            int64_t{origin.y} + footprint.MaxY() >= _rows)
+            return false;
+        return (_windows[0] &
+                (footprint.SmallBoxBits() << (bottom * ShapeFootprint::SMALL_ROWS + left))) == 0;
+    }
     // A board of up to SMALL_ROWS rows is one word, the first window (lanes of 8 bits), and the
     // footprint knows the box corners that keep it inside the board: each cell clears the
     // corners that would put it on an occupied cell. A box inside the board never shifts a cell

@@ -244,7 +244,12 @@ void DropPreview::UpdateDecorators(BoardGeometry& geometry) {
         if (decorator->Color() != shape.Color() || !decorator->Coloured())
             decorator->SetColor(shape.Color());
         const Coord c = match + cells[i];
-        decorator->Object().SetPosition(geometry.CellPosition(_board, c));
+        // The pool's decorators are roots, whose local position is their world position.
+        GameObject& object = decorator->Object();
+        if (object.Parent())
+            object.SetPosition(geometry.CellPosition(_board, c));
+        else
+            object.SetLocalPosition(geometry.CellPosition(_board, c));
         decorator->SetLocalCoordinate(c);
     }
 }
