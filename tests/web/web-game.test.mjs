@@ -1,13 +1,14 @@
 // The browser build in Debian's headless Chromium, on a phone-sized touch screen: the game
-// comes up, a finger drags a shape onto the board, the screenshot shows it and the drop is heard
-// (the audio context made before the first touch, so making it never stalls a drag), the best score
-// and the game in progress survive a reload, the keyboard alone plays with the colour symbols
-// on under a reduced-motion preference, the board fills the width at full device resolution,
-// the page's handle answers an error, not a fault, before the game runs, every screen shape from
-// 9:21 to 16:9 is filled without bars, and on a slow line the page's own title shows before the
-// game's first frame (the times are printed). As an installed web app: the manifest names icons
-// that exist, a second visit loads and plays with the network cut, and a new build takes over on
-// the next visit while the game in progress goes on.
+// comes up, a finger drags a shape onto the board, the screenshot shows it and the drop is
+// heard (the audio context made before the first touch, so making it never stalls a drag), the
+// best score and the game in progress survive a reload, the keyboard alone plays with the colour
+// symbols on under a reduced-motion preference, the board fills the width at full device
+// resolution, the page's handle answers an error, not a fault, before the game runs, every
+// screen shape from 9:21 to 16:9 is filled without bars, and on a slow line the page's own title
+// shows before the game's first frame (the times are printed) and the code is downloaded once.
+// As an installed web app: the manifest names icons that exist, a second visit loads and plays
+// with the network cut, and a new build takes over on the next visit while the game in progress
+// goes on.
 // BP_WEB_URL names the served folder and BP_WEB_ROOT its place on disk, a copy of web/ the test
 // may change (scripts/test-web.sh serves it); BP_WEB_SHOTS, when set, a folder for screenshots
 // of the keyboard play and of every screen shape.
@@ -456,6 +457,10 @@ try {
     });
     let transferred = 0;
     cdp.on("Network.loadingFinished", (event) => { transferred += event.encodedDataLength; });
+    const wasmRequests = [];
+    cdp.on("Network.requestWillBeSent", (event) => {
+      if (event.request.url.endsWith(".wasm")) wasmRequests.push(event.request.url);
+    });
     await tab.goto(URL, { waitUntil: "commit" });
     await tab.waitForFunction(() => window.bpBootTimes && window.bpBootTimes.frame, null,
                               { timeout: GAME_TIMEOUT_MS, polling: 20 });
@@ -469,6 +474,7 @@ try {
     assert.ok(times.title !== null, "the page painted its title");
     assert.ok(times.title < times.frame, `the title (${times.title} ms) before the frame (${times.frame} ms)`);
     assert.equal(times.boot, "gone", "the loading screen gives way to the game");
+    assert.equal(wasmRequests.length, 1, `the code is downloaded once, its preload taken: ${wasmRequests}`);
     await slow.close();
   });
 
