@@ -11,6 +11,15 @@ namespace {
 World* current = nullptr;
 // A frame that stalls (a debugger, a slow disk) must not run hundreds of fixed steps after it.
 constexpr int MAX_FIXED_STEPS_PER_FRAME = 8;
+// Float frame times summed over many frames land a hair below the exact total: a request due
+// "after s seconds" must not slip a whole frame because of that.
+constexpr double DUE_EPSILON = 1e-6;
+
+// Due after the other: the heap's order, which puts the earliest due on top (and of requests
+// due at the same moment, the earliest made).
+template <class Request> bool DueAfter(const Request& a, const Request& b) {
+    return a.dueTime != b.dueTime ? a.dueTime > b.dueTime : a.order > b.order;
+}
 } // namespace
 
 World::World(Backend* backend) : _previous(current) {
@@ -476,41 +485,49 @@ void World::DestroyImmediate(Component& component) {
 void World::Destroy(GameObject& object, float delaySeconds) {
     PendingDestroy request;
     request.object = Handle<GameObject>(&object);
-    request.endOfFrame = delaySeconds <= 0;
-    request.dueTime = _time + delaySeconds;
-    _earliestDestroy = request.endOfFrame ? -std::numeric_limits<double>::infinity()
-                                          : std::min(_earliestDestroy, request.dueTime);
-    _pendingDestroys.push_back(std::move(request));
+    RequestDestroy(std::move(request), delaySeconds);
 }
 
 void World::Destroy(Component& component, float delaySeconds) {
     PendingDestroy request;
     request.component = Handle<Component>(&component);
-    request.endOfFrame = delaySeconds <= 0;
+    RequestDestroy(std::move(request), delaySeconds);
+}
+
+void World::RequestDestroy(PendingDestroy request, float delaySeconds) {
+    request.order = ++_destroyRequests;
+    if (delaySeconds <= 0) {
+        _endOfFrameDestroys.push_back(std::move(request));
+        return;
+    }
     request.dueTime = _time + delaySeconds;
-    _earliestDestroy = request.endOfFrame ? -std::numeric_limits<double>::infinity()
-                                          : std::min(_earliestDestroy, request.dueTime);
-    _pendingDestroys.push_back(std::move(request));
+    _delayedDestroys.push_back(std::move(request));
+    std::push_heap(_delayedDestroys.begin(), _delayedDestroys.end(), DueAfter<PendingDestroy>);
 }
 
 void World::RunDestructions() {
-    // Most frames nothing is due while delayed requests wait: that is known without a walk.
-    if (_pendingDestroys.empty() || _time + 1e-6 < _earliestDestroy)
+    const auto delayedDue = [&] {
+        return !_delayedDestroys.empty() && _time + DUE_EPSILON >= _delayedDestroys.front().dueTime;
+    };
+    if (_endOfFrameDestroys.empty() && !delayedDue())
         return;
     // Sorted out first, destroyed after: destruction hooks may request further destructions,
-    // which are appended and wait for the next frame.
-    size_t kept = 0;
-    _earliestDestroy = std::numeric_limits<double>::infinity();
-    for (auto& request : _pendingDestroys) {
-        const bool due = request.endOfFrame || _time + 1e-6 >= request.dueTime;
-        if (due) {
-            _dueDestroys.push_back(std::move(request));
-        } else if (request.object || request.component) {
-            _earliestDestroy = std::min(_earliestDestroy, request.dueTime);
-            _pendingDestroys[kept++] = std::move(request);
-        }
+    // which wait for the next frame. The due requests are destroyed in the order they were made.
+    std::swap(_dueDestroys, _endOfFrameDestroys);
+    const auto firstDelayed = static_cast<ptrdiff_t>(_dueDestroys.size());
+    while (delayedDue()) {
+        std::pop_heap(_delayedDestroys.begin(), _delayedDestroys.end(), DueAfter<PendingDestroy>);
+        _dueDestroys.push_back(std::move(_delayedDestroys.back()));
+        _delayedDestroys.pop_back();
     }
-    _pendingDestroys.resize(kept);
+    const auto byOrder = [](const PendingDestroy& a, const PendingDestroy& b) {
+        return a.order < b.order;
+    };
+    const auto delayed = _dueDestroys.begin() + firstDelayed;
+    if (delayed != _dueDestroys.end()) {
+        std::sort(delayed, _dueDestroys.end(), byOrder);
+        std::inplace_merge(_dueDestroys.begin(), delayed, _dueDestroys.end(), byOrder);
+    }
     for (auto& request : _dueDestroys) {
         if (auto* object = request.object.Get())
             DestroyImmediate(*object);
@@ -578,9 +595,12 @@ void World::PerformSceneLoad(const std::string& name) {
             doomed.push_back(root);
     for (GameObject* root : doomed)
         DestroyImmediate(*root);
-    std::erase_if(_pendingDestroys, [](const PendingDestroy& request) {
+    const auto targetGone = [](const PendingDestroy& request) {
         return !request.object && !request.component;
-    });
+    };
+    std::erase_if(_endOfFrameDestroys, targetGone);
+    std::erase_if(_delayedDestroys, targetGone);
+    std::make_heap(_delayedDestroys.begin(), _delayedDestroys.end(), DueAfter<PendingDestroy>);
     _activeScene = name;
     ++_sceneLoads;
     // The scene's camera and UI fit themselves to the screen once, as they are built.

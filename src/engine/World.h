@@ -174,8 +174,10 @@ private:
         Handle<GameObject> object;
         Handle<Component> component;
         double dueTime = 0;
-        bool endOfFrame = true;
+        // Requests come due in the order they were made.
+        uint64_t order = 0;
     };
+    void RequestDestroy(PendingDestroy request, float delaySeconds);
 
     Backend* _backend = nullptr;
     std::function<void()> _frameEndStep;
@@ -206,10 +208,12 @@ private:
     // The copies that tear-downs walk, as stacks: each level walks its own range at the end.
     std::vector<Component*> _doomedComponents;
     std::vector<GameObject*> _doomedChildren;
-    std::vector<PendingDestroy> _pendingDestroys;
-    // No pending request is due before this game time (end-of-frame ones are due at once).
-    double _earliestDestroy = std::numeric_limits<double>::infinity();
+    // End-of-frame requests in the order they were made, and delayed ones as a heap with the
+    // earliest due on top: a frame looks at the delayed requests only when one is due.
+    std::vector<PendingDestroy> _endOfFrameDestroys;
+    std::vector<PendingDestroy> _delayedDestroys;
     std::vector<PendingDestroy> _dueDestroys;
+    uint64_t _destroyRequests = 0;
     std::vector<std::unique_ptr<GameObject>> _deadObjects;
     std::vector<std::unique_ptr<Component>> _deadComponents;
     bool _componentsDirty = false;

@@ -26,6 +26,7 @@ public:
 
     std::function<void()> onUpdate;
     std::function<void()> onGui;
+    std::function<void()> onDestroy;
 
 protected:
     // When created.
@@ -48,7 +49,11 @@ protected:
             onGui();
     }
     // When destroyed.
-    void OnDestroy() override { Note("OnDestroy"); }
+    void OnDestroy() override {
+        Note("OnDestroy");
+        if (onDestroy)
+            onDestroy();
+    }
 
 private:
     void Note(const char* hook) { _journal->push_back(_tag + "." + hook); }
@@ -162,6 +167,47 @@ TEST_F(WorldTest, DestroysAtOnceAtTheEndOfTheFrameOrAfterTheDelay) {
     }
     world.RunFrame(0.1f);
     EXPECT_FALSE(delayed);
+}
+
+// Requests that come due in the same frame are carried out in the order they were made, whether
+// delayed or not and whatever their delays; one made by a destruction hook waits for the next
+// frame.
+TEST_F(WorldTest, DestroysTheRequestsDueInAFrameInTheOrderTheyWereMade) {
+    GameObject& observer = world.CreateObject("Observer");
+    auto watcher = observer.AddComponent<Recorder>(journal, "watcher");
+    std::vector<Handle<Recorder>> doomed;
+    for (const char* tag : {"a", "b", "c", "d", "e", "late"})
+        doomed.push_back(world.CreateObject(tag).AddComponent<Recorder>(journal, tag));
+    doomed[3]->onDestroy = [&] { world.Destroy(doomed[5]->Object()); };
+    watcher->onUpdate = [&] {
+        if (world.FrameCount() == 1) {
+            world.Destroy(doomed[0]->Object(), 0.18f);
+            world.Destroy(*doomed[1], 0.12f);
+            world.Destroy(doomed[4]->Object(), 0.9f);
+        }
+        if (world.FrameCount() == 3) {
+            world.Destroy(doomed[2]->Object());
+            world.Destroy(*doomed[3], 0.05f);
+        }
+    };
+    const auto destroyed = [&] {
+        std::vector<std::string> tags;
+        for (const std::string& line : *journal)
+            if (line.ends_with(".OnDestroy"))
+                tags.push_back(line.substr(0, line.find('.')));
+        return tags;
+    };
+
+    world.RunFrame(0.1f);
+    world.RunFrame(0.1f);
+    EXPECT_TRUE(destroyed().empty());
+    world.RunFrame(0.1f);
+    EXPECT_EQ(destroyed(), (std::vector<std::string>{"a", "b", "c"}));
+    world.RunFrame(0.1f);
+    EXPECT_EQ(destroyed(), (std::vector<std::string>{"a", "b", "c", "d"}));
+    world.RunFrame(0.1f);
+    EXPECT_EQ(destroyed(), (std::vector<std::string>{"a", "b", "c", "d", "late"}));
+    EXPECT_TRUE(doomed[4]);
 }
 
 TEST_F(WorldTest, TakesChildrenAndComponentsDownWithTheirObject) {
