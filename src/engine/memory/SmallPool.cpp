@@ -30,8 +30,9 @@ struct Pools {
     void* Carve(std::size_t sizeClass) {
         const std::size_t bytes = (sizeClass + 1) * SmallPool::GRANULE;
         if (left[sizeClass] < bytes) {
-            // Not zeroed: a page is touched only once a block on it is handed out.
-            slabs.push_back(std::make_unique_for_overwrite<std::byte[]>(SmallPool::SLAB));
+            // Not zeroed: a page is touched only once a block on it is handed out. (A plain new
+            // rather than make_unique_for_overwrite, which the web build's library lacks.)
+            slabs.push_back(std::unique_ptr<std::byte[]>(new std::byte[SmallPool::SLAB]));
             bump[sizeClass] = slabs.back().get();
             left[sizeClass] = SmallPool::SLAB;
         }
