@@ -107,6 +107,16 @@ private:
     friend class RoutineScheduler;
     friend class World;
 
+    // The dynamic_cast, whose answer is then kept for the concrete type. Out of line: As<T> is
+    // inlined into every lookup, and this runs once per pair of types.
+    template <class T> [[gnu::noinline]] T* LearnCast();
+
+    static constexpr uint8_t UNASKED = 0;
+    static constexpr uint8_t IS_NOT_A = 1;
+    static constexpr uint8_t IS_A = 2;
+    // Per T, indexed by the concrete type id: whether that type is a T.
+    template <class T> static inline std::vector<uint8_t> _castAnswers;
+
     GameObject* _gameObject = nullptr;
     // Creation order: the walks visit components in this order.
     uint64_t _sequence = 0;
@@ -136,15 +146,21 @@ template <class T> T* Component::As() {
     if constexpr (std::is_base_of_v<T, Component>) {
         return this;
     } else {
-        if (_typeId == UNKNOWN_TYPE) [[unlikely]]
-            return dynamic_cast<T*>(this);
-        // Per concrete type id: 0 not known yet, 1 not a T, 2 a T.
-        static std::vector<uint8_t> known;
-        if (_typeId >= known.size())
-            known.resize(_typeId + 1, 0);
-        uint8_t& answer = known[_typeId];
-        if (answer == 0)
-            answer = dynamic_cast<T*>(this) ? 2 : 1;
-        return answer == 2 ? static_cast<T*>(this) : nullptr;
+        const std::vector<uint8_t>& answers = _castAnswers<std::remove_cv_t<T>>;
+        if (_typeId < answers.size() && answers[_typeId] != UNASKED) [[likely]]
+            return answers[_typeId] == IS_A ? static_cast<T*>(this) : nullptr;
+        return LearnCast<T>();
     }
+}
+
+template <class T> T* Component::LearnCast() {
+    T* cast = dynamic_cast<T*>(this);
+    // Before AddComponent has set it the id is not known: such a component is not kept.
+    if (_typeId == UNKNOWN_TYPE)
+        return cast;
+    std::vector<uint8_t>& answers = _castAnswers<std::remove_cv_t<T>>;
+    if (_typeId >= answers.size())
+        answers.resize(_typeId + 1, UNASKED);
+    answers[_typeId] = cast ? IS_A : IS_NOT_A;
+    return cast;
 }

@@ -59,16 +59,21 @@ Handle<Button> EventSystem::ButtonOf(const std::vector<Handle<Graphic>>& hits) {
     return hits.front()->GetComponentInParent<Button>();
 }
 
-Handle<EventSystem> EventSystem::Current() {
-    World* world = World::CurrentOrNull();
-    if (!world)
-        return {};
+namespace {
+// Found once per frame: the answer holds while the system it found stays enabled. A reference
+// to the kept answer, so the frame's own test copies no handle.
+const Handle<EventSystem>& CurrentSystem() {
     struct Memo {
         const World* world = nullptr;
         int64_t frame = -1;
         Handle<EventSystem> system;
     };
     static Memo memo;
+    World* world = World::CurrentOrNull();
+    if (!world) {
+        memo = Memo{};
+        return memo.system;
+    }
     if (memo.world == world && memo.frame == world->FrameCount() && world->InFrame())
         if (EventSystem* system = memo.system.Get(); system && system->IsActiveAndEnabled())
             return memo.system;
@@ -76,9 +81,14 @@ Handle<EventSystem> EventSystem::Current() {
                 Handle<EventSystem>(world->FirstOfType<EventSystem>())};
     return memo.system;
 }
+} // namespace
+
+Handle<EventSystem> EventSystem::Current() {
+    return CurrentSystem();
+}
 
 void EventSystem::Update() {
-    if (Current().Get() != this)
+    if (CurrentSystem().Get() != this)
         return;
     if (Input::GetMouseButtonDown(0))
         _pressed = ButtonOf(HitsUnderPointer());
