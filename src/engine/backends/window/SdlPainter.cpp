@@ -9,6 +9,41 @@ Uint8 SdlPainter::Channel(float value) {
     return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
 }
 
+void SdlPainter::BeginFrame(Rgba background, const SDL_Rect& viewport, BackgroundScope scope) {
+    _background = background;
+    _backgroundArea = viewport;
+    _backgroundScope = scope;
+    _backgroundPending = true;
+}
+
+void SdlPainter::FillBackground() const {
+    if (!_backgroundPending)
+        return;
+    _backgroundPending = false;
+    SDL_SetRenderDrawColor(_renderer, Channel(_background.r), Channel(_background.g),
+                           Channel(_background.b), 255);
+    if (_backgroundScope == BackgroundScope::WholeDrawable) {
+        SDL_RenderClear(_renderer);
+        return;
+    }
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(_renderer, &_backgroundArea);
+}
+
+void SdlPainter::CoverOrFillBackground(const SDL_FRect& area) const {
+    if (!_backgroundPending)
+        return;
+    const bool covers =
+        area.x <= static_cast<float>(_backgroundArea.x) &&
+        area.y <= static_cast<float>(_backgroundArea.y) &&
+        area.x + area.w >= static_cast<float>(_backgroundArea.x + _backgroundArea.w) &&
+        area.y + area.h >= static_cast<float>(_backgroundArea.y + _backgroundArea.h);
+    if (covers)
+        _backgroundPending = false;
+    else
+        FillBackground();
+}
+
 bool SdlPainter::Visible(const SDL_FRect& target) const {
     if (!(target.w > 0.01f) || !(target.h > 0.01f))
         return false;
@@ -25,6 +60,7 @@ void SdlPainter::Draw(SDL_Texture* texture, const SDL_Rect* source, const SDL_FR
                       double angle, SDL_FPoint centre, SDL_RendererFlip flip, Rgba colour) const {
     if (!texture || colour.a <= 0 || !Visible(target))
         return;
+    FillBackground();
     SDL_SetTextureColorMod(texture, Channel(colour.r), Channel(colour.g), Channel(colour.b));
     SDL_SetTextureAlphaMod(texture, Channel(colour.a));
     if (angle == 0 && flip == SDL_FLIP_NONE)
@@ -124,7 +160,7 @@ void SdlPainter::DrawSprite(const std::shared_ptr<Texture>& texture, const SDL_R
             const SDL_FPoint turn{centre.x * width / target.w, centre.y * height / target.h};
             const Rgba fade{1, 1, 1, colour.a};
             if (baked.opaque.w > 0 && colour.a >= 1 && angle == 0 && flip == SDL_FLIP_NONE) {
-                DrawSplit(baked.texture, baked.opaque, exact);
+                DrawSplit(baked.texture, baked.opaque, baked.core, exact);
             } else {
                 SDL_SetTextureBlendMode(baked.texture, SDL_BLENDMODE_BLEND);
                 Draw(baked.texture, nullptr, exact, angle, turn, flip, fade);
@@ -135,10 +171,12 @@ void SdlPainter::DrawSprite(const std::shared_ptr<Texture>& texture, const SDL_R
     Draw(_textures.Get(texture), &source, target, angle, centre, flip, colour);
 }
 
-void SdlPainter::DrawSplit(SDL_Texture* texture, const SDL_Rect& core,
+void SdlPainter::DrawSplit(SDL_Texture* texture, const SDL_Rect& core, SDL_Texture* coreTexture,
                            const SDL_FRect& target) const {
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture, 255);
+    const SDL_FRect corePlace{target.x + static_cast<float>(core.x),
+                              target.y + static_cast<float>(core.y), static_cast<float>(core.w),
+                              static_cast<float>(core.h)};
+    CoverOrFillBackground(corePlace);
     const int width = static_cast<int>(target.w);
     const int height = static_cast<int>(target.h);
     auto copy = [&](const SDL_Rect& part) {
@@ -149,10 +187,22 @@ void SdlPainter::DrawSplit(SDL_Texture* texture, const SDL_Rect& core,
                               static_cast<float>(part.h)};
         SDL_RenderCopyF(_renderer, texture, &part, &place);
     };
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-    copy(core);
-    if (core.w == width && core.h == height)
+    if (coreTexture) {
+        SDL_SetTextureColorMod(coreTexture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(coreTexture, 255);
+        SDL_SetTextureBlendMode(coreTexture, SDL_BLENDMODE_NONE);
+        SDL_RenderCopyF(_renderer, coreTexture, nullptr, &corePlace);
+    }
+    if (coreTexture && core.w == width && core.h == height)
         return;
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    if (!coreTexture) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        copy(core);
+        if (core.w == width && core.h == height)
+            return;
+    }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     copy(SDL_Rect{0, 0, width, core.y});
     copy(SDL_Rect{0, core.y + core.h, width, height - core.y - core.h});
@@ -202,6 +252,10 @@ void SdlPainter::DrawSliced(const std::shared_ptr<Texture>& texture, const SDL_R
 void SdlPainter::Fill(const SDL_FRect& target, Rgba colour) const {
     if (colour.a <= 0 || !Visible(target))
         return;
+    if (colour.a >= 1)
+        CoverOrFillBackground(target);
+    else
+        FillBackground();
     SDL_SetRenderDrawBlendMode(_renderer, colour.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(_renderer, Channel(colour.r), Channel(colour.g), Channel(colour.b),
                            Channel(colour.a));

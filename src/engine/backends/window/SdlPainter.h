@@ -19,6 +19,16 @@ public:
         : _renderer(renderer), _textures(textures), _bakeSprites(bakeSprites) {}
 
     void SetView(const Letterbox& view) { _view = view; }
+    // Runs at the start of each frame's drawing. The background fill of `viewport` is held back
+    // until the first picture is drawn, and left out where that picture is an opaque copy or
+    // fill covering the whole viewport (a scene's backdrop): drawn over at once, it would only
+    // cost a pass over every pixel. `scope` says what the fill is: the whole drawable, or the
+    // viewport inside letterbox bars.
+    enum class BackgroundScope { WholeDrawable, Viewport };
+    void BeginFrame(Rgba background, const SDL_Rect& viewport, BackgroundScope scope);
+    // Fills the held-back background, if it is still held back: before any drawing that does not
+    // go through this painter, and at the end of the frame.
+    void FillBackground() const;
     const Letterbox& View() const { return _view; }
     SDL_Renderer* Renderer() const { return _renderer; }
     TextureCache& Textures() const { return _textures; }
@@ -45,11 +55,21 @@ public:
 private:
     // An unturned copy, cut to the part of the picture on the logical screen.
     void CopyClipped(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& target) const;
-    // A baked picture drawn 1:1: its opaque core copied, the rim around it blended.
-    void DrawSplit(SDL_Texture* texture, const SDL_Rect& core, const SDL_FRect& target) const;
+    // A baked picture drawn 1:1: its opaque core copied (from `coreTexture` where there is one,
+    // see TextureCache::Baked), the rim around it blended.
+    void DrawSplit(SDL_Texture* texture, const SDL_Rect& core, SDL_Texture* coreTexture,
+                   const SDL_FRect& target) const;
+    // Before an opaque copy or fill of `area`: the held-back background is dropped if the area
+    // covers the viewport, filled otherwise.
+    void CoverOrFillBackground(const SDL_FRect& area) const;
 
     SDL_Renderer* _renderer;
     TextureCache& _textures;
     bool _bakeSprites = false;
     Letterbox _view;
+    Rgba _background;
+    SDL_Rect _backgroundArea{0, 0, 0, 0};
+    BackgroundScope _backgroundScope = BackgroundScope::WholeDrawable;
+    // Frame state rather than drawing state: the drawing calls (const) settle it.
+    mutable bool _backgroundPending = false;
 };

@@ -239,15 +239,19 @@ TextureCache::Baked TextureCache::GetBaked(const std::shared_ptr<Texture>& textu
         }
         BakedEntry baked;
         baked.source = texture;
-        baked.texture = Bake(*texture, region, width, height, window, tint, baked.opaque);
+        baked.texture =
+            Bake(*texture, region, width, height, window, tint, baked.opaque, baked.core);
         if (!baked.texture)
             return {};
         baked.bytes = static_cast<size_t>(window.w) * static_cast<size_t>(window.h) * 4;
+        if (baked.core)
+            baked.bytes +=
+                static_cast<size_t>(baked.opaque.w) * static_cast<size_t>(baked.opaque.h) * 4;
         _bakedBytes += baked.bytes;
         found = _baked.emplace(key, std::move(baked)).first;
     }
     found->second.lastUsed = _frame;
-    return {found->second.texture.get(), found->second.opaque};
+    return {found->second.texture.get(), found->second.opaque, found->second.core.get()};
 }
 
 TextureCache::BakeExtent TextureCache::BakeSize(const std::shared_ptr<Texture>& texture,
@@ -291,8 +295,16 @@ bool TextureCache::WindowIsBgr() {
     return *_windowFormat == SDL_PIXELFORMAT_BGR888 || *_windowFormat == SDL_PIXELFORMAT_ABGR8888;
 }
 
+std::optional<uint32_t> TextureCache::OpaqueWindowFormat() {
+    WindowIsBgr();
+    if (*_windowFormat == SDL_PIXELFORMAT_RGB888 || *_windowFormat == SDL_PIXELFORMAT_BGR888)
+        return *_windowFormat;
+    return std::nullopt;
+}
+
 SdlTexturePtr TextureCache::Bake(const Texture& source, const SDL_Rect& region, int width,
-                                 int height, const SDL_Rect& window, Rgba tint, SDL_Rect& opaque) {
+                                 int height, const SDL_Rect& window, Rgba tint, SDL_Rect& opaque,
+                                 SdlTexturePtr& core) {
     const bool bgr = WindowIsBgr();
     const int textureWidth = source.Width();
     const int textureHeight = source.Height();
@@ -351,6 +363,16 @@ SdlTexturePtr TextureCache::Bake(const Texture& source, const SDL_Rect& region, 
     }
     SDL_UpdateTexture(texture.get(), nullptr, output.data(), columns * 4);
     opaque = OpaqueCore(output, columns, window.h);
+    // The same pixels: the window's format lays them out as the baked copy does, its top byte
+    // unused.
+    if (const std::optional<uint32_t> format = OpaqueWindowFormat(); format && opaque.w > 0) {
+        core.reset(
+            SDL_CreateTexture(_renderer, *format, SDL_TEXTUREACCESS_STATIC, opaque.w, opaque.h));
+        if (core)
+            SDL_UpdateTexture(core.get(), nullptr,
+                              output.data() + static_cast<size_t>(opaque.y) * columns + opaque.x,
+                              columns * 4);
+    }
     return texture;
 }
 

@@ -43,6 +43,10 @@ public:
         // A rectangle of wholly opaque pixels (empty if there is no sizeable one), which can be
         // copied instead of blended; the whole picture when every pixel is opaque.
         SDL_Rect opaque{0, 0, 0, 0};
+        // That rectangle alone in the window's own pixel format, where the window's pixels have
+        // no alpha (most X visuals): the software renderer copies it row by row, where a copy
+        // from `texture` drops the alpha of every pixel one at a time. Null otherwise.
+        SDL_Texture* core = nullptr;
     };
     Baked GetBaked(const std::shared_ptr<Texture>& texture, const SDL_Rect& region, int width,
                    int height, const SDL_Rect& window, Rgba tint);
@@ -95,16 +99,20 @@ private:
         std::weak_ptr<Texture> source;
         SdlTexturePtr texture;
         SDL_Rect opaque{0, 0, 0, 0};
+        SdlTexturePtr core;
         size_t bytes = 0;
         int64_t lastUsed = 0;
     };
 
     bool Upload(const Texture& source, Entry& entry);
     SdlTexturePtr Bake(const Texture& source, const SDL_Rect& region, int width, int height,
-                       const SDL_Rect& window, Rgba tint, SDL_Rect& opaque);
+                       const SDL_Rect& window, Rgba tint, SDL_Rect& opaque, SdlTexturePtr& core);
     // Baked copies are made in the channel order of the window's pixels (with alpha), so the
     // software renderer copies them without converting each pixel.
     bool WindowIsBgr();
+    // The window's pixel format when its pixels are 32 bits without alpha, in which the opaque
+    // cores of baked copies are kept; nullopt for any other.
+    std::optional<uint32_t> OpaqueWindowFormat();
 
     SDL_Renderer* _renderer;
     std::unordered_map<const Texture*, Entry> _entries;

@@ -441,7 +441,8 @@ void WindowBackend::Render(World& world) {
     const Rgba bars = _view.BarColour(background);
     const SDL_Rect clip = ViewportPixels();
     SDL_RenderSetClipRect(renderer, nullptr);
-    // Every pixel is filled once: the bars in their colour, the screen in the background.
+    // Every pixel is filled once: the bars in their colour, the screen in the background (or by
+    // a backdrop covering it, see SdlPainter::BeginFrame).
     if (_view.HasBars()) {
         SDL_SetRenderDrawColor(renderer, SdlPainter::Channel(bars.r), SdlPainter::Channel(bars.g),
                                SdlPainter::Channel(bars.b), 255);
@@ -456,16 +457,13 @@ void WindowBackend::Render(World& world) {
             if (bar.w > 0 && bar.h > 0)
                 SDL_RenderFillRect(renderer, &bar);
     }
-    SDL_SetRenderDrawColor(renderer, SdlPainter::Channel(background.r),
-                           SdlPainter::Channel(background.g), SdlPainter::Channel(background.b),
-                           255);
-    if (_view.HasBars())
-        SDL_RenderFillRect(renderer, &clip);
-    else
-        SDL_RenderClear(renderer);
+    _painter->BeginFrame(background, clip,
+                         _view.HasBars() ? SdlPainter::BackgroundScope::Viewport
+                                         : SdlPainter::BackgroundScope::WholeDrawable);
     SDL_RenderSetClipRect(renderer, &clip);
     _worldDrawer.Draw(world, *_painter);
     _ui->Draw(world, *_painter);
+    _painter->FillBackground();
     SDL_RenderSetClipRect(renderer, nullptr);
 }
 

@@ -243,6 +243,136 @@ TEST_F(WindowBackendTest, SkipsInactiveAndDisabledRenderers) {
     EXPECT_TRUE(Near(picture.At(PixelOf({1, 0}).first, 480), {0, 0, 0}));
 }
 
+struct BackdropCase {
+    const char* name;
+    // A picture of one colour is filled, one with a gradient copied from its baked copy.
+    bool gradient;
+    // Units across: 6 cover the screen, 4 leave a strip on each side, where a marker is drawn.
+    float width;
+    // What happens in the last frame: to the backdrop, or to the marker beside a narrow one.
+    enum class Change { Stays, MovedAside, Translucent, Hidden, MarkerHidden } change;
+};
+
+class WindowBackdrop : public WindowBackendTest,
+                       public ::testing::WithParamInterface<BackdropCase> {};
+
+// Where an opaque backdrop covers the screen the background fill is left out; where it does not
+// (any more), the frame shows the background again, never what the frame before left there.
+TEST_P(WindowBackdrop, TheBackgroundShowsWhereTheBackdropNoLongerCovers) {
+    const BackdropCase& c = GetParam();
+    camera->backgroundColor = Rgba{0, 0, 1, 1};
+    auto texture = std::make_shared<Texture>(8, 8, "backdrop");
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            texture->SetPixel(x, y,
+                              Rgba{c.gradient ? 0.6f + 0.05f * static_cast<float>(y) : 1, 0, 0, 1});
+    texture->Apply();
+    auto backdrop = AddSprite("backdrop", Vec3{0, 0, 0}, Rgba{1, 1, 1, 1});
+    backdrop->sprite = Sprite::Create(texture, 8);
+    // 11 units high (1056 pixels) and 6 across (576) cover the 540 × 960 screen around its middle.
+    backdrop->Object().SetLocalScale(Vec3{c.width, 11, 1});
+    // Drawn after the backdrop, in the strip a narrow one leaves at the left (pixel 20).
+    auto marker = AddSprite("marker", Vec3{-2.6f, 0, 0}, Rgba{0, 1, 0, 1});
+    marker->Object().SetActive(c.width < 6);
+    // Large pictures are baked once they kept their size for a frame.
+    Capture();
+    const Picture covered = Capture();
+    const Rgb middle = covered.At(270, 480);
+    EXPECT_GT(middle.r, 140);
+    EXPECT_TRUE(Near(middle, {middle.r, 0, 0}));
+    if (c.width < 6) {
+        EXPECT_TRUE(Near(covered.At(20, 480), {0, 255, 0}));
+    }
+    switch (c.change) {
+    case BackdropCase::Change::Stays:
+        break;
+    case BackdropCase::Change::MovedAside:
+        backdrop->Object().SetPosition(Vec3{3, 0, 0});
+        break;
+    case BackdropCase::Change::Translucent:
+        backdrop->color = Rgba{1, 1, 1, 0.5f};
+        break;
+    case BackdropCase::Change::Hidden:
+        backdrop->Object().SetActive(false);
+        break;
+    case BackdropCase::Change::MarkerHidden:
+        marker->Object().SetActive(false);
+        break;
+    }
+    const Picture after = Capture();
+    const Rgb left = after.At(20, 480);
+    switch (c.change) {
+    case BackdropCase::Change::Stays:
+        EXPECT_TRUE(Near(after.At(270, 480), middle));
+        break;
+    case BackdropCase::Change::MarkerHidden:
+        EXPECT_TRUE(Near(left, {0, 0, 255}));
+        EXPECT_TRUE(Near(after.At(270, 480), middle));
+        break;
+    case BackdropCase::Change::MovedAside:
+        EXPECT_TRUE(Near(left, {0, 0, 255}));
+        EXPECT_TRUE(Near(after.At(520, 480), {after.At(520, 480).r, 0, 0}));
+        break;
+    case BackdropCase::Change::Translucent:
+        EXPECT_TRUE(
+            Near(after.At(270, 480), {static_cast<int>(std::lround(middle.r * 0.5)), 0, 128}, 4));
+        break;
+    case BackdropCase::Change::Hidden:
+        EXPECT_TRUE(Near(left, {0, 0, 255}));
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WindowBackdrop,
+    ::testing::Values(
+        BackdropCase{"FilledStays", false, 6, BackdropCase::Change::Stays},
+        BackdropCase{"FilledMovedAside", false, 6, BackdropCase::Change::MovedAside},
+        BackdropCase{"FilledTranslucent", false, 6, BackdropCase::Change::Translucent},
+        BackdropCase{"FilledHidden", false, 6, BackdropCase::Change::Hidden},
+        BackdropCase{"FilledNarrowMarkerHidden", false, 4, BackdropCase::Change::MarkerHidden},
+        BackdropCase{"CopiedStays", true, 6, BackdropCase::Change::Stays},
+        BackdropCase{"CopiedMovedAside", true, 6, BackdropCase::Change::MovedAside},
+        BackdropCase{"CopiedTranslucent", true, 6, BackdropCase::Change::Translucent},
+        BackdropCase{"CopiedHidden", true, 6, BackdropCase::Change::Hidden},
+        BackdropCase{"CopiedNarrowMarkerHidden", true, 4, BackdropCase::Change::MarkerHidden}),
+    [](const ::testing::TestParamInfo<BackdropCase>& testInfo) {
+        return std::string(testInfo.param.name);
+    });
+
+// The software renderer copies the opaque middle of a baked picture on its own and blends only
+// the rim around it; the result must be what blending the whole picture gives.
+TEST_F(WindowBackendTest, ABakedPictureCopiedInPartsShowsWhatBlendingItWholeShows) {
+    camera->backgroundColor = Rgba{0, 0, 1, 1};
+    auto texture = std::make_shared<Texture>(16, 16, "block");
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const bool rim = x < 1 || y < 1 || x > 14 || y > 14;
+            // Stripes, so a middle copied a pixel off shows.
+            texture->SetPixel(
+                x, y,
+                rim ? Rgba{1, 1, 0, 0.5f}
+                    : Rgba{static_cast<float>(x % 2), 0.5f, static_cast<float>(y % 2), 1});
+        }
+    texture->Apply();
+    auto block = AddSprite("block", Vec3{0, 0, 0}, Rgba{1, 1, 1, 1});
+    block->sprite = Sprite::Create(texture, 16);
+    // 144 pixels across, a size baked at once.
+    block->Object().SetLocalScale(Vec3{1.5f, 1.5f, 1});
+    const Picture split = Capture();
+    // Not quite opaque: drawn whole, blended, from the same baked copy.
+    block->color = Rgba{1, 1, 1, 0.999f};
+    const Picture whole = Capture();
+    for (int offset = -76; offset <= 76; offset += 3) {
+        EXPECT_TRUE(Near(split.At(270 + offset, 480 + offset / 2),
+                         whole.At(270 + offset, 480 + offset / 2), 1))
+            << offset;
+        EXPECT_TRUE(Near(split.At(270 - offset / 3, 480 + offset),
+                         whole.At(270 - offset / 3, 480 + offset), 1))
+            << offset;
+    }
+}
+
 TEST_F(WindowBackendTest, TintsWithTheRendererColourAndBlendsItsAlpha) {
     AddSprite("under", Vec3{0, 0, 0}, Rgba{0, 0, 1, 1});
     AddSprite("over", Vec3{0, 0, 0}, Rgba{1, 1, 0, 0.5f});
