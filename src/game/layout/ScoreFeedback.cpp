@@ -216,23 +216,28 @@ void ScoreFeedback::Update() {
     const double now = Time::TimeAsDouble();
     const float strength = DisplaySettings::MotionScale();
     for (Floating& label : _floating) {
-        if (!label.text || !label.shadow || !label.rect)
+        // Each label is looked up once a frame: every handle access checks its target's life.
+        Text* text = label.text.Get();
+        Text* shadow = label.shadow.Get();
+        RectTransform* rect = label.rect.Get();
+        if (!text || !shadow || !rect)
             continue;
         const float t =
             std::clamp(static_cast<float>((now - label.born) / LABEL_SECONDS), 0.0f, 1.0f);
         const float eased = 1 - (1 - t) * (1 - t);
-        label.rect->anchoredPosition = label.start + Vec2{0, LABEL_RISE * strength * eased};
+        rect->anchoredPosition = label.start + Vec2{0, LABEL_RISE * strength * eased};
         const float pop = t < POP_PART ? 0.3f * strength * (1 - t / POP_PART) : 0;
-        label.text->fontSize =
-            static_cast<int>(std::lround(static_cast<float>(label.fontSize) * (1 + pop)));
+        text->fontSize =
+            pop == 0
+                ? label.fontSize
+                : static_cast<int>(std::lround(static_cast<float>(label.fontSize) * (1 + pop)));
         const float alpha = t < FADE_FROM ? 1 : 1 - (t - FADE_FROM) / (1 - FADE_FROM);
-        label.text->color =
-            Rgba{label.color.r, label.color.g, label.color.b, label.color.a * alpha};
+        text->color = Rgba{label.color.r, label.color.g, label.color.b, label.color.a * alpha};
         // The shadow copies the label's text and size, darkly.
-        if (label.shadow->GetText() != label.text->GetText())
-            label.shadow->SetText(label.text->GetText());
-        label.shadow->fontSize = label.text->fontSize;
-        label.shadow->color =
+        if (shadow->GetText() != text->GetText())
+            shadow->SetText(text->GetText());
+        shadow->fontSize = text->fontSize;
+        shadow->color =
             Rgba{SHADOW_COLOR.r, SHADOW_COLOR.g, SHADOW_COLOR.b, SHADOW_COLOR.a * alpha};
     }
     // After the walk: labels whose objects have removed themselves leave the list.
