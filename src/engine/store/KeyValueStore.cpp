@@ -82,12 +82,14 @@ void KeyValueStore::DeleteKey(const std::string& key) {
     // The storage may hold an entry for a key that reads as absent (edited by hand): delete it
     // there too, so the removal is always handed over.
     _values.erase(key);
+    Touch();
     _pending.insert_or_assign(key, std::nullopt);
     _removedKeys.insert(key);
 }
 
 void KeyValueStore::Clear() {
     _values.clear();
+    Touch();
     _pending.clear();
     _removedKeys.clear();
     _pendingClear = true;
@@ -150,6 +152,7 @@ void KeyValueStore::Write(const std::string& key, Value value) {
     if (it != _values.end() && it->second == value)
         return;
     _values.insert_or_assign(key, value);
+    Touch();
     _pending.insert_or_assign(key, std::move(value));
 }
 
@@ -174,6 +177,7 @@ bool KeyValueStore::ReadPersistence() {
         Log::Info("[store] read '" + _filePath + "' at last");
     _read = true;
     MergeRead(std::move(loaded));
+    Touch();
     return true;
 }
 

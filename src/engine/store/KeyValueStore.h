@@ -2,6 +2,7 @@
 
 #include "engine/store/KeyValuePersistence.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -45,6 +46,10 @@ public:
     void DeleteKey(const std::string& key);
     void Clear();
 
+    // Moves whenever a value may have changed, and no two stores of a process share one (all
+    // are drawn from one counter): a reader may keep what it read while the revision of
+    // Current() stays the same.
+    uint64_t Revision() const { return _revision; }
     // Every key with its value, sorted by key.
     std::vector<std::pair<std::string, Value>> Entries() const;
 
@@ -77,6 +82,7 @@ private:
     using Merge = KeyValuePersistence::Merge;
 
     void Write(const std::string& key, Value value);
+    void Touch() { _revision = ++_lastRevision; }
     bool KeptHighest(const std::string& key) const;
     // Reads the persistence, or tries again after it could not be read; returns success.
     bool ReadPersistence();
@@ -105,4 +111,6 @@ private:
     bool _syncFailureReported = false;
     int _skipCommits = 0;
     int _backOff = 0;
+    static inline uint64_t _lastRevision = 0;
+    uint64_t _revision = ++_lastRevision;
 };

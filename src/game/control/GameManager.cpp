@@ -4,11 +4,13 @@
 #include "engine/Time.h"
 #include "game/control/LoadingScreen.h"
 #include "game/storage/PrefManager.h"
+#include "game/storage/StoreCache.h"
 
 namespace MyGame {
 
 int GameManager::BEST_SCORE() {
-    return PrefManager::GetInt(BEST_SCORE_KEY, 0);
+    static StoreCache<int> cached;
+    return cached.Get([] { return PrefManager::GetInt(BEST_SCORE_KEY, 0); });
 }
 
 void GameManager::SetBEST_SCORE(int value) {

@@ -2,6 +2,7 @@
 
 #include "engine/platform/Application.h"
 #include "game/storage/PrefManager.h"
+#include "game/storage/StoreCache.h"
 
 namespace {
 
@@ -24,7 +25,8 @@ void DisplaySettings::SetColorSymbols(bool value) {
 }
 
 bool DisplaySettings::ReduceMotion() {
-    return PrefManager::GetBool(REDUCE_MOTION_KEY, false);
+    static StoreCache<bool> cached;
+    return cached.Get([] { return PrefManager::GetBool(REDUCE_MOTION_KEY, false); });
 }
 
 void DisplaySettings::SetReduceMotion(bool value) {

@@ -6,9 +6,11 @@
 #include "engine/widgets/Button.h"
 #include "game/storage/GameSettings.h"
 #include "game/storage/PrefManager.h"
+#include "game/storage/StoreCache.h"
 
 bool RatingButton::Rated() {
-    return PrefManager::GetBool(RATED_KEY, false);
+    static StoreCache<bool> cached;
+    return cached.Get([] { return PrefManager::GetBool(RATED_KEY, false); });
 }
 
 void RatingButton::SetRated(bool value) {
