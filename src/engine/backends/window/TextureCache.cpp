@@ -14,8 +14,9 @@ constexpr int PRUNE_INTERVAL_FRAMES = 30;
 constexpr int64_t BAKED_UNUSED_FRAMES = 30;
 constexpr size_t MAX_BAKED_ENTRIES = 4096;
 
+// Rounds half up as lround does for these values: below 256 adding a half is exact in a float.
 uint8_t Quantise(float value) {
-    return static_cast<uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+    return static_cast<uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
 // Weights of a triangle filter that maps `from` samples onto `to`: bilinear when enlarging,
@@ -314,21 +315,29 @@ SdlTexturePtr TextureCache::Bake(const Texture& source, const SDL_Rect& region, 
     // Horizontal pass straight from the texture (premultiplied, top row first), then vertical.
     const int columns = window.w;
     std::vector<float> wide(static_cast<size_t>(columns) * static_cast<size_t>(region.h) * 4, 0.0f);
+    std::vector<float> sourceRow(static_cast<size_t>(region.w) * 4);
     for (int y = 0; y < region.h; ++y) {
         const int row = std::clamp(textureHeight - 1 - (region.y + y), 0, textureHeight - 1);
         const uint8_t* rowPixels = pixels.data() + static_cast<size_t>(row) * textureWidth * 4;
+        // The region's row as fractions once, rather than once for every tap that reads it.
+        for (int j = 0; j < region.w; ++j) {
+            const uint8_t* pixel =
+                rowPixels + static_cast<size_t>(std::clamp(region.x + j, 0, textureWidth - 1)) * 4;
+            for (int c = 0; c < 4; ++c)
+                sourceRow[static_cast<size_t>(j) * 4 + c] = pixel[c] / 255.0f;
+        }
         for (int x = 0; x < columns; ++x) {
             const Tap& tap = across[static_cast<size_t>(window.x + x)];
             float* out = wide.data() + (static_cast<size_t>(y) * columns + x) * 4;
             for (size_t k = 0; k < tap.weights.size(); ++k) {
-                const int column = std::clamp(
-                    region.x + std::clamp(tap.first + static_cast<int>(k), 0, region.w - 1), 0,
-                    textureWidth - 1);
-                const uint8_t* pixel = rowPixels + static_cast<size_t>(column) * 4;
-                const float weight = tap.weights[k] * (pixel[3] / 255.0f);
-                out[0] += pixel[0] / 255.0f * weight;
-                out[1] += pixel[1] / 255.0f * weight;
-                out[2] += pixel[2] / 255.0f * weight;
+                const float* pixel = sourceRow.data() +
+                                     static_cast<size_t>(std::clamp(tap.first + static_cast<int>(k),
+                                                                    0, region.w - 1)) *
+                                         4;
+                const float weight = tap.weights[k] * pixel[3];
+                out[0] += pixel[0] * weight;
+                out[1] += pixel[1] * weight;
+                out[2] += pixel[2] * weight;
                 out[3] += weight;
             }
         }
