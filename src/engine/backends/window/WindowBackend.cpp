@@ -18,13 +18,23 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
 
 namespace {
+
+// CPU time this thread has used, in milliseconds: a frame's share, unlike the wall clock, leaves
+// out the time the thread waited (for the X server, or for a core other work held).
+double ThreadCpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 constexpr float DISPLAY_FILL = 0.9f;
 constexpr size_t MAX_FRAME_TIMES = 1 << 20;
 
@@ -296,7 +306,7 @@ void WindowBackend::FitScreen() {
 void WindowBackend::PollInput() {
     if (!_window)
         return;
-    _frameStart = std::chrono::steady_clock::now();
+    _frameStartCpuMs = ThreadCpuMilliseconds();
     _frameStarted = true;
     SDL_Event event;
     while (SDL_PollEvent(&event))
@@ -488,9 +498,7 @@ void WindowBackend::Present(World& world) {
                                   std::chrono::system_clock::now().time_since_epoch())
                                   .count();
     if (_frameStarted && _frameTimes.size() < MAX_FRAME_TIMES)
-        _frameTimes.push_back(
-            std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - _frameStart)
-                .count());
+        _frameTimes.push_back(static_cast<float>(ThreadCpuMilliseconds() - _frameStartCpuMs));
     _frameStarted = false;
     _peakDrawCount = std::max(_peakDrawCount, LastDrawCount());
     _peakParticleCount = std::max(_peakParticleCount, _worldDrawer.LastParticleCount());

@@ -7,7 +7,6 @@
 #include "engine/backends/window/WorldDrawer.h"
 #include "engine/render/Letterbox.h"
 
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -136,7 +135,8 @@ private:
     bool _mouseHeld = false;
     std::optional<SDL_FingerID> _finger;
     int64_t _presentedFrames = 0;
-    std::chrono::steady_clock::time_point _frameStart{};
+    // CPU time of the main thread when the frame began, in milliseconds.
+    double _frameStartCpuMs = 0;
     bool _frameStarted = false;
     std::vector<float> _frameTimes;
     size_t _peakDrawCount = 0;
