@@ -115,42 +115,43 @@ std::shared_ptr<Sprite> PieceSpriteFactory::CreatePieceSprite(Rgba color, int pi
 
 std::shared_ptr<Texture>
 PieceSpriteFactory::CreatePieceTexture(Rgba color, std::optional<int> symbol, int pixels) {
-    auto texture = std::make_shared<Texture>(pixels, pixels, symbol ? "piece symbol" : "piece");
-    const float size = static_cast<float>(pixels);
-    const float inset = size * 0.03f;
-    const float radius = size * 0.16f;
-    const float bevel = size * 0.12f;
-    for (int y = 0; y < pixels; ++y) {
-        for (int x = 0; x < pixels; ++x) {
-            const float px = x + 0.5f;
-            const float py = y + 0.5f;
-            const float d = RoundedSquareDistance(px, py, size, inset, radius);
-            const float alpha = Coverage(d);
-            if (alpha <= 0) {
-                texture->SetPixel(x, y, {0, 0, 0, 0});
-                continue;
+    // Painted at the first look at its pixels: a colour no screen shows yet, or a headless run,
+    // paints nothing.
+    return std::make_shared<Texture>(
+        pixels, pixels, symbol ? "piece symbol" : "piece",
+        [color, symbol, pixels](Texture& texture) {
+            const float size = static_cast<float>(pixels);
+            const float inset = size * 0.03f;
+            const float radius = size * 0.16f;
+            const float bevel = size * 0.12f;
+            for (int y = 0; y < pixels; ++y) {
+                for (int x = 0; x < pixels; ++x) {
+                    const float px = x + 0.5f;
+                    const float py = y + 0.5f;
+                    const float d = RoundedSquareDistance(px, py, size, inset, radius);
+                    const float alpha = Coverage(d);
+                    if (alpha <= 0)
+                        continue;
+                    Rgba c = color;
+                    if (-d < bevel) {
+                        // The rim: lit from the top left, shaded towards the bottom right.
+                        const float u = (px - size * 0.5f) / size;
+                        const float v = (py - size * 0.5f) / size;
+                        c = Shade(color, std::clamp((v - u) * 0.9f, -0.45f, 0.45f));
+                    } else {
+                        // The face: a soft vertical gradient with a gloss near the top.
+                        const float v = py / size;
+                        c = Shade(color, (v - 0.5f) * 0.18f);
+                        if (v > 0.72f)
+                            c = Shade(c, 0.12f);
+                    }
+                    c.a = color.a * alpha;
+                    texture.SetPixel(x, y, c);
+                }
             }
-            Rgba c = color;
-            if (-d < bevel) {
-                // The rim: lit from the top left, shaded towards the bottom right.
-                const float u = (px - size * 0.5f) / size;
-                const float v = (py - size * 0.5f) / size;
-                c = Shade(color, std::clamp((v - u) * 0.9f, -0.45f, 0.45f));
-            } else {
-                // The face: a soft vertical gradient with a gloss near the top.
-                const float v = py / size;
-                c = Shade(color, (v - 0.5f) * 0.18f);
-                if (v > 0.72f)
-                    c = Shade(c, 0.12f);
-            }
-            c.a = color.a * alpha;
-            texture->SetPixel(x, y, c);
-        }
-    }
-    if (symbol)
-        PaintSymbol(*texture, ((*symbol % SYMBOL_COUNT) + SYMBOL_COUNT) % SYMBOL_COUNT);
-    texture->Apply();
-    return texture;
+            if (symbol)
+                PaintSymbol(texture, ((*symbol % SYMBOL_COUNT) + SYMBOL_COUNT) % SYMBOL_COUNT);
+        });
 }
 
 std::shared_ptr<Sprite> PieceSpriteFactory::CreateEmptyCellSprite(int pixels) {
