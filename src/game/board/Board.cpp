@@ -57,11 +57,15 @@ void Board::GenerateTiles() {
 }
 
 Handle<BoardTile> Board::Item(Coord coordinate) const {
+    return Handle<BoardTile>(Cell(coordinate));
+}
+
+BoardTile* Board::Cell(Coord coordinate) const {
     if (coordinate.x < 0 || coordinate.y < 0 || coordinate.x >= _rows || coordinate.y >= _rows)
-        return {};
+        return nullptr;
     const size_t index = static_cast<size_t>(coordinate.x) * static_cast<size_t>(_rows) +
                          static_cast<size_t>(coordinate.y);
-    return index < _boardTiles.size() ? _boardTiles[index] : Handle<BoardTile>();
+    return index < _boardTiles.size() ? _boardTiles[index].Get() : nullptr;
 }
 
 bool Board::IsOccupied(Coord c) const {

@@ -69,6 +69,8 @@ public:
     void SetIntractable(bool value) { _intractable = value; }
     // The cell at `coordinate`, none outside 0..R-1; a table lookup.
     Handle<BoardTile> Item(Coord coordinate) const;
+    // The same cell without a handle, for a reader that walks every cell (the saved game).
+    BoardTile* Cell(Coord coordinate) const;
     Handle<Shape> DraggingShape() const { return _draggingShape; }
     void SetDraggingShape(Handle<Shape> shape) { _draggingShape = std::move(shape); }
 

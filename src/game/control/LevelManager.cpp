@@ -53,15 +53,11 @@ SavedGame LevelManager::Capture() const {
     SavedGame saved;
     saved.size = board->Rows();
     saved.score = _score;
-    // Kept after every move: the cells are read through the board's table (column-major) and
-    // raw pointers, without a handle copy per cell.
-    const std::vector<Handle<BoardTile>>& tiles = board->BoardTiles();
-    const size_t rows = static_cast<size_t>(saved.size);
-    saved.cells.reserve(rows * rows);
-    for (size_t y = 0; y < rows; ++y) {
-        for (size_t x = 0; x < rows; ++x) {
-            const size_t index = x * rows + y;
-            const BoardTile* cell = index < tiles.size() ? tiles[index].Get() : nullptr;
+    // Kept after every move: the cells are read as raw pointers, without a handle copy each.
+    saved.cells.reserve(static_cast<size_t>(saved.size) * static_cast<size_t>(saved.size));
+    for (int y = 0; y < saved.size; ++y) {
+        for (int x = 0; x < saved.size; ++x) {
+            const BoardTile* cell = board->Cell(Coord{x, y});
             const auto* piece = cell ? dynamic_cast<const Piece*>(cell->Content()) : nullptr;
             saved.cells.push_back(piece ? piece->Color() : -1);
         }

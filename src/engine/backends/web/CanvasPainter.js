@@ -18,15 +18,21 @@ mergeInto(LibraryManager.library, {
     byte: function(v) {
       return Math.max(0, Math.min(255, Math.round(v * 255)));
     },
+    // The Map under `key` in `maps`, made when missing; a full `maps` starts over, so a cache
+    // keyed by what the game draws stays bounded.
+    inner: function(maps, key, max) {
+      var map = maps.get(key);
+      if (!map) {
+        if (maps.size >= max)
+          maps.clear();
+        map = new Map();
+        maps.set(key, map);
+      }
+      return map;
+    },
     rgba: function(r, g, b, a) {
       var key = (bpCanvas.byte(r) << 16) | (bpCanvas.byte(g) << 8) | bpCanvas.byte(b);
-      var byAlpha = bpCanvas.styles.get(key);
-      if (!byAlpha) {
-        if (bpCanvas.styles.size >= 1024)
-          bpCanvas.styles.clear();
-        byAlpha = new Map();
-        bpCanvas.styles.set(key, byAlpha);
-      }
+      var byAlpha = bpCanvas.inner(bpCanvas.styles, key, 1024);
       var style = byAlpha.get(a);
       if (style === undefined) {
         if (byAlpha.size >= 256)
@@ -39,20 +45,7 @@ mergeInto(LibraryManager.library, {
     // `text` broken at line breaks and, when `wrap` is positive, at the last space that keeps
     // a line within `wrap` pixels in `font` (the context's font now).
     lines: function(font, text, wrap) {
-      var byFont = bpCanvas.layouts.get(font);
-      if (!byFont) {
-        if (bpCanvas.layouts.size >= 32)
-          bpCanvas.layouts.clear();
-        byFont = new Map();
-        bpCanvas.layouts.set(font, byFont);
-      }
-      var byText = byFont.get(text);
-      if (!byText) {
-        if (byFont.size >= 256)
-          byFont.clear();
-        byText = new Map();
-        byFont.set(text, byText);
-      }
+      var byText = bpCanvas.inner(bpCanvas.inner(bpCanvas.layouts, font, 32), text, 256);
       var lines = byText.get(wrap);
       if (lines)
         return lines;
