@@ -3,7 +3,6 @@
 #include "engine/World.h"
 
 #include <cmath>
-#include <deque>
 #include <numbers>
 
 namespace {
@@ -19,15 +18,6 @@ float SafeDivide(float value, float by) {
     return by == 0 ? 0 : value / by;
 }
 
-struct ActivationScratch {
-    std::deque<std::vector<Handle<Component>>> components;
-    std::deque<std::vector<Handle<GameObject>>> children;
-    size_t depth = 0;
-};
-ActivationScratch& Scratch() {
-    static ActivationScratch scratch;
-    return scratch;
-}
 } // namespace
 
 GameObject::GameObject(World& world, std::string name) : _world(&world), _name(std::move(name)) {}
@@ -57,44 +47,36 @@ void GameObject::UpdateActiveInHierarchy() {
 void GameObject::PropagateActivation(bool active) {
     if (!IsAlive())
         return;
-    // Hooks may add components or children, or destroy them: walk copies. The walk recurses
-    // (and may re-enter through hooks), so each depth has its own copy lists; they keep their
-    // capacity, and a deque keeps them in place while deeper levels are added, so toggling an
-    // object allocates nothing once warmed up.
-    auto& scratch = Scratch();
-    const size_t depth = scratch.depth++;
-    struct DepthGuard {
-        size_t& depth;
-        ~DepthGuard() { --depth; }
-    } guard{scratch.depth};
-    if (scratch.components.size() <= depth) {
-        scratch.components.resize(depth + 1);
-        scratch.children.resize(depth + 1);
-    }
-    auto& components = scratch.components[depth];
-    auto& children = scratch.children[depth];
-    components.clear();
-    children.clear();
+    // Hooks may add components or children, or destroy them: walk copies. A destroyed one keeps
+    // its memory until the end of the frame, so the copies hold plain pointers and skip the
+    // dead. The walk recurses (and may re-enter through hooks): each level copies its lists to
+    // the top of the world's stacks and walks its own range by index, as deeper levels grow
+    // them, so toggling an object allocates nothing once warmed up.
+    std::vector<Component*>& components = _world->_activationComponents;
+    const size_t firstComponent = components.size();
     for (auto& component : _components)
-        components.emplace_back(component.get());
-    for (auto& handle : components) {
-        Component* component = handle.Get();
-        if (!component)
+        components.push_back(component.get());
+    for (size_t i = firstComponent; i < components.size(); ++i) {
+        Component* component = components[i];
+        if (!component->IsAlive())
             continue;
         if (active) {
             _world->ActivateComponent(*component);
         } else {
             _world->DeactivateComponent(*component);
-            _world->Routines().StopAll(*component);
+            if (component->_runningRoutines > 0)
+                _world->Routines().StopAll(*component);
         }
     }
+    components.resize(firstComponent);
+    std::vector<GameObject*>& children = _world->_activationChildren;
+    const size_t firstChild = children.size();
     for (auto& child : _children)
-        children.emplace_back(child.get());
-    for (auto& handle : children)
-        if (GameObject* child = handle.Get(); child && child->_activeSelf)
+        children.push_back(child.get());
+    for (size_t i = firstChild; i < children.size(); ++i)
+        if (GameObject* child = children[i]; child->IsAlive() && child->_activeSelf)
             child->PropagateActivation(active);
-    components.clear();
-    children.clear();
+    children.resize(firstChild);
 }
 
 GameObject* GameObject::Child(size_t index) const {
@@ -121,6 +103,7 @@ std::unique_ptr<GameObject> GameObject::DetachChild(GameObject& child) {
             auto owned = std::move(*it);
             _children.erase(it);
             owned->_parent = nullptr;
+            owned->ForgetPositions();
             return owned;
         }
     }
@@ -151,17 +134,32 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
         _localRotation = rotation - (_parent ? _parent->Rotation() : 0.0f);
         SetPosition(position);
     }
+    ForgetPositions();
     UpdateActiveInHierarchy();
     if (wasActive != _activeInHierarchy)
         PropagateActivation(_activeInHierarchy);
 }
 
-Vec3 GameObject::Position() const {
-    return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
+Vec3 GameObject::WorkOutPosition() const {
+    // The parent's position is made known first: a known position never sits below an unknown
+    // one, which is what lets ForgetPositions stop early.
+    if (_parent) {
+        _parent->Position();
+        _position = _parent->TransformPoint(_localPosition);
+    } else {
+        _position = _localPosition;
+    }
+    _positionKnown = true;
+    return _position;
+}
+
+void GameObject::ForgetChildPositions() {
+    for (auto& child : _children)
+        child->ForgetPositions();
 }
 
 void GameObject::SetPosition(Vec3 position) {
-    _localPosition = _parent ? _parent->InverseTransformPoint(position) : position;
+    SetLocalPosition(_parent ? _parent->InverseTransformPoint(position) : position);
 }
 
 Vec3 GameObject::LossyScale() const {
@@ -180,7 +178,7 @@ float GameObject::Rotation() const {
 }
 
 void GameObject::SetRotation(float degrees) {
-    _localRotation = degrees - (_parent ? _parent->Rotation() : 0.0f);
+    SetLocalRotation(degrees - (_parent ? _parent->Rotation() : 0.0f));
 }
 
 Vec3 GameObject::TransformPoint(Vec3 localPoint) const {

@@ -48,15 +48,25 @@ public:
     bool IsChildOf(const GameObject& ancestor) const;
 
     Vec3 LocalPosition() const { return _localPosition; }
-    void SetLocalPosition(Vec3 position) { _localPosition = position; }
-    Vec3 Position() const;
+    void SetLocalPosition(Vec3 position) {
+        _localPosition = position;
+        ForgetPositions();
+    }
+    // Worked out once after a change of this object's place or of any parent's transform.
+    Vec3 Position() const { return _positionKnown ? _position : WorkOutPosition(); }
     void SetPosition(Vec3 position);
     Vec3 LocalScale() const { return _localScale; }
-    void SetLocalScale(Vec3 scale) { _localScale = scale; }
+    void SetLocalScale(Vec3 scale) {
+        _localScale = scale;
+        ForgetChildPositions();
+    }
     Vec3 LossyScale() const;
     // Degrees, counter-clockwise.
     float LocalRotation() const { return _localRotation; }
-    void SetLocalRotation(float degrees) { _localRotation = degrees; }
+    void SetLocalRotation(float degrees) {
+        _localRotation = degrees;
+        ForgetChildPositions();
+    }
     float Rotation() const;
     void SetRotation(float degrees);
     Vec3 TransformPoint(Vec3 localPoint) const;
@@ -82,6 +92,17 @@ private:
     friend class Component;
 
     void AttachComponent(std::unique_ptr<Component> component);
+    Vec3 WorkOutPosition() const;
+    // Drop the kept world positions of this object and everything below it (or only below).
+    // An object whose position is not known has no known position below it, so the walk stops
+    // there: setting a transform again and again before anyone asks costs one test.
+    void ForgetPositions() {
+        if (_positionKnown) {
+            _positionKnown = false;
+            ForgetChildPositions();
+        }
+    }
+    void ForgetChildPositions();
     void PropagateActivation(bool active);
     void UpdateActiveInHierarchy();
     std::unique_ptr<GameObject> DetachChild(GameObject& child);
@@ -101,6 +122,8 @@ private:
     Vec3 _localPosition{0, 0, 0};
     Vec3 _localScale{1, 1, 1};
     float _localRotation = 0;
+    mutable Vec3 _position{0, 0, 0};
+    mutable bool _positionKnown = false;
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _persistent = false;

@@ -208,6 +208,9 @@ private:
     // The copies that tear-downs walk, as stacks: each level walks its own range at the end.
     std::vector<Component*> _doomedComponents;
     std::vector<GameObject*> _doomedChildren;
+    // The same for the walks that carry an activation change down the hierarchy.
+    std::vector<Component*> _activationComponents;
+    std::vector<GameObject*> _activationChildren;
     // End-of-frame requests in the order they were made, and delayed ones as a heap with the
     // earliest due on top: a frame looks at the delayed requests only when one is due.
     std::vector<PendingDestroy> _endOfFrameDestroys;

@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -24,6 +26,7 @@ public:
     Recorder(Journal journal, std::string tag)
         : _journal(std::move(journal)), _tag(std::move(tag)) {}
 
+    std::function<void()> onEnable;
     std::function<void()> onUpdate;
     std::function<void()> onGui;
     std::function<void()> onDestroy;
@@ -32,7 +35,11 @@ protected:
     // When created.
     void Awake() override { Note("Awake"); }
     // Each time it becomes enabled.
-    void OnEnable() override { Note("OnEnable"); }
+    void OnEnable() override {
+        Note("OnEnable");
+        if (onEnable)
+            onEnable();
+    }
     // Each time it stops being enabled.
     void OnDisable() override { Note("OnDisable"); }
     // Once, before its first per-frame step.
@@ -304,6 +311,89 @@ TEST_F(WorldTest, KeepsTheWorldPlacementWhenReparentedUnlessAskedNotTo) {
     EXPECT_NEAR(kept.Rotation(), 0, 1e-6);
     EXPECT_FLOAT_EQ(local.LocalPosition().x, 3);
     EXPECT_FLOAT_EQ(local.LocalPosition().y, 4);
+}
+
+// World positions are kept between changes: whatever changes a transform above an object (its
+// own place, a parent's place, scale or rotation, a new parent), in whatever order and however
+// often between the questions, its next answer is the one worked out from the whole chain.
+TEST_F(WorldTest, KeepsEveryWorldPositionCurrentThroughChangesAnywhereAbove) {
+    std::vector<GameObject*> objects{&world.CreateObject("Root")};
+    for (int i = 1; i < 7; ++i)
+        objects.push_back(&world.CreateObject("Object" + std::to_string(i), objects[(i - 1) / 2]));
+    const auto fromTheChain = [](const GameObject& object) {
+        return object.Parent() ? object.Parent()->TransformPoint(object.LocalPosition())
+                               : object.LocalPosition();
+    };
+    std::mt19937 random(7);
+    const auto pick = [&](size_t count) {
+        return std::uniform_int_distribution<size_t>(0, count - 1)(random);
+    };
+    const auto value = [&] { return std::uniform_real_distribution<float>(-3, 3)(random); };
+    for (int step = 0; step < 400; ++step) {
+        GameObject& object = *objects[pick(objects.size())];
+        switch (pick(7)) {
+        case 0:
+            object.SetLocalPosition({value(), value(), value()});
+            break;
+        case 1:
+            object.SetPosition({value(), value(), 0});
+            break;
+        case 2:
+            object.SetLocalScale({value(), value(), 1});
+            break;
+        case 3:
+            object.SetLocalRotation(value() * 60);
+            break;
+        case 4:
+            object.SetRotation(value() * 60);
+            break;
+        case 5: {
+            GameObject* parent = objects[pick(objects.size())];
+            object.SetParent(parent == &object ? nullptr : parent, pick(2) == 0);
+            break;
+        }
+        default:
+            object.SetParent(nullptr, pick(2) == 0);
+            break;
+        }
+        // Some answers are asked for after each change, so some are kept and some are not.
+        for (size_t asks = pick(4); asks > 0; --asks) {
+            const GameObject& asked = *objects[pick(objects.size())];
+            const Vec3 expected = fromTheChain(asked);
+            const Vec3 position = asked.Position();
+            ASSERT_EQ(position.x, expected.x) << asked.Name() << " at step " << step;
+            ASSERT_EQ(position.y, expected.y) << asked.Name() << " at step " << step;
+            ASSERT_EQ(position.z, expected.z) << asked.Name() << " at step " << step;
+        }
+    }
+}
+
+// Hooks run by an activation may destroy or add components and children of the objects being
+// activated: the destroyed get no hooks, the added get theirs once, from their own addition.
+TEST_F(WorldTest, ActivationSkipsWhatItsHooksDestroyAndStepsWhatTheyAddOnlyOnce) {
+    GameObject& parent = world.CreateObject("Parent");
+    auto first = parent.AddComponent<Recorder>(journal, "first");
+    auto second = parent.AddComponent<Recorder>(journal, "second");
+    GameObject& doomed = world.CreateObject("Doomed", &parent);
+    doomed.AddComponent<Recorder>(journal, "doomedChild");
+    GameObject& kept = world.CreateObject("Kept", &parent);
+    kept.AddComponent<Recorder>(journal, "keptChild");
+    parent.SetActive(false);
+    journal->clear();
+
+    bool changed = false;
+    first->onEnable = [&] {
+        if (std::exchange(changed, true))
+            return;
+        world.DestroyImmediate(*second);
+        world.DestroyImmediate(doomed);
+        parent.AddComponent<Recorder>(journal, "added");
+    };
+    parent.SetActive(true);
+
+    EXPECT_EQ(*journal, (std::vector<std::string>{"first.OnEnable", "second.OnDestroy",
+                                                  "doomedChild.OnDestroy", "added.Awake",
+                                                  "added.OnEnable", "keptChild.OnEnable"}));
 }
 
 TEST_F(WorldTest, FindsComponentsInChildrenAndParents) {

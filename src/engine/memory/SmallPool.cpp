@@ -65,7 +65,12 @@ void* SmallPool::Allocate(std::size_t size) {
         Pools& pools = ThreadPools();
         const std::size_t sizeClass = ClassOf(size);
         if (FreeBlock* block = pools.free[sizeClass]) {
-            pools.free[sizeClass] = block->next;
+            // Destroyed objects come back in batches at the end of a frame, so the list's
+            // blocks have left the cache by the time they are handed out again: the next one is
+            // fetched now, while this block is being filled, not when it is asked for.
+            FreeBlock* next = block->next;
+            pools.free[sizeClass] = next;
+            __builtin_prefetch(next, 1);
             return block;
         }
         return pools.Carve(sizeClass);

@@ -4,7 +4,7 @@
 #include "engine/Screen.h"
 #include "engine/World.h"
 
-Handle<Camera> Camera::Main() {
+const Handle<Camera>& Camera::Main() {
     World& world = World::Current();
     const auto& cameras = world.IndexOf<Camera>();
     // Found once per frame: the answer holds while the main camera it found stays enabled and
@@ -14,6 +14,7 @@ Handle<Camera> Camera::Main() {
         int64_t frame = -1;
         size_t cameras = 0;
         Handle<Camera> camera;
+        Handle<Camera> fallback;
     };
     static Memo memo;
     if (memo.world == &world && memo.frame == world.FrameCount() && world.InFrame() &&
@@ -27,17 +28,23 @@ Handle<Camera> Camera::Main() {
             continue;
         auto* camera = static_cast<Camera*>(component);
         if (camera->isMain) {
-            memo = Memo{&world, world.FrameCount(), cameras.size(), Handle<Camera>(camera)};
+            if (memo.camera.Get() != camera)
+                memo.camera = Handle<Camera>(camera);
+            memo.world = &world;
+            memo.frame = world.FrameCount();
+            memo.cameras = cameras.size();
             return memo.camera;
         }
         if (!fallback)
             fallback = camera;
     }
-    return Handle<Camera>(fallback);
+    if (memo.fallback.Get() != fallback)
+        memo.fallback = Handle<Camera>(fallback);
+    return memo.fallback;
 }
 
 Rgba Camera::MainBackground() {
-    Handle<Camera> camera = Main();
+    const Camera* camera = Main().Get();
     return camera ? camera->backgroundColor : DEFAULT_BACKGROUND;
 }
 

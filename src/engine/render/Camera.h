@@ -15,8 +15,10 @@ public:
     Rgba backgroundColor = DEFAULT_BACKGROUND;
     bool isMain = true;
 
-    // The first enabled camera marked main, else the first enabled camera.
-    static Handle<Camera> Main();
+    // The first enabled camera marked main, else the first enabled camera. Borrowed: the
+    // reference is good until the next call (copy the handle to keep it), so the frame's many
+    // questions copy no handle.
+    static const Handle<Camera>& Main();
     // What a backend clears the frame to: the main camera's background, else the default.
     static Rgba MainBackground();
 
