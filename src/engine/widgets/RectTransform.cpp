@@ -8,14 +8,19 @@
 
 namespace {
 
-struct Frame {
-    // Where the rectangle's pivot lands in screen pixels, and screen pixels per own unit.
-    Vec2 origin;
-    Vec2 scale;
-};
-
 Vec2 Mul(Vec2 a, Vec2 b) {
     return {a.x * b.x, a.y * b.y};
+}
+
+// Every rectangle up the tree laid out once, from the top down.
+RectTransform::Layout LayoutOf(const RectTransform& rect) {
+    if (Canvas* canvas = rect.OwnCanvas(); canvas && canvas->IsRootCanvas())
+        return rect.LayoutIn(nullptr, canvas);
+    if (RectTransform* parent = rect.ParentRect()) {
+        const RectTransform::Layout parentLayout = LayoutOf(*parent);
+        return rect.LayoutIn(&parentLayout);
+    }
+    return rect.LayoutIn(nullptr);
 }
 
 } // namespace
@@ -50,69 +55,67 @@ Canvas* RectTransform::GetCanvas() const {
     return GetComponentInParent<Canvas>().Get();
 }
 
-static Vec2 SizeOf(const RectTransform& rect);
-
-// The parent's size in its own units, the screen when laid out in the screen.
-static Vec2 ParentSize(const RectTransform& rect) {
-    if (RectTransform* parent = rect.ParentRect())
-        return SizeOf(*parent);
-    return {static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
-}
-
-static Vec2 SizeOf(const RectTransform& rect) {
-    // A canvas always covers the screen.
-    if (Canvas* canvas = rect.OwnCanvas())
-        if (canvas->IsRootCanvas())
-            return canvas->Size();
-    const Vec2 parent = ParentSize(rect);
-    return Mul(parent, rect.anchorMax - rect.anchorMin) + rect.sizeDelta;
-}
-
-// Maps the rectangle's own units (pivot at the origin) to screen pixels.
-static Frame FrameOf(const RectTransform& rect) {
-    const Vec3 localScale = rect.Object().LocalScale();
-    const Vec2 ownScale{localScale.x, localScale.y};
-    if (Canvas* canvas = rect.OwnCanvas()) {
-        if (canvas->IsRootCanvas()) {
-            const float factor = canvas->ScaleFactor();
-            const Vec2 size = canvas->Size();
-            return {Vec2{size.x * rect.pivot.x, size.y * rect.pivot.y} * factor,
-                    Vec2{factor, factor}};
-        }
+RectTransform::Layout RectTransform::LayoutIn(const Layout* parent,
+                                              const Canvas* rootCanvas) const {
+    // A root canvas always covers the screen.
+    if (rootCanvas) {
+        const float factor = rootCanvas->ScaleFactor();
+        const Vec2 size = rootCanvas->Size();
+        return {Vec2{size.x * pivot.x, size.y * pivot.y} * factor, Vec2{factor, factor},
+                rootCanvas->Size(), pivot};
     }
-    Frame parentFrame{{0, 0}, {1, 1}};
+    const Vec3 localScale = Object().LocalScale();
+    const Vec2 ownScale{localScale.x, localScale.y};
+    Vec2 parentOrigin{0, 0};
+    Vec2 parentScale{1, 1};
     Vec2 parentSize{static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
     Vec2 parentPivot{0, 0};
-    if (RectTransform* parent = rect.ParentRect()) {
-        parentFrame = FrameOf(*parent);
-        parentSize = SizeOf(*parent);
+    if (parent) {
+        parentOrigin = parent->origin;
+        parentScale = parent->scale;
+        parentSize = parent->size;
         parentPivot = parent->pivot;
     }
     // The parent's rectangle in its own units starts at -pivot × size.
     const Vec2 parentMin = -Mul(parentPivot, parentSize);
-    const Vec2 anchorLow = parentMin + Mul(parentSize, rect.anchorMin);
-    const Vec2 anchorHigh = parentMin + Mul(parentSize, rect.anchorMax);
-    const Vec2 pivotInParent =
-        anchorLow + Mul(anchorHigh - anchorLow, rect.pivot) + rect.anchoredPosition;
-    return {parentFrame.origin + Mul(pivotInParent, parentFrame.scale),
-            Mul(parentFrame.scale, ownScale)};
+    const Vec2 anchorLow = parentMin + Mul(parentSize, anchorMin);
+    const Vec2 anchorHigh = parentMin + Mul(parentSize, anchorMax);
+    const Vec2 pivotInParent = anchorLow + Mul(anchorHigh - anchorLow, pivot) + anchoredPosition;
+    return {parentOrigin + Mul(pivotInParent, parentScale), Mul(parentScale, ownScale),
+            Mul(parentSize, anchorMax - anchorMin) + sizeDelta, pivot};
+}
+
+Rect RectTransform::ScreenRectOf(const Layout& layout) {
+    // The rectangle in its own units is (-pivot × size, size); its corners mapped to pixels.
+    const Vec2 size = layout.size;
+    const float xMin = -layout.pivot.x * size.x;
+    const float yMin = -layout.pivot.y * size.y;
+    const Rect own{xMin, yMin, size.x, size.y};
+    const Vec2 low = layout.origin + Mul(Vec2{own.XMin(), own.YMin()}, layout.scale);
+    const Vec2 high = layout.origin + Mul(Vec2{own.XMax(), own.YMax()}, layout.scale);
+    const float minX = std::min(low.x, high.x);
+    const float maxX = std::max(low.x, high.x);
+    const float minY = std::min(low.y, high.y);
+    const float maxY = std::max(low.y, high.y);
+    return {minX, minY, maxX - minX, maxY - minY};
 }
 
 Rect RectTransform::GetRect() const {
-    const Vec2 size = SizeOf(*this);
+    const Vec2 size = LayoutOf(*this).size;
     return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }
 
 Vec2 RectTransform::LocalToScreen(Vec2 localPoint) const {
-    const Frame frame = FrameOf(*this);
-    return frame.origin + Mul(localPoint, frame.scale);
+    const Layout layout = LayoutOf(*this);
+    return layout.origin + Mul(localPoint, layout.scale);
 }
 
 std::array<Vec3, 4> RectTransform::GetWorldCorners() const {
-    const Rect rect = GetRect();
-    const Frame frame = FrameOf(*this);
+    const Layout layout = LayoutOf(*this);
+    const Vec2 size = layout.size;
+    const Rect rect{-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
     auto at = [&](float x, float y) {
-        const Vec2 p = frame.origin + Mul(Vec2{x, y}, frame.scale);
+        const Vec2 p = layout.origin + Mul(Vec2{x, y}, layout.scale);
         return Vec3{p.x, p.y, 0};
     };
     return {at(rect.XMin(), rect.YMin()), at(rect.XMin(), rect.YMax()),
@@ -120,15 +123,7 @@ std::array<Vec3, 4> RectTransform::GetWorldCorners() const {
 }
 
 Rect RectTransform::ScreenRect() const {
-    const auto corners = GetWorldCorners();
-    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-    for (const Vec3& c : corners) {
-        minX = std::min(minX, c.x);
-        maxX = std::max(maxX, c.x);
-        minY = std::min(minY, c.y);
-        maxY = std::max(maxY, c.y);
-    }
-    return {minX, minY, maxX - minX, maxY - minY};
+    return ScreenRectOf(LayoutOf(*this));
 }
 
 void RectTransform::StretchToParent() {

@@ -49,6 +49,21 @@ public:
     // The canvas on this very object, if any.
     Canvas* OwnCanvas() const;
 
+    // Where a rectangle lies: its pivot's point in screen pixels, screen pixels per own unit,
+    // its size in own units and its pivot. The queries above lay out every parent up the
+    // tree; a walk down a UI tree lays each rectangle out once from its parent's with
+    // LayoutIn, with the same arithmetic, so both give the same numbers.
+    struct Layout {
+        Vec2 origin;
+        Vec2 scale;
+        Vec2 size;
+        Vec2 pivot;
+    };
+    // Inside the parent rectangle's layout (null: inside the screen), or covering the screen
+    // as `rootCanvas`, the root canvas on this object, when there is one.
+    Layout LayoutIn(const Layout* parent, const Canvas* rootCanvas = nullptr) const;
+    static Rect ScreenRectOf(const Layout& layout);
+
 private:
     // Layout asks for the parent rectangle and the own canvas many times per query; both are
     // remembered until the parent or the component lists involved change.

@@ -6,6 +6,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/widgets/Canvas.h"
+#include "engine/widgets/CanvasGroup.h"
 #include "engine/widgets/GUI.h"
 #include "engine/widgets/Graphic.h"
 #include "engine/widgets/Image.h"
@@ -32,17 +33,93 @@ template <class F> void ForEachGraphic(const GameObject& object, F&& visit) {
         ForEachGraphic(*child, visit);
 }
 
-// Hit tests run on every press: the cheap tests and the point go before the walk up the
-// hierarchy for canvas groups, and nothing of the looks is copied.
+// Whether an enabled group on the object stops pointer hits for its whole subtree.
+bool StopsHits(const GameObject& object) {
+    for (const auto& component : object.Components())
+        if (component->IsAlive() && component->Enabled())
+            if (const auto* group = component->As<CanvasGroup>(); group && !group->blocksRaycasts)
+                return true;
+    return false;
+}
+
+// One object's rectangle on the way down a hit test, laid out only once a graphic on it or
+// below it takes hits: most of a UI tree is frames and labels that take none.
+struct LazyLayout {
+    // The parent object's rectangle (null: laid out in the screen).
+    const LazyLayout* parent = nullptr;
+    const RectTransform* rect = nullptr;
+    const Canvas* rootCanvas = nullptr;
+    mutable bool known = false;
+    mutable RectTransform::Layout layout;
+
+    const RectTransform::Layout& Get() const {
+        if (!known) {
+            layout = rect->LayoutIn(parent ? &parent->Get() : nullptr, rootCanvas);
+            known = true;
+        }
+        return layout;
+    }
+};
+
+// The hit test walks the canvas's tree once, laying rectangles out from their parents' as it
+// goes down (RectTransform::LayoutIn: the numbers ScreenRect gives), and leaves out the
+// subtrees a group keeps from pointer hits: a graphic is a hit when Graphic::TakesPointerHits
+// holds and its screen rectangle (its object's first live RectTransform) holds the point.
+void AppendHitsBelow(const GameObject& object, const LazyLayout* parentLayout, bool canvasAbove,
+                     Vec2 screenPoint, std::vector<Handle<Graphic>>& out) {
+    if (!object.IsAlive() || !object.ActiveInHierarchy())
+        return;
+    const RectTransform* rect = nullptr;
+    const Canvas* canvas = nullptr;
+    bool targets = false;
+    for (const auto& component : object.Components()) {
+        if (!component->IsAlive())
+            continue;
+        if (!rect)
+            if ((rect = component->As<RectTransform>()))
+                continue;
+        if (!canvas)
+            if ((canvas = component->As<Canvas>()))
+                continue;
+        if (!component->Enabled())
+            continue;
+        if (const auto* graphic = component->As<Graphic>()) {
+            targets = targets || graphic->raycastTarget;
+        } else if (const auto* group = component->As<CanvasGroup>();
+                   group && !group->blocksRaycasts) {
+            return;
+        }
+    }
+    LazyLayout layout;
+    if (rect) {
+        layout.rect = rect;
+        // A canvas below another is laid out in the screen; a root one covers it.
+        if (canvas)
+            layout.rootCanvas = canvasAbove ? nullptr : canvas;
+        else
+            layout.parent = parentLayout;
+        if (targets && RectTransform::ScreenRectOf(layout.Get()).Contains(screenPoint))
+            for (const auto& component : object.Components())
+                if (component->IsAlive() && component->Enabled())
+                    if (Graphic* graphic = component->As<Graphic>();
+                        graphic && graphic->raycastTarget)
+                        out.push_back(Handle<Graphic>(graphic));
+    }
+    for (const auto& child : object.Children())
+        AppendHitsBelow(*child, rect ? &layout : nullptr, canvasAbove || canvas, screenPoint, out);
+}
+
+// Hit tests run on every press and release: the groups above the canvas are looked at once,
+// then its tree is walked once.
 void AppendHitsInObject(const GameObject& root, Vec2 screenPoint,
                         std::vector<Handle<Graphic>>& out) {
-    ForEachGraphic(root, [&](const GameObject&, Graphic& graphic) {
-        if (!graphic.raycastTarget)
+    bool canvasAbove = false;
+    for (const GameObject* above = root.Parent(); above; above = above->Parent()) {
+        if (StopsHits(*above))
             return;
-        RectTransform* rect = graphic.GetRectTransform();
-        if (rect && rect->ScreenRect().Contains(screenPoint) && graphic.TakesPointerHits())
-            out.push_back(Handle<Graphic>(&graphic));
-    });
+        canvasAbove = canvasAbove || above->GetComponent<Canvas>();
+    }
+    AppendHitsBelow(root, nullptr, canvasAbove, screenPoint, out);
 }
 
 void AppendObject(const GameObject& root, float canvasScale, std::vector<UIDrawItem>& out) {
