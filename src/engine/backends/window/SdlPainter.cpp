@@ -1,5 +1,6 @@
 #include "engine/backends/window/SdlPainter.h"
 
+#include "engine/backends/window/FrameDamage.h"
 #include "engine/backends/window/TextureCache.h"
 
 #include <algorithm>
@@ -20,14 +21,19 @@ void SdlPainter::FillBackground() const {
     if (!_backgroundPending)
         return;
     _backgroundPending = false;
-    SDL_SetRenderDrawColor(_renderer, Channel(_background.r), Channel(_background.g),
-                           Channel(_background.b), 255);
+    DrawCommand command;
+    command.colour =
+        SDL_Color{Channel(_background.r), Channel(_background.g), Channel(_background.b), 255};
     if (_backgroundScope == BackgroundScope::WholeDrawable) {
-        SDL_RenderClear(_renderer);
-        return;
+        command.kind = DrawCommand::Kind::Clear;
+        command.target = SDL_FRect{0, 0, static_cast<float>(_view.PixelWidth()),
+                                   static_cast<float>(_view.PixelHeight())};
+    } else {
+        command.target =
+            SDL_FRect{static_cast<float>(_backgroundArea.x), static_cast<float>(_backgroundArea.y),
+                      static_cast<float>(_backgroundArea.w), static_cast<float>(_backgroundArea.h)};
     }
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-    SDL_RenderFillRect(_renderer, &_backgroundArea);
+    _frame.Add(command);
 }
 
 void SdlPainter::CoverOrFillBackground(const SDL_FRect& area) const {
@@ -61,27 +67,55 @@ void SdlPainter::Draw(SDL_Texture* texture, const SDL_Rect* source, const SDL_FR
     if (!texture || colour.a <= 0 || !Visible(target))
         return;
     FillBackground();
-    SDL_SetTextureColorMod(texture, Channel(colour.r), Channel(colour.g), Channel(colour.b));
-    SDL_SetTextureAlphaMod(texture, Channel(colour.a));
-    if (angle == 0 && flip == SDL_FLIP_NONE)
-        CopyClipped(texture, source, target);
-    else
-        SDL_RenderCopyExF(_renderer, texture, source, &target, angle, &centre, flip);
-}
-
-void SdlPainter::CopyClipped(SDL_Texture* texture, const SDL_Rect* source,
-                             const SDL_FRect& target) const {
+    const SDL_Color modulation{Channel(colour.r), Channel(colour.g), Channel(colour.b),
+                               Channel(colour.a)};
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(texture, &blend);
     SDL_Rect whole{0, 0, 0, 0};
     if (!source) {
         SDL_QueryTexture(texture, nullptr, nullptr, &whole.w, &whole.h);
         source = &whole;
     }
+    if (angle == 0 && flip == SDL_FLIP_NONE) {
+        CopyClipped(texture, *source, target, modulation, blend);
+        return;
+    }
+    DrawCommand command;
+    command.kind = DrawCommand::Kind::CopyTurned;
+    command.texture = texture;
+    command.stamp = TextureStamp::Of(texture);
+    command.colour = modulation;
+    command.blend = blend;
+    command.source = *source;
+    command.target = target;
+    command.angle = angle;
+    command.centre = centre;
+    command.flip = flip;
+    _frame.Add(command);
+}
+
+void SdlPainter::Copy(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& target,
+                      SDL_Color modulation, SDL_BlendMode blend) const {
+    DrawCommand command;
+    command.kind = DrawCommand::Kind::Copy;
+    command.texture = texture;
+    command.stamp = TextureStamp::Of(texture);
+    command.colour = modulation;
+    command.blend = blend;
+    command.source = source;
+    command.target = target;
+    _frame.Add(command);
+}
+
+void SdlPainter::CopyClipped(SDL_Texture* texture, const SDL_Rect& whole, const SDL_FRect& target,
+                             SDL_Color modulation, SDL_BlendMode blend) const {
+    const SDL_Rect* source = &whole;
     const Letterbox::Rect& area = _view.Viewport();
     const bool inside = target.x >= area.x && target.y >= area.y &&
                         target.x + target.w <= area.x + area.width &&
                         target.y + target.h <= area.y + area.height;
     if (inside || source->w <= 0 || source->h <= 0) {
-        SDL_RenderCopyF(_renderer, texture, source, &target);
+        Copy(texture, *source, target, modulation, blend);
         return;
     }
     // The software renderer copies a picture that sticks out of the screen through a scratch
@@ -102,7 +136,7 @@ void SdlPainter::CopyClipped(SDL_Texture* texture, const SDL_Rect* source,
                           target.y + static_cast<float>(top) * perPixelY,
                           static_cast<float>(part.w) * perPixelX,
                           static_cast<float>(part.h) * perPixelY};
-    SDL_RenderCopyF(_renderer, texture, &part, &place);
+    Copy(texture, part, place, modulation, blend);
 }
 
 void SdlPainter::DrawSprite(const std::shared_ptr<Texture>& texture, const SDL_Rect& source,
@@ -179,31 +213,27 @@ void SdlPainter::DrawSplit(SDL_Texture* texture, const SDL_Rect& core, SDL_Textu
     CoverOrFillBackground(corePlace);
     const int width = static_cast<int>(target.w);
     const int height = static_cast<int>(target.h);
+    constexpr SDL_Color UNMODULATED{255, 255, 255, 255};
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
     auto copy = [&](const SDL_Rect& part) {
         if (part.w <= 0 || part.h <= 0)
             return;
         const SDL_FRect place{target.x + static_cast<float>(part.x),
                               target.y + static_cast<float>(part.y), static_cast<float>(part.w),
                               static_cast<float>(part.h)};
-        SDL_RenderCopyF(_renderer, texture, &part, &place);
+        Copy(texture, part, place, UNMODULATED, blend);
     };
-    if (coreTexture) {
-        SDL_SetTextureColorMod(coreTexture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(coreTexture, 255);
-        SDL_SetTextureBlendMode(coreTexture, SDL_BLENDMODE_NONE);
-        SDL_RenderCopyF(_renderer, coreTexture, nullptr, &corePlace);
-    }
+    if (coreTexture)
+        Copy(coreTexture, SDL_Rect{0, 0, core.w, core.h}, corePlace, UNMODULATED,
+             SDL_BLENDMODE_NONE);
     if (coreTexture && core.w == width && core.h == height)
         return;
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture, 255);
     if (!coreTexture) {
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
         copy(core);
         if (core.w == width && core.h == height)
             return;
     }
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    blend = SDL_BLENDMODE_BLEND;
     copy(SDL_Rect{0, 0, width, core.y});
     copy(SDL_Rect{0, core.y + core.h, width, height - core.y - core.h});
     copy(SDL_Rect{0, core.y, core.x, core.h});
@@ -256,8 +286,90 @@ void SdlPainter::Fill(const SDL_FRect& target, Rgba colour) const {
         CoverOrFillBackground(target);
     else
         FillBackground();
-    SDL_SetRenderDrawBlendMode(_renderer, colour.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(_renderer, Channel(colour.r), Channel(colour.g), Channel(colour.b),
-                           Channel(colour.a));
-    SDL_RenderFillRectF(_renderer, &target);
+    DrawCommand command;
+    command.blend = colour.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    command.colour =
+        SDL_Color{Channel(colour.r), Channel(colour.g), Channel(colour.b), Channel(colour.a)};
+    command.target = target;
+    _frame.Add(command);
+}
+
+void SdlPainter::DrawGeometry(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices) const {
+    if (!texture || vertices.empty())
+        return;
+    FillBackground();
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(texture, &blend);
+    DrawCommand command;
+    command.kind = DrawCommand::Kind::Geometry;
+    command.texture = texture;
+    command.stamp = TextureStamp::Of(texture);
+    command.blend = blend;
+    command.firstVertex = static_cast<uint32_t>(_frame.vertices.size());
+    command.vertexCount = static_cast<uint32_t>(vertices.size());
+    _frame.vertices.insert(_frame.vertices.end(), vertices.begin(), vertices.end());
+    _frame.Add(command);
+}
+
+void SdlPainter::Replay(const DrawCommand& command, const DrawCommandList& list,
+                        const SDL_Rect* cut) const {
+    const SDL_Color& colour = command.colour;
+    switch (command.kind) {
+    case DrawCommand::Kind::Clear:
+        SDL_SetRenderDrawColor(_renderer, colour.r, colour.g, colour.b, colour.a);
+        // A clear ignores the clip rectangle; cut to a part of the frame it is a fill.
+        if (!cut) {
+            SDL_RenderClear(_renderer);
+            break;
+        }
+        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(_renderer, cut);
+        break;
+    case DrawCommand::Kind::Fill:
+        SDL_SetRenderDrawBlendMode(_renderer, command.blend);
+        SDL_SetRenderDrawColor(_renderer, colour.r, colour.g, colour.b, colour.a);
+        SDL_RenderFillRectF(_renderer, &command.target);
+        break;
+    case DrawCommand::Kind::Copy:
+    case DrawCommand::Kind::CopyTurned:
+    case DrawCommand::Kind::Geometry:
+        SDL_SetTextureColorMod(command.texture, colour.r, colour.g, colour.b);
+        SDL_SetTextureAlphaMod(command.texture, colour.a);
+        SDL_SetTextureBlendMode(command.texture, command.blend);
+        if (command.kind == DrawCommand::Kind::Copy)
+            SDL_RenderCopyF(_renderer, command.texture, &command.source, &command.target);
+        else if (command.kind == DrawCommand::Kind::CopyTurned)
+            SDL_RenderCopyExF(_renderer, command.texture, &command.source, &command.target,
+                              command.angle, &command.centre, command.flip);
+        else
+            SDL_RenderGeometry(_renderer, command.texture,
+                               list.vertices.data() + command.firstVertex,
+                               static_cast<int>(command.vertexCount), nullptr, 0);
+        break;
+    }
+}
+
+void SdlPainter::EndFrame(Redraw redraw) {
+    FillBackground();
+    const SDL_Rect& area = _backgroundArea;
+    _damage.clear();
+    if (redraw == Redraw::Changes && _previousValid) {
+        FrameDamage::Between(_previous, _frame, area, _damage);
+    } else {
+        SDL_RenderSetClipRect(_renderer, &area);
+        for (const DrawCommand& command : _frame.commands)
+            Replay(command, _frame, nullptr);
+        _damage.assign(1, area);
+    }
+    if (redraw == Redraw::Changes && _previousValid) {
+        for (const SDL_Rect& rect : _damage) {
+            SDL_RenderSetClipRect(_renderer, &rect);
+            for (const DrawCommand& command : _frame.commands)
+                if (SDL_HasIntersection(&command.bounds, &rect))
+                    Replay(command, _frame, &rect);
+        }
+    }
+    std::swap(_previous, _frame);
+    _previousValid = true;
+    _frame.Clear();
 }

@@ -1,16 +1,21 @@
 #pragma once
 
 #include "base/Rgba.h"
+#include "engine/backends/window/DrawCommand.h"
 #include "engine/backends/window/SdlDeleter.h"
 #include "engine/render/Letterbox.h"
 
 #include <memory>
+#include <vector>
 
 class Texture;
 class TextureCache;
 
 // The drawing primitives the world and UI passes share, in drawable pixels (y down), with the
-// colour modulation and alpha blending every picture of the game uses.
+// colour modulation and alpha blending every picture of the game uses. The passes' drawing is
+// kept as the frame's command list and handed to the renderer at EndFrame: all of it, or (with
+// the software renderer, whose drawable keeps its pixels) only where it differs from the frame
+// before.
 class SdlPainter {
 public:
     // With `bakeSprites` (the software renderer) sprites are drawn through baked copies at their
@@ -26,9 +31,17 @@ public:
     // viewport inside letterbox bars.
     enum class BackgroundScope { WholeDrawable, Viewport };
     void BeginFrame(Rgba background, const SDL_Rect& viewport, BackgroundScope scope);
-    // Fills the held-back background, if it is still held back: before any drawing that does not
-    // go through this painter, and at the end of the frame.
+    // Fills the held-back background, if it is still held back; EndFrame does it too.
     void FillBackground() const;
+    // Whether EndFrame draws the whole frame (the first one, after the drawable lost its pixels or
+    // changed its size, or with a renderer that keeps no pixels between frames) or only the
+    // rectangles where it differs from the frame before.
+    enum class Redraw { Whole, Changes };
+    // Runs at the end of each frame's drawing, before presenting: hands the frame's commands to
+    // the renderer, cut to the logical screen.
+    void EndFrame(Redraw redraw);
+    // The rectangles the last EndFrame drew (the logical screen for a whole frame).
+    const std::vector<SDL_Rect>& LastDamage() const { return _damage; }
     const Letterbox& View() const { return _view; }
     SDL_Renderer* Renderer() const { return _renderer; }
     TextureCache& Textures() const { return _textures; }
@@ -45,6 +58,8 @@ public:
                     float sourceBorder, float targetBorder, const SDL_FRect& target,
                     Rgba colour) const;
     void Fill(const SDL_FRect& target, Rgba colour) const;
+    // Triangles of the texture, their colours in the vertices.
+    void DrawGeometry(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices) const;
     // The software renderer, where every scaled or turned copy is resampled on the CPU.
     bool Software() const { return _bakeSprites; }
     // False for a rectangle that lies wholly outside the drawable, or has no area.
@@ -53,8 +68,14 @@ public:
     static Uint8 Channel(float value);
 
 private:
+    void Copy(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& target,
+              SDL_Color modulation, SDL_BlendMode blend) const;
     // An unturned copy, cut to the part of the picture on the logical screen.
-    void CopyClipped(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& target) const;
+    void CopyClipped(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& target,
+                     SDL_Color modulation, SDL_BlendMode blend) const;
+    // One command to the renderer; `cut`: the rectangle the clip is set to, for a part of the
+    // frame.
+    void Replay(const DrawCommand& command, const DrawCommandList& list, const SDL_Rect* cut) const;
     // A baked picture drawn 1:1: its opaque core copied (from `coreTexture` where there is one,
     // see TextureCache::Baked), the rim around it blended.
     void DrawSplit(SDL_Texture* texture, const SDL_Rect& core, SDL_Texture* coreTexture,
@@ -72,4 +93,8 @@ private:
     BackgroundScope _backgroundScope = BackgroundScope::WholeDrawable;
     // Frame state rather than drawing state: the drawing calls (const) settle it.
     mutable bool _backgroundPending = false;
+    mutable DrawCommandList _frame;
+    DrawCommandList _previous;
+    bool _previousValid = false;
+    std::vector<SDL_Rect> _damage;
 };

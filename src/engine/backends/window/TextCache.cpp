@@ -1,5 +1,7 @@
 #include "engine/backends/window/TextCache.h"
 
+#include "engine/backends/window/DrawCommand.h"
+
 #include "engine/Log.h"
 
 #include <algorithm>
@@ -135,6 +137,7 @@ TextCache::Image TextCache::Get(const std::string& text, int pixelSize, bool bol
     }
     SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(entry.texture.get(), SDL_ScaleModeLinear);
+    TextureStamp::Mark(entry.texture.get());
     entry.width = surface->w;
     entry.height = surface->h;
     Image image{entry.texture.get(), entry.width, entry.height};

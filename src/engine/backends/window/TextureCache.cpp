@@ -1,5 +1,7 @@
 #include "engine/backends/window/TextureCache.h"
 
+#include "engine/backends/window/DrawCommand.h"
+
 #include "engine/Log.h"
 #include "engine/render/Texture.h"
 
@@ -196,6 +198,7 @@ bool TextureCache::Upload(const Texture& source, Entry& entry) {
         Log::Error("[window] cannot upload the texture '" + source.Name() + "': " + SDL_GetError());
         return false;
     }
+    TextureStamp::Mark(entry.texture.get());
     return true;
 }
 
@@ -208,6 +211,7 @@ SDL_Texture* TextureCache::White() {
             return nullptr;
         SDL_UpdateTexture(_white.get(), nullptr, pixels, 8);
         SDL_SetTextureBlendMode(_white.get(), SDL_BLENDMODE_BLEND);
+        TextureStamp::Mark(_white.get());
     }
     return _white.get();
 }
@@ -371,6 +375,7 @@ SdlTexturePtr TextureCache::Bake(const Texture& source, const SDL_Rect& region, 
         return nullptr;
     }
     SDL_UpdateTexture(texture.get(), nullptr, output.data(), columns * 4);
+    TextureStamp::Mark(texture.get());
     opaque = OpaqueCore(output, columns, window.h);
     // The same pixels: the window's format lays them out as the baked copy does, its top byte
     // unused.
@@ -381,6 +386,7 @@ SdlTexturePtr TextureCache::Bake(const Texture& source, const SDL_Rect& region, 
             SDL_UpdateTexture(core.get(), nullptr,
                               output.data() + static_cast<size_t>(opaque.y) * columns + opaque.x,
                               columns * 4);
+        TextureStamp::Mark(core.get());
     }
     return texture;
 }

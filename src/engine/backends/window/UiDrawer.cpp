@@ -92,11 +92,7 @@ void UiDrawer::DrawRadial(SDL_Texture* texture, const SDL_Rect& source, int text
         _vertices.push_back(edge(sweep * static_cast<float>(i) / static_cast<float>(segments)));
         _vertices.push_back(edge(sweep * static_cast<float>(i + 1) / static_cast<float>(segments)));
     }
-    painter.FillBackground();
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture, 255);
-    SDL_RenderGeometry(painter.Renderer(), texture, _vertices.data(),
-                       static_cast<int>(_vertices.size()), nullptr, 0);
+    painter.DrawGeometry(texture, _vertices);
 }
 
 void UiDrawer::DrawText(const UIDrawItem& item, const SdlPainter& painter) {

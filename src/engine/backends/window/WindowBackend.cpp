@@ -277,6 +277,11 @@ size_t WindowBackend::LastDrawCount() const {
     return _worldDrawer.LastDrawCount() + (_ui ? _ui->LastDrawCount() : 0);
 }
 
+const std::vector<SDL_Rect>& WindowBackend::LastDamage() const {
+    static const std::vector<SDL_Rect> NONE;
+    return _painter ? _painter->LastDamage() : NONE;
+}
+
 bool WindowBackend::SoundAvailable() {
     return _sound && _sound->Available();
 }
@@ -334,6 +339,13 @@ void WindowBackend::HandleEvent(const SDL_Event& event) {
         } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             UpdateView();
         }
+        // Shown, exposed, resized, restored: the window's pixels may be gone.
+        if (event.window.event != SDL_WINDOWEVENT_ENTER &&
+            event.window.event != SDL_WINDOWEVENT_LEAVE &&
+            event.window.event != SDL_WINDOWEVENT_FOCUS_GAINED &&
+            event.window.event != SDL_WINDOWEVENT_FOCUS_LOST &&
+            event.window.event != SDL_WINDOWEVENT_MOVED)
+            _redrawWhole = true;
         break;
     case SDL_KEYDOWN:
         if (event.key.keysym.sym == SDLK_F11) {
@@ -451,9 +463,21 @@ void WindowBackend::Render(World& world) {
     const Rgba bars = _view.BarColour(background);
     const SDL_Rect clip = ViewportPixels();
     SDL_RenderSetClipRect(renderer, nullptr);
+    // The software renderer draws into the window's own pixels, which stay as they were left
+    // until the window changes its size or has to be drawn again.
+    const bool keeps = _painter->Software() && !_redrawWhole &&
+                       SDL_RectEquals(&clip, &_drawnClip) && _view.PixelWidth() == _drawnWidth &&
+                       _view.PixelHeight() == _drawnHeight && bars == _drawnBars;
+    const SdlPainter::Redraw redraw =
+        keeps ? SdlPainter::Redraw::Changes : SdlPainter::Redraw::Whole;
+    _redrawWhole = false;
+    _drawnClip = clip;
+    _drawnWidth = _view.PixelWidth();
+    _drawnHeight = _view.PixelHeight();
+    _drawnBars = bars;
     // Every pixel is filled once: the bars in their colour, the screen in the background (or by
     // a backdrop covering it, see SdlPainter::BeginFrame).
-    if (_view.HasBars()) {
+    if (_view.HasBars() && redraw == SdlPainter::Redraw::Whole) {
         SDL_SetRenderDrawColor(renderer, SdlPainter::Channel(bars.r), SdlPainter::Channel(bars.g),
                                SdlPainter::Channel(bars.b), 255);
         const int right = clip.x + clip.w;
@@ -470,10 +494,9 @@ void WindowBackend::Render(World& world) {
     _painter->BeginFrame(background, clip,
                          _view.HasBars() ? SdlPainter::BackgroundScope::Viewport
                                          : SdlPainter::BackgroundScope::WholeDrawable);
-    SDL_RenderSetClipRect(renderer, &clip);
     _worldDrawer.Draw(world, *_painter);
     _ui->Draw(world, *_painter);
-    _painter->FillBackground();
+    _painter->EndFrame(redraw);
     SDL_RenderSetClipRect(renderer, nullptr);
 }
 

@@ -93,6 +93,11 @@ public:
     size_t PeakDrawCount() const { return _peakDrawCount; }
     // The most particles one frame drew since the last TakeFrameTimes.
     size_t PeakParticleCount() const { return _peakParticleCount; }
+    // The next frame draws every pixel rather than where it differs from the frame before (as
+    // after the window was exposed); a check of the partial drawing compares the two.
+    void RedrawWholeNextFrame() { _redrawWhole = true; }
+    // The rectangles of the drawable the last frame drew.
+    const std::vector<SDL_Rect>& LastDamage() const;
     // Wall-clock time of the first presented frame, milliseconds since 1970.
     std::optional<int64_t> FirstPresentUnixMilliseconds() const { return _firstPresentUnixMs; }
 
@@ -142,4 +147,10 @@ private:
     size_t _peakDrawCount = 0;
     size_t _peakParticleCount = 0;
     std::optional<int64_t> _firstPresentUnixMs;
+    // What the drawable shows: drawn whole next, or the view and bars it was last drawn for.
+    bool _redrawWhole = true;
+    SDL_Rect _drawnClip{0, 0, 0, 0};
+    int _drawnWidth = 0;
+    int _drawnHeight = 0;
+    Rgba _drawnBars;
 };

@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <thread>
 
@@ -745,6 +746,67 @@ TEST_F(WindowUiTest, WritesTextInsideItsRectangleInItsColour) {
     EXPECT_EQ(BrightPixels(picture, 0, 560, 540, 400), 0);
     text->color = Rgba{1, 0, 0, 1};
     EXPECT_EQ(BrightPixels(Capture(), 120, 420, 300, 120), 0);
+}
+
+// With the software renderer a frame draws only where it differs from the one before: what
+// the window then shows must be what drawing the whole frame shows, pixel for pixel, while
+// pictures move, turn, fade, change their order, come and go, particles fly and text changes.
+TEST_F(WindowUiTest, DrawingOnlyTheChangesShowsWhatDrawingTheWholeFrameShows) {
+    auto backdrop = AddSprite("backdrop", Vec3{0, 0, 0}, Rgba{0.2f, 0.3f, 0.5f, 1}, "Default", -5);
+    backdrop->Object().SetLocalScale(Vec3{6, 10.5f, 1});
+    auto mover = AddSprite("mover", Vec3{-1, 0, 0}, Rgba{1, 0.5f, 0, 1});
+    mover->Object().SetLocalScale(Vec3{1.5f, 1.5f, 1});
+    auto turner = AddSprite("turner", Vec3{1, 1, 0}, Rgba{0, 1, 0, 1});
+    turner->Object().SetLocalScale(Vec3{1.2f, 0.5f, 1});
+    auto fader = AddSprite("fader", Vec3{0, -2, 0}, Rgba{1, 1, 1, 1}, "Default", 3);
+    fader->Object().SetLocalScale(Vec3{2, 2, 1});
+    GameObject& burst = world->CreateObject("burst");
+    auto particles = burst.AddComponent<ParticleSystem>();
+    particles->playOnAwake = false;
+    particles->burstCount = 40;
+    particles->gravity = 2;
+    particles->startLifetimeMin = particles->startLifetimeMax = 0.3f;
+    particles->startColor = Rgba{1, 0.8f, 0.2f, 1};
+    auto label = AddWidget<Text>("Label", Vec2{300, 100});
+    label->fontSize = 48;
+    label->SetText("0");
+
+    auto settle = [&](int frame) {
+        const float t = static_cast<float>(frame);
+        mover->Object().SetPosition(Vec3{-1 + 0.05f * t, 0.02f * t, 0});
+        turner->Object().SetRotation(7 * t);
+        fader->color = Rgba{1, 1, 1, 1 - 0.03f * t};
+        // Below the mover, then above it.
+        mover->sortingOrder = frame < 12 ? 0 : 5;
+        turner->Object().SetActive(frame % 9 != 4);
+        label->SetText(std::to_string(frame / 3));
+        label->color = Rgba{1, 1, 1, frame < 20 ? 1.0f : 0.5f};
+        if (frame == 6)
+            particles->Play();
+    };
+    auto captured = [&](const char* name) {
+        const std::string path = (folder / name).string();
+        std::string error;
+        EXPECT_TRUE(backend->CaptureScreen(path, error)) << error;
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    for (int frame = 0; frame < 30; ++frame) {
+        settle(frame);
+        world->RunFrame(FRAME);
+        if (frame % 3 != 2)
+            continue;
+        const std::string changes = captured("changes.png");
+        backend->RedrawWholeNextFrame();
+        const std::string whole = captured("whole.png");
+        ASSERT_FALSE(whole.empty());
+        EXPECT_TRUE(changes == whole) << "frame " << frame;
+    }
+    // Once the burst is over nothing moves: a frame like the one before it draws nothing.
+    for (int frame = 0; frame < 600 && particles->IsEmitting(); ++frame)
+        world->RunFrame(FRAME);
+    world->RunFrame(FRAME);
+    EXPECT_TRUE(backend->LastDamage().empty()) << "a frame like the one before it drew again";
 }
 
 TEST_F(WindowUiTest, DrawsTheImmediateModeLabelsFromTheTopLeft) {
