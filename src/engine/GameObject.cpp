@@ -122,7 +122,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     const bool wasActive = _activeInHierarchy;
     if (parent) {
         _parent = parent;
-        parent->_children.push_back(std::move(self));
+        parent->AdoptChild(std::move(self));
     } else {
         _parent = nullptr;
         _world->AddRoot(std::move(self));
@@ -202,8 +202,16 @@ Vec3 GameObject::InverseTransformPoint(Vec3 worldPoint) const {
 void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     Component& ref = *component;
     ref._gameObject = this;
+    if (_components.capacity() == 0)
+        _components.reserve(FIRST_LIST_ROOM);
     _components.push_back(std::move(component));
     _world->RegisterComponent(ref);
+}
+
+void GameObject::AdoptChild(std::unique_ptr<GameObject> child) {
+    if (_children.capacity() == 0)
+        _children.reserve(FIRST_LIST_ROOM);
+    _children.push_back(std::move(child));
 }
 
 void GameObject::DontDestroyOnLoad() {

@@ -92,6 +92,10 @@ private:
     friend class Component;
 
     void AttachComponent(std::unique_ptr<Component> component);
+    void AdoptChild(std::unique_ptr<GameObject> child);
+    // Most objects hold a few components and children: their lists start with room for this
+    // many rather than growing one, two, four.
+    static constexpr size_t FIRST_LIST_ROOM = 4;
     Vec3 WorkOutPosition() const;
     // Drop the kept world positions of this object and everything below it (or only below).
     // An object whose position is not known has no known position below it, so the walk stops

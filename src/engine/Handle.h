@@ -8,6 +8,8 @@
 #include <memory>
 #include <type_traits>
 
+class Component;
+
 // The one reference type for scene objects and components. It reads as none once its target
 // has been destroyed, even while the target's memory is still waiting to be freed at the end of
 // the frame, and it never reaches freed memory because the token outlives the target.
@@ -43,11 +45,17 @@ public:
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
     bool operator==(const T* other) const { return Get() == other; }
 
+    // Between component types the cast asks Component::As, which keeps the answer per pair of
+    // concrete and asked type: a failing dynamic_cast walks the whole hierarchy every time.
     template <class U> Handle<U> As() const {
-        if constexpr (std::is_base_of_v<U, T>)
+        if constexpr (std::is_base_of_v<U, T>) {
             return Handle<U>(Get());
-        else
+        } else if constexpr (std::is_base_of_v<Component, T> && std::is_base_of_v<Component, U>) {
+            T* target = Get();
+            return Handle<U>(target ? target->template As<U>() : nullptr);
+        } else {
             return Handle<U>(dynamic_cast<U*>(Get()));
+        }
     }
 
     void Reset() {

@@ -262,7 +262,7 @@ GameObject& World::CreateObject(std::string name, GameObject* parent) {
     GameObject& ref = *object;
     if (parent && parent->IsAlive()) {
         object->_parent = parent;
-        parent->_children.push_back(std::move(object));
+        parent->AdoptChild(std::move(object));
         ref.UpdateActiveInHierarchy();
     } else {
         AddRoot(std::move(object));
