@@ -217,41 +217,56 @@ void DropPreview::UpdateDecorators(BoardGeometry& geometry) {
     _frameKey.valid = false;
     const Shape& shape = *_board._draggingShape;
     std::vector<Handle<Piece>>& pool = _board.decoratePieces;
-    const int count = static_cast<int>(shape.Count());
-    if (static_cast<int>(pool.size()) < count)
-        AddDecoratePieces(count - static_cast<int>(pool.size()));
+    const size_t count = shape.Count();
+    if (pool.size() < count)
+        AddDecoratePieces(static_cast<int>(count - pool.size()));
     if (!_match) {
         ClearDecorators();
         return;
     }
     const Coord match = *_match;
     const float tileSize = _board._tileSize;
+    const int color = shape.Color();
     const std::vector<Coord>& cells = shape.Footprint().Cells();
-    const size_t poolSize = pool.size();
-    for (size_t i = 0; i < poolSize; ++i) {
+    // A decorator shown last time is still shown, in the colour and size it was shown in (only
+    // the preview touches them), and one already on its cell is not moved again while the cells
+    // stay where they were.
+    const bool samePlaces = _decoratorGeometryVersion == geometry.Version();
+    const bool sameLook = _decoratorColor == color && _decoratorSize == tileSize;
+    _decoratorGeometryVersion = geometry.Version();
+    _decoratorColor = color;
+    _decoratorSize = tileSize;
+    const size_t shown = std::min(std::max(_shownDecorators, count), pool.size());
+    for (size_t i = 0; i < shown; ++i) {
         Piece* decorator = pool[i].Get();
         if (!decorator)
             continue;
-        if (static_cast<int>(i) >= count) {
-            decorator->Object().SetActive(false);
+        if (i >= count) {
+            decorator->SetShown(false);
             continue;
         }
-        if (!decorator->Object().ActiveSelf())
-            decorator->Object().SetActive(true);
+        const bool wasShown = i < _shownDecorators;
         // Unchanged size and colour are not rewritten: the pool is redrawn every drag frame.
-        if (decorator->Size() != tileSize)
-            decorator->SetSize(tileSize);
-        if (decorator->Color() != shape.Color() || !decorator->Coloured())
-            decorator->SetColor(shape.Color());
+        if (!wasShown || !sameLook) {
+            if (decorator->Size() != tileSize)
+                decorator->SetSize(tileSize);
+            if (decorator->Color() != color || !decorator->Coloured())
+                decorator->SetColor(color);
+        }
         const Coord c = match + cells[i];
-        // The pool's decorators are roots, whose local position is their world position.
-        GameObject& object = decorator->Object();
-        if (object.Parent())
-            object.SetPosition(geometry.CellPosition(_board, c));
-        else
-            object.SetLocalPosition(geometry.CellPosition(_board, c));
-        decorator->SetLocalCoordinate(c);
+        if (!samePlaces || !wasShown || decorator->LocalCoordinate() != c) {
+            // The pool's decorators are roots, whose local position is their world position.
+            GameObject& object = decorator->Object();
+            if (object.Parent())
+                object.SetPosition(geometry.CellPosition(_board, c));
+            else
+                object.SetLocalPosition(geometry.CellPosition(_board, c));
+            decorator->SetLocalCoordinate(c);
+        }
+        if (!wasShown)
+            decorator->SetShown(true);
     }
+    _shownDecorators = count;
 }
 
 void DropPreview::AddDecoratePieces(int count) {
@@ -259,15 +274,19 @@ void DropPreview::AddDecoratePieces(int count) {
     for (int i = 0; i < count; ++i) {
         auto decorator = _board.pieceTemplate.Instantiate();
         decorator->SetIsDecorator(true);
+        decorator->SetShown(false);
         _board.decoratePieces.push_back(decorator);
     }
 }
 
 void DropPreview::ClearDecorators() {
     _frameKey.valid = false;
-    for (auto& decorator : _board.decoratePieces)
-        if (decorator)
-            decorator->Object().SetActive(false);
+    std::vector<Handle<Piece>>& pool = _board.decoratePieces;
+    const size_t shown = std::min(_shownDecorators, pool.size());
+    for (size_t i = 0; i < shown; ++i)
+        if (Piece* decorator = pool[i].Get())
+            decorator->SetShown(false);
+    _shownDecorators = 0;
 }
 
 bool DropPreview::InMatchLine(Coord c) const {

@@ -146,4 +146,10 @@ private:
     // The columns and rows of the current match lines, by index.
     std::vector<bool> _lineColumns;
     std::vector<bool> _lineRows;
+    // The decorators at the front of the pool that may be shown; those behind are hidden.
+    size_t _shownDecorators = 0;
+    // The board geometry, colour and size the shown decorators were placed with.
+    uint64_t _decoratorGeometryVersion = 0;
+    int _decoratorColor = 0;
+    float _decoratorSize = 0;
 };

@@ -42,6 +42,19 @@ void Piece::SetIsDecorator(bool value) {
         collider->SetEnabled(!value);
 }
 
+bool Piece::Shown() const {
+    const SpriteRenderer* renderer = spRenderer.Get();
+    return renderer && renderer->Enabled() && Object().ActiveInHierarchy();
+}
+
+void Piece::SetShown(bool value) {
+    SpriteRenderer* renderer = spRenderer.Get();
+    if (renderer && renderer->Enabled() != value)
+        renderer->SetEnabled(value);
+    if (value && !Object().ActiveSelf())
+        Object().SetActive(true);
+}
+
 bool Piece::IsFront() const {
     return spRenderer->sortingLayerName == "Front";
 }

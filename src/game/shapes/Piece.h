@@ -31,6 +31,11 @@ public:
     // Decorators draw at alpha 0.6 and take part in no 3D collision.
     bool IsDecorator() const { return _isDecorator; }
     void SetIsDecorator(bool value);
+    // Drawn: on an object active in the hierarchy, with its renderer enabled. The drop preview
+    // shows and hides its decorators by their renderers alone, which touches one component
+    // where activating the object would touch all of them.
+    bool Shown() const;
+    void SetShown(bool value);
     // On the sorting layer "Front" (dragged) or "Default".
     bool IsFront() const;
     void SetIsFront(bool value);

@@ -106,10 +106,8 @@ TEST_F(BoardGeometryTest, NearestCellsAndSnapsFollowEveryMoveOfTheBoardAndItsPar
         ASSERT_EQ(board->MatchCoordinateForDragShape(), MatchByDefinition(*board, shape)) << at;
         for (size_t i = 0; i < shape->Count(); ++i) {
             const Piece& decorator = *board->decoratePieces[i];
-            ASSERT_EQ(decorator.Object().ActiveSelf(),
-                      board->MatchCoordinateForDragShape().has_value())
-                << at;
-            if (decorator.Object().ActiveSelf()) {
+            ASSERT_EQ(decorator.Shown(), board->MatchCoordinateForDragShape().has_value()) << at;
+            if (decorator.Shown()) {
                 ASSERT_EQ(decorator.Object().Position(), CellPosition(decorator.LocalCoordinate()))
                     << at << " decorator " << i;
             }

@@ -216,7 +216,7 @@ TEST_F(BoardPlacement, ClearsParallelLinesAtOneCellPerFrameAndLeavesTheBoardIdle
     EXPECT_TRUE(board->MatchLines().empty());
     EXPECT_TRUE(board->ModifiedColorPieces().empty());
     for (auto& decorator : board->decoratePieces)
-        EXPECT_FALSE(decorator->Object().ActiveSelf());
+        EXPECT_FALSE(decorator->Shown());
     for (int x = 0; x < 8; ++x)
         EXPECT_FALSE(board->IsOccupied({x, 0}) || board->IsOccupied({x, 1})) << x;
 }

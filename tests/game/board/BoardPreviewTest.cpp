@@ -1,5 +1,7 @@
 #include "BoardFixture.h"
 
+#include "engine/render/WorldDrawList.h"
+
 #include <gmock/gmock.h>
 
 #include <algorithm>
@@ -188,7 +190,7 @@ TEST_F(BoardPreview, DecoratorsGrowWithTheLargestShapeAndShowOnePerPiece) {
     ASSERT_EQ(board->decoratePieces.size(), 5u);
     for (size_t i = 0; i < 5; ++i) {
         const auto& decorator = board->decoratePieces[i];
-        EXPECT_EQ(decorator->Object().ActiveSelf(), i < 3) << i;
+        EXPECT_EQ(decorator->Shown(), i < 3) << i;
         EXPECT_TRUE(decorator->IsDecorator());
         if (i < 3) {
             const Coord cell{2, 4 + static_cast<int>(i)};
@@ -208,10 +210,25 @@ TEST_F(BoardPreview, LeavingTheMatchHidesDecoratorsAndRestoresColoursInOneFrame)
     DragAnchorTo(single, CellPosition({0, 0}));
     ASSERT_EQ(board->MatchLines().size(), 1u);
     EXPECT_EQ(board->Item({4, 0})->GetTile().As<Piece>()->Color(), 6);
+    // What the screen draws: a hidden decorator is in no frame's picture.
+    auto drawn = [this](const Piece& decorator) {
+        std::vector<WorldDrawList::Item> items;
+        WorldDrawList::Build(world, items);
+        return std::any_of(items.begin(), items.end(), [&](const WorldDrawList::Item& item) {
+            return item.sprite == decorator.spRenderer.Get();
+        });
+    };
+    const Piece& decorator = *board->decoratePieces.front();
+    EXPECT_TRUE(drawn(decorator));
     DragAnchorTo(single, CellPosition({0, 0}) - Vec3{3, 0, 0});
     EXPECT_TRUE(board->MatchLines().empty());
-    EXPECT_FALSE(board->decoratePieces.front()->Object().ActiveSelf());
+    EXPECT_FALSE(decorator.Shown());
+    EXPECT_FALSE(drawn(decorator));
     EXPECT_EQ(board->Item({4, 0})->GetTile().As<Piece>()->Color(), 1);
+    DragAnchorTo(single, CellPosition({0, 0}));
+    EXPECT_TRUE(decorator.Shown());
+    EXPECT_TRUE(drawn(decorator));
+    EXPECT_EQ(decorator.Object().Position(), CellPosition({0, 0}));
 }
 
 TEST_F(BoardPreview, AStaleMatchNoLongerCountsAsADropPosition) {
@@ -358,8 +375,8 @@ TEST_F(BoardPreview, ADragFrameShowsWhatTheFourStepsShowWhateverChangedBetweenFr
             for (size_t i = 0; i < dragged->decoratePieces.size(); ++i) {
                 const Piece& a = *dragged->decoratePieces[i];
                 const Piece& b = *stepped->decoratePieces[i];
-                ASSERT_EQ(a.Object().ActiveSelf(), b.Object().ActiveSelf()) << at << " " << i;
-                if (!a.Object().ActiveSelf())
+                ASSERT_EQ(a.Shown(), b.Shown()) << at << " " << i;
+                if (!a.Shown())
                     continue;
                 ASSERT_EQ(a.LocalCoordinate(), b.LocalCoordinate()) << at << " " << i;
                 ASSERT_EQ(a.Object().Position(), b.Object().Position()) << at << " " << i;

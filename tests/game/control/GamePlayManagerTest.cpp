@@ -269,7 +269,7 @@ TEST_F(GamePlayManagerTest, SwitchingOffDuringADragSendsTheShapeBackAndLeavesNoP
     EXPECT_TRUE(board->MatchLines().empty());
     EXPECT_TRUE(board->ModifiedColorPieces().empty());
     for (const auto& decorator : board->decoratePieces)
-        EXPECT_FALSE(decorator->Object().ActiveSelf());
+        EXPECT_FALSE(decorator->Shown());
     for (int x = 0; x < 8; ++x) {
         if (x != 3) {
             EXPECT_EQ(board->Item(Coord{x, 3})->GetTile().As<Piece>()->Color(), rowColor) << x;

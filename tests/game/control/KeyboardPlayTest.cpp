@@ -40,7 +40,7 @@ protected:
     }
     bool PreviewShown() const {
         for (const auto& decorator : board->decoratePieces)
-            if (decorator && decorator->Object().ActiveSelf())
+            if (decorator && decorator->Shown())
                 return true;
         return !board->ModifiedColorPieces().empty();
     }
