@@ -80,6 +80,19 @@ Coord Board::GetNearestCoordinate(Vec2 position) const {
     return Geometry().Nearest(position);
 }
 
+bool Board::AnyPieceOverACell(const Shape& shape) const {
+    const BoardGeometry& geometry = Geometry();
+    for (const Handle<Piece>& handle : shape.Pieces()) {
+        const Piece* piece = handle.Get();
+        if (!piece)
+            continue;
+        const Coord c = geometry.Nearest(piece->Object().Position().ToVec2());
+        if (Cell(c))
+            return true;
+    }
+    return false;
+}
+
 void Board::AddPiece(const Handle<Piece>& piece, Coord to) {
     if (piece->Holder())
         throw InvalidOperationException("");

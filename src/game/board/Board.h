@@ -77,6 +77,8 @@ public:
     void UpdateBoard();
     // Nearest cell of a world position; may lie outside the board.
     Coord GetNearestCoordinate(Vec2 position) const;
+    // Some piece of the shape has its nearest cell on the board.
+    bool AnyPieceOverACell(const Shape& shape) const;
     // Throws InvalidOperationException when the piece already has a holder; outside the
     // board it does nothing.
     void AddPiece(const Handle<Piece>& piece, Coord to);

@@ -60,7 +60,7 @@ public:
     void SetActive(bool value);
     bool IsOver() const { return _isOver; }
     void SetIsOver(bool value) { _isOver = value; }
-    Handle<Shape> DraggingShape() const { return _draggingShape; }
+    const Handle<Shape>& DraggingShape() const { return _draggingShape; }
     void SetDraggingShape(Handle<Shape> shape) { _draggingShape = std::move(shape); }
     Vec2 DraggingPoint() const { return _draggingPoint; }
     void SetDraggingPoint(Vec2 point) { _draggingPoint = point; }
@@ -68,8 +68,8 @@ public:
     // The pointer in the world, through the main camera.
     Vec2 MouseWorldPoint() const;
     // A member named Board would hide the class, hence Get.
-    Handle<Board> GetBoard() const { return _board; }
-    Handle<ShapePool> Pool() const { return _pool; }
+    const Handle<Board>& GetBoard() const { return _board; }
+    const Handle<ShapePool>& Pool() const { return _pool; }
 
     // True while a released shape is being placed: from the release until its lines are
     // cleared and the game-over test has run.

@@ -53,14 +53,16 @@ SavedGame LevelManager::Capture() const {
     SavedGame saved;
     saved.size = board->Rows();
     saved.score = _score;
-    // Kept after every move: the cells are read as raw pointers, without a handle copy each.
-    saved.cells.reserve(static_cast<size_t>(saved.size) * static_cast<size_t>(saved.size));
-    for (int y = 0; y < saved.size; ++y) {
-        for (int x = 0; x < saved.size; ++x) {
-            const BoardTile* cell = board->Cell(Coord{x, y});
-            const auto* piece = cell ? dynamic_cast<const Piece*>(cell->Content()) : nullptr;
-            saved.cells.push_back(piece ? piece->Color() : -1);
-        }
+    // Kept after every move: the cells are walked in the board's own order (column by column)
+    // as raw pointers, and only a cell with content is asked for its piece.
+    const size_t rows = static_cast<size_t>(std::max(saved.size, 0));
+    saved.cells.assign(rows * rows, -1);
+    const std::vector<Handle<BoardTile>>& tiles = board->BoardTiles();
+    for (size_t i = 0; i < tiles.size() && i < rows * rows; ++i) {
+        const BoardTile* cell = tiles[i].Get();
+        const Tile* content = cell ? cell->Content() : nullptr;
+        if (const Piece* piece = content ? content->As<Piece>() : nullptr)
+            saved.cells[(i % rows) * rows + i / rows] = piece->Color();
     }
     for (const Handle<TileHolder>& holder : _gamePlayManager->Pool()->Holders()) {
         Handle<Shape> shape = holder ? holder->GetShape() : nullptr;

@@ -47,11 +47,12 @@ std::shared_ptr<Sprite> MarkerSprite() {
 } // namespace
 
 void DragFeedback::Update() {
-    Handle<Shape> shape = _controller ? _controller->DraggingShape() : nullptr;
-    Handle<Board> board = _controller ? _controller->GetBoard() : nullptr;
+    const GamePlayManager* controller = _controller.Get();
+    const Shape* shape = controller ? controller->DraggingShape().Get() : nullptr;
+    const Board* board = shape ? controller->GetBoard().Get() : nullptr;
     const Look look = shape && board ? LookOf(*shape, *board) : Look::Normal;
-    if (shape != _shape || look != _look)
-        Apply(shape, look);
+    if (shape != _shape.Get() || look != _look)
+        Apply(shape ? controller->DraggingShape() : Handle<Shape>(), look);
 }
 
 void DragFeedback::OnDisable() {
@@ -63,15 +64,7 @@ void DragFeedback::OnDisable() {
 DragFeedback::Look DragFeedback::LookOf(const Shape& shape, const Board& board) const {
     if (board.MatchCoordinateForDragShape())
         return Look::OverSpot;
-    for (const Handle<Piece>& piece : shape.Pieces()) {
-        if (!piece)
-            continue;
-        const Vec3 at = piece->Object().Position();
-        const Coord cell = board.GetNearestCoordinate(Vec2{at.x, at.y});
-        if (board.Item(cell))
-            return Look::Blocked;
-    }
-    return Look::Normal;
+    return board.AnyPieceOverACell(shape) ? Look::Blocked : Look::Normal;
 }
 
 void DragFeedback::Apply(const Handle<Shape>& shape, Look look) {

@@ -52,6 +52,9 @@ std::string ScoreFeedback::ClearWord(int lines) {
 }
 
 void ScoreFeedback::OnEnable() {
+    // The hooks decide again in their next pass whether they have anything to do.
+    WakeHook(FrameHook::Update);
+    WakeHook(FrameHook::Gui);
     if (_board)
         _scoredId = _board->Scored.Subscribe(*this, [this](int points) { OnScored(points); });
     if (_controller)
@@ -153,6 +156,7 @@ void ScoreFeedback::Float(Handle<Text> text, Vec3 world, int fontSize, Rgba colo
     _floating.push_back({text, shadow.GetComponent<Text>(), shadow.GetComponent<RectTransform>(),
                          start, Time::TimeAsDouble(), fontSize, color});
     _floating.back().rect->anchoredPosition = start;
+    WakeHook(FrameHook::Update);
 }
 
 void ScoreFeedback::Burst(Vec3 at, int count) {
@@ -192,6 +196,7 @@ void ScoreFeedback::Shake(float amplitude) {
     }
     _shakeStart = Time::TimeAsDouble();
     _shakeAmplitude = std::max(strength, _shakeAmplitude);
+    WakeHook(FrameHook::Gui);
     if (!_restoring.IsRunning())
         _restoring = StartRoutine(RestoreCameraEnumerator());
 }
@@ -215,12 +220,17 @@ void ScoreFeedback::StopShake() {
 void ScoreFeedback::Update() {
     const double now = Time::TimeAsDouble();
     const float strength = DisplaySettings::MotionScale();
+    bool anyGone = false;
     for (Floating& label : _floating) {
         // Each label is looked up once a frame: every handle access checks its target's life.
         Text* text = label.text.Get();
-        Text* shadow = label.shadow.Get();
         RectTransform* rect = label.rect.Get();
-        if (!text || !shadow || !rect)
+        if (!text || !rect) {
+            anyGone = true;
+            continue;
+        }
+        Text* shadow = label.shadow.Get();
+        if (!shadow)
             continue;
         const float t =
             std::clamp(static_cast<float>((now - label.born) / LABEL_SECONDS), 0.0f, 1.0f);
@@ -241,12 +251,19 @@ void ScoreFeedback::Update() {
             Rgba{SHADOW_COLOR.r, SHADOW_COLOR.g, SHADOW_COLOR.b, SHADOW_COLOR.a * alpha};
     }
     // After the walk: labels whose objects have removed themselves leave the list.
-    std::erase_if(_floating, [](const Floating& label) { return !label.text || !label.rect; });
+    if (anyGone)
+        std::erase_if(_floating, [](const Floating& label) { return !label.text || !label.rect; });
+    // Nothing floats: the next label wakes the hook.
+    if (_floating.empty())
+        SleepHook(FrameHook::Update);
 }
 
 void ScoreFeedback::OnGUI() {
-    if (!_shakeCamera || _shakeAmplitude <= 0)
+    // No shake: the next one wakes the hook.
+    if (!_shakeCamera || _shakeAmplitude <= 0) {
+        SleepHook(FrameHook::Gui);
         return;
+    }
     const double now = Time::TimeAsDouble();
     const float t = static_cast<float>(now - _shakeStart) / SHAKE_SECONDS;
     if (t >= 1) {

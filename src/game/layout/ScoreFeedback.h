@@ -60,10 +60,10 @@ protected:
     // also puts the camera back at rest.
     void OnEnable() override;
     void OnDisable() override;
-    // Every frame: moves and fades the floating labels.
+    // Every frame while a label floats: moves and fades the floating labels.
     void Update() override;
-    // Every GUI pass, just before drawing: offsets the camera for the shake. The offset is
-    // taken off again at the end of the frame, so everything the frame's play reads (the
+    // Every GUI pass while the camera shakes, just before drawing: offsets the camera for it. The
+    // offset is taken off again at the end of the frame, so everything the frame's play reads (the
     // pointer in the world, the snap) sees the camera at rest: only the picture shakes.
     void OnGUI() override;
 

@@ -1,5 +1,6 @@
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/widgets/RectTransform.h"
 #include "engine/widgets/Text.h"
 #include "game/common/UIFactory.h"
 #include "game/control/PlayFixture.h"
@@ -164,6 +165,29 @@ TEST_F(PlayFeedback, ADropRisesItsPointsAndBuzzesAClearAddsAWordFromTwoLinesOn) 
         EXPECT_FLOAT_EQ(eye.x, 0);
         EXPECT_FLOAT_EQ(eye.y, 0);
         world.LoadSceneNow("Empty");
+    }
+}
+
+// Between drops nothing floats for a while; a label of a later drop must rise all the same.
+TEST_F(PlayFeedback, ALabelRisesAfterALongPauseWithNothingFloating) {
+    BuildWithFeedback(Singles());
+    auto labelHeight = [this] {
+        for (Text* text : world.ComponentsOfType<Text>())
+            if (text->Object().Name() == std::string(ScoreFeedback::POINTS_NAME) + "Shadow")
+                return text->GetComponent<RectTransform>()->anchoredPosition.y;
+        ADD_FAILURE() << "no points label";
+        return 0.0f;
+    };
+    for (int slot : {0, 1}) {
+        SCOPED_TRACE(slot);
+        DropAt(slot, {slot * 5, slot * 5});
+        Step(2);
+        const float low = labelHeight();
+        Step(10);
+        EXPECT_GT(labelHeight(), low);
+        Step(static_cast<int>(ScoreFeedback::LABEL_SECONDS * 60) + 2);
+        ASSERT_TRUE(Labels(ScoreFeedback::POINTS_NAME).empty());
+        Step(30);
     }
 }
 
