@@ -228,12 +228,9 @@ void DropPreview::UpdateDecorators(BoardGeometry& geometry) {
     const float tileSize = _board._tileSize;
     const int color = shape.Color();
     const std::vector<Coord>& cells = shape.Footprint().Cells();
-    // A decorator shown last time is still shown, in the colour and size it was shown in (only
-    // the preview touches them), and one already on its cell is not moved again while the cells
-    // stay where they were.
-    const bool samePlaces = _decoratorGeometryVersion == geometry.Version();
+    // A decorator shown last time is still shown, in the colour and size it was shown in: only
+    // the preview touches them.
     const bool sameLook = _decoratorColor == color && _decoratorSize == tileSize;
-    _decoratorGeometryVersion = geometry.Version();
     _decoratorColor = color;
     _decoratorSize = tileSize;
     const size_t shown = std::min(std::max(_shownDecorators, count), pool.size());
@@ -254,15 +251,13 @@ void DropPreview::UpdateDecorators(BoardGeometry& geometry) {
                 decorator->SetColor(color);
         }
         const Coord c = match + cells[i];
-        if (!samePlaces || !wasShown || decorator->LocalCoordinate() != c) {
-            // The pool's decorators are roots, whose local position is their world position.
-            GameObject& object = decorator->Object();
-            if (object.Parent())
-                object.SetPosition(geometry.CellPosition(_board, c));
-            else
-                object.SetLocalPosition(geometry.CellPosition(_board, c));
-            decorator->SetLocalCoordinate(c);
-        }
+        // The pool's decorators are roots, whose local position is their world position.
+        GameObject& object = decorator->Object();
+        if (object.Parent())
+            object.SetPosition(geometry.CellPosition(_board, c));
+        else
+            object.SetLocalPosition(geometry.CellPosition(_board, c));
+        decorator->SetLocalCoordinate(c);
         if (!wasShown)
             decorator->SetShown(true);
     }

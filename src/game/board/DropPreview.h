@@ -148,8 +148,7 @@ private:
     std::vector<bool> _lineRows;
     // The decorators at the front of the pool that may be shown; those behind are hidden.
     size_t _shownDecorators = 0;
-    // The board geometry, colour and size the shown decorators were placed with.
-    uint64_t _decoratorGeometryVersion = 0;
+    // The colour and size the shown decorators were given.
     int _decoratorColor = 0;
     float _decoratorSize = 0;
 };
