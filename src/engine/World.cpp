@@ -217,21 +217,7 @@ void World::Join(HookWalk& walk, Component& component) {
     }
 }
 
-void World::RefreshHooks(Component& component) {
-    constexpr uint8_t ALL_HOOKS = static_cast<uint8_t>(FrameHook::Update) |
-                                  static_cast<uint8_t>(FrameHook::FixedUpdate) |
-                                  static_cast<uint8_t>(FrameHook::Gui);
-    // The per-frame and fixed steps begin once the start hook has run.
-    const uint8_t steps = component._started ? ALL_HOOKS : static_cast<uint8_t>(FrameHook::Gui);
-    uint8_t live = 0;
-    if (component.IsAlive() && component._enableCalled)
-        live = steps & static_cast<uint8_t>(~component._sleepingHooks) &
-               static_cast<uint8_t>(~component._hooklessHooks);
-    const uint8_t left = component._liveHooks & static_cast<uint8_t>(~live);
-    const uint8_t joins = live & static_cast<uint8_t>(~component._inWalks);
-    component._liveHooks = live;
-    if (!(left | joins))
-        return;
+void World::MoveBetweenWalks(Component& component, uint8_t left, uint8_t joins) {
     for (HookWalk* walk : {&_updateWalk, &_fixedWalk, &_guiWalk}) {
         if (left & walk->hook)
             walk->hasLeavers = true;

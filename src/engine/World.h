@@ -152,7 +152,25 @@ private:
     void ActivateComponent(Component& component);
     void DeactivateComponent(Component& component);
     // Works out which hooks of the component the walks call now, and joins or leaves them.
-    void RefreshHooks(Component& component);
+    // The test is inline (enables, disables and tear-downs all ask it); joining and leaving a
+    // walk is not.
+    void RefreshHooks(Component& component) {
+        constexpr uint8_t ALL_HOOKS = static_cast<uint8_t>(FrameHook::Update) |
+                                      static_cast<uint8_t>(FrameHook::FixedUpdate) |
+                                      static_cast<uint8_t>(FrameHook::Gui);
+        // The per-frame and fixed steps begin once the start hook has run.
+        const uint8_t steps = component._started ? ALL_HOOKS : static_cast<uint8_t>(FrameHook::Gui);
+        uint8_t live = 0;
+        if (component.IsAlive() && component._enableCalled)
+            live = steps & static_cast<uint8_t>(~component._sleepingHooks) &
+                   static_cast<uint8_t>(~component._hooklessHooks);
+        const uint8_t left = component._liveHooks & static_cast<uint8_t>(~live);
+        const uint8_t joins = live & static_cast<uint8_t>(~component._inWalks);
+        component._liveHooks = live;
+        if (left | joins)
+            MoveBetweenWalks(component, left, joins);
+    }
+    void MoveBetweenWalks(Component& component, uint8_t left, uint8_t joins);
     void Join(HookWalk& walk, Component& component);
     template <FrameHook HOOK> void Walk(HookWalk& walk);
     template <FrameHook HOOK> void StepDue(HookWalk& walk, uint64_t before);

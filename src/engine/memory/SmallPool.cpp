@@ -27,7 +27,9 @@ struct Pools {
     std::size_t left[CLASSES] = {};
     std::vector<std::unique_ptr<std::byte[]>> slabs;
 
-    void* Carve(std::size_t sizeClass) {
+    // Out of line: a hand-out from a free list (SmallPool::Allocate) is a few instructions,
+    // and with the rare new slab inlined into it every call saved registers for it.
+    [[gnu::noinline]] void* Carve(std::size_t sizeClass) {
         const std::size_t bytes = (sizeClass + 1) * SmallPool::GRANULE;
         if (left[sizeClass] < bytes) {
             // Not zeroed: a page is touched only once a block on it is handed out. (A plain new
@@ -47,9 +49,14 @@ struct Pools {
 // ends, after the thread's own objects are gone.
 thread_local Pools* threadPools = nullptr;
 
+[[gnu::noinline]] Pools& MakeThreadPools() {
+    threadPools = new Pools;
+    return *threadPools;
+}
+
 Pools& ThreadPools() {
     if (!threadPools) [[unlikely]]
-        threadPools = new Pools;
+        return MakeThreadPools();
     return *threadPools;
 }
 
@@ -61,7 +68,7 @@ constexpr std::size_t ClassOf(std::size_t size) {
 
 void* SmallPool::Allocate(std::size_t size) {
 #ifndef BP_POOL_PASSTHROUGH
-    if (size <= LARGEST) {
+    if (size <= LARGEST) [[likely]] {
         Pools& pools = ThreadPools();
         const std::size_t sizeClass = ClassOf(size);
         if (FreeBlock* block = pools.free[sizeClass]) {
@@ -83,7 +90,7 @@ void SmallPool::Free(void* block, [[maybe_unused]] std::size_t size) noexcept {
     if (!block)
         return;
 #ifndef BP_POOL_PASSTHROUGH
-    if (size <= LARGEST) {
+    if (size <= LARGEST) [[likely]] {
         Pools& pools = ThreadPools();
         auto* freed = static_cast<FreeBlock*>(block);
         const std::size_t sizeClass = ClassOf(size);
