@@ -153,7 +153,7 @@ void SdlPainter::DrawSprite(const std::shared_ptr<Texture>& texture, const SDL_R
     }
     float width = std::round(target.w);
     float height = std::round(target.h);
-    const bool untinted = colour.r >= 1 && colour.g >= 1 && colour.b >= 1;
+    const bool untinted = colour.r >= 1 && colour.g >= 1 && colour.b >= 1 && colour.a >= 1;
     // Drawn at its own size and colour, a picture gains nothing from a baked copy.
     const bool native =
         untinted && static_cast<int>(width) == source.w && static_cast<int>(height) == source.h;
@@ -192,12 +192,11 @@ void SdlPainter::DrawSprite(const std::shared_ptr<Texture>& texture, const SDL_R
                                   whole.y + static_cast<float>(window.y),
                                   static_cast<float>(window.w), static_cast<float>(window.h)};
             const SDL_FPoint turn{centre.x * width / target.w, centre.y * height / target.h};
-            const Rgba fade{1, 1, 1, colour.a};
-            if (baked.opaque.w > 0 && colour.a >= 1 && angle == 0 && flip == SDL_FLIP_NONE) {
+            if (baked.opaque.w > 0 && angle == 0 && flip == SDL_FLIP_NONE) {
                 DrawSplit(baked.texture, baked.opaque, baked.core, exact);
             } else {
                 SDL_SetTextureBlendMode(baked.texture, SDL_BLENDMODE_BLEND);
-                Draw(baked.texture, nullptr, exact, angle, turn, flip, fade);
+                Draw(baked.texture, nullptr, exact, angle, turn, flip, Rgba{1, 1, 1, 1});
             }
             return;
         }

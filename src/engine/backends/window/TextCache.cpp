@@ -7,9 +7,9 @@
 #include <algorithm>
 
 namespace {
-// Half a second: long enough for steady labels, short enough that a label animated through a
-// new size every frame does not pile up textures.
-constexpr int64_t UNUSED_FRAMES_BEFORE_EVICTION = 30;
+// A fifth of a second: steady labels are drawn every frame, and a label animated through a new
+// size every frame (a score popping up) leaves few textures behind.
+constexpr int64_t UNUSED_FRAMES_BEFORE_EVICTION = 12;
 constexpr int MIN_PIXEL_SIZE = 4;
 constexpr int MAX_PIXEL_SIZE = 512;
 // The size both faces open at; each text sets its own.
@@ -94,16 +94,88 @@ int TextCache::LineHeight(int pixelSize, bool bold) {
 
 TextCache::Image TextCache::Get(const std::string& text, int pixelSize, bool bold, int wrapWidth,
                                 Align align) {
-    if (text.empty())
+    const Entry* entry = Find(text, pixelSize, bold, wrapWidth, align);
+    if (!entry || !entry->texture)
         return {};
+    return {entry->texture.get(), entry->width, entry->height};
+}
+
+TextCache::Image TextCache::GetTinted(const std::string& text, int pixelSize, bool bold,
+                                      int wrapWidth, Align align, SDL_Color tint) {
+    Entry* entry = Find(text, pixelSize, bold, wrapWidth, align);
+    if (!entry || !entry->texture || !entry->tintable)
+        return {};
+    const bool bgr = WindowIsBgr();
+    const uint32_t colour = static_cast<uint32_t>(tint.a) << 24 |
+                            static_cast<uint32_t>(bgr ? tint.b : tint.r) << 16 |
+                            static_cast<uint32_t>(tint.g) << 8 | (bgr ? tint.r : tint.b);
+    for (Tinted& tinted : entry->tinted)
+        if (tinted.colour == colour) {
+            tinted.lastUsed = _frame;
+            return {tinted.texture.get(), entry->width, entry->height};
+        }
+    void* white = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(entry->texture.get(), nullptr, &white, &pitch) != 0)
+        return {};
+    // White glyphs modulated as the renderer would: each channel times the colour's over 255.
+    const size_t width = static_cast<size_t>(entry->width);
+    std::vector<uint32_t> pixels(width * static_cast<size_t>(entry->height));
+    const uint32_t rgb = colour & 0xFFFFFFu;
+    for (int y = 0; y < entry->height; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(white) +
+                                                            static_cast<ptrdiff_t>(y) * pitch);
+        uint32_t* out = pixels.data() + static_cast<size_t>(y) * width;
+        for (size_t x = 0; x < width; ++x)
+            out[x] = ((row[x] >> 24) * tint.a / 255) << 24 | rgb;
+    }
+    SDL_UnlockTexture(entry->texture.get());
+    SdlTexturePtr texture(
+        SDL_CreateTexture(_renderer, bgr ? SDL_PIXELFORMAT_ABGR8888 : SDL_PIXELFORMAT_ARGB8888,
+                          SDL_TEXTUREACCESS_STATIC, entry->width, entry->height));
+    if (!texture)
+        return {};
+    SDL_UpdateTexture(texture.get(), nullptr, pixels.data(), entry->width * 4);
+    SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    TextureStamp::Mark(texture.get());
+    if (entry->tinted.empty())
+        _tintedKeys.push_back(
+            Key{text, pixelSize, bold, std::max(0, wrapWidth), static_cast<int>(align)});
+    entry->tinted.push_back(Tinted{colour, std::move(texture), _frame});
+    return {entry->tinted.back().texture.get(), entry->width, entry->height};
+}
+
+bool TextCache::SoftwareRenderer() {
+    if (!_software) {
+        SDL_RendererInfo info{};
+        _software =
+            SDL_GetRendererInfo(_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    }
+    return *_software;
+}
+
+bool TextCache::WindowIsBgr() {
+    if (!_windowBgr) {
+        SDL_Window* window = SDL_RenderGetWindow(_renderer);
+        const uint32_t format = window ? SDL_GetWindowPixelFormat(window)
+                                       : static_cast<uint32_t>(SDL_PIXELFORMAT_UNKNOWN);
+        _windowBgr = format == SDL_PIXELFORMAT_BGR888 || format == SDL_PIXELFORMAT_ABGR8888;
+    }
+    return *_windowBgr;
+}
+
+TextCache::Entry* TextCache::Find(const std::string& text, int pixelSize, bool bold, int wrapWidth,
+                                  Align align) {
+    if (text.empty())
+        return nullptr;
     Key key{text, pixelSize, bold, std::max(0, wrapWidth), static_cast<int>(align)};
     if (auto found = _images.find(key); found != _images.end()) {
         found->second.lastUsed = _frame;
-        return {found->second.texture.get(), found->second.width, found->second.height};
+        return &found->second;
     }
     TTF_Font* font = Font(pixelSize, bold);
     if (!font)
-        return {};
+        return nullptr;
     int singleLineWidth = 0;
     const bool breaks = text.find('\n') != std::string::npos;
     const bool wraps =
@@ -126,26 +198,42 @@ TextCache::Image TextCache::Get(const std::string& text, int pixelSize, bool bol
     if (!surface) {
         Log::Error("[text] cannot render '" + text + "': " + SDL_GetError());
         // Remembered as empty, so a label that cannot be drawn logs once, not every frame.
-        _images.emplace(std::move(key), std::move(entry));
-        return {};
+        return &_images.emplace(std::move(key), std::move(entry)).first->second;
     }
-    entry.texture.reset(SDL_CreateTextureFromSurface(_renderer, surface.get()));
+    // With the software renderer the glyphs' own pixels can be read for tinted copies: a
+    // streaming texture there is the picture itself, locked in place.
+    if (SoftwareRenderer() && surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
+        entry.texture.reset(SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888,
+                                              SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h));
+        if (entry.texture &&
+            SDL_UpdateTexture(entry.texture.get(), nullptr, surface->pixels, surface->pitch) != 0)
+            entry.texture.reset();
+        entry.tintable = static_cast<bool>(entry.texture);
+    }
+    if (!entry.texture)
+        entry.texture.reset(SDL_CreateTextureFromSurface(_renderer, surface.get()));
     if (!entry.texture) {
         Log::Error("[text] cannot make a texture for '" + text + "': " + SDL_GetError());
-        _images.emplace(std::move(key), std::move(entry));
-        return {};
+        return &_images.emplace(std::move(key), std::move(entry)).first->second;
     }
     SDL_SetTextureBlendMode(entry.texture.get(), SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(entry.texture.get(), SDL_ScaleModeLinear);
     TextureStamp::Mark(entry.texture.get());
     entry.width = surface->w;
     entry.height = surface->h;
-    Image image{entry.texture.get(), entry.width, entry.height};
-    _images.emplace(std::move(key), std::move(entry));
-    return image;
+    return &_images.emplace(std::move(key), std::move(entry)).first->second;
 }
 
 void TextCache::EndFrame() {
+    // A fading label asks for a new tint every frame: copies not drawn in this frame go.
+    std::erase_if(_tintedKeys, [this](const Key& key) {
+        auto found = _images.find(key);
+        if (found == _images.end())
+            return true;
+        std::erase_if(found->second.tinted,
+                      [this](const Tinted& tinted) { return tinted.lastUsed < _frame; });
+        return found->second.tinted.empty();
+    });
     ++_frame;
     if (_frame % 10 != 0)
         return;

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -38,6 +39,11 @@ public:
     // than wrapWidth (when positive) or with line breaks is broken into lines aligned by `align`.
     Image Get(const std::string& text, int pixelSize, bool bold, int wrapWidth = 0,
               Align align = Align::Left);
+    // The same text with the colour (alpha too) in its pixels, in the window's channel order,
+    // to be drawn unmodulated: the software renderer blends such a copy with its plain blitter,
+    // where a colour modulation takes its slow general one. Kept while drawn in each frame.
+    Image GetTinted(const std::string& text, int pixelSize, bool bold, int wrapWidth, Align align,
+                    SDL_Color tint);
     int LineHeight(int pixelSize, bool bold);
     // Runs once per presented frame: drops text not drawn for a while.
     void EndFrame();
@@ -45,11 +51,19 @@ public:
 
 private:
     using Key = std::tuple<std::string, int, bool, int, int>;
+    struct Tinted {
+        uint32_t colour = 0;
+        SdlTexturePtr texture;
+        int64_t lastUsed = 0;
+    };
     struct Entry {
         SdlTexturePtr texture;
         int width = 0;
         int height = 0;
         int64_t lastUsed = 0;
+        // Whether its pixels can be read for tinted copies (SoftwareRenderer).
+        bool tintable = false;
+        std::vector<Tinted> tinted;
     };
 
     struct FontCloser {
@@ -61,6 +75,10 @@ private:
     // Main thread: Prepare has run (here, or on the loading thread) and its failures are logged.
     void EnsurePrepared();
     TTF_Font* Font(int pixelSize, bool bold);
+    // The rendered entry for the text (rendering it if it is new), null when there is none.
+    Entry* Find(const std::string& text, int pixelSize, bool bold, int wrapWidth, Align align);
+    bool WindowIsBgr();
+    bool SoftwareRenderer();
 
     SDL_Renderer* _renderer;
     std::string _fontFolder;
@@ -79,5 +97,9 @@ private:
     };
     Face _faces[2];
     std::map<Key, Entry> _images;
+    // Entries with tinted copies, whose unused copies EndFrame drops.
+    std::vector<Key> _tintedKeys;
     int64_t _frame = 0;
+    std::optional<bool> _windowBgr;
+    std::optional<bool> _software;
 };

@@ -223,7 +223,8 @@ TextureCache::Baked TextureCache::GetBaked(const std::shared_ptr<Texture>& textu
         window.h <= 0 || window.x < 0 || window.y < 0 || window.x + window.w > width ||
         window.y + window.h > height || window.w * window.h > MAX_LARGE_BAKED_PIXELS)
         return {};
-    const uint32_t packedTint = static_cast<uint32_t>(Quantise(tint.r)) << 16 |
+    const uint32_t packedTint = static_cast<uint32_t>(Quantise(tint.a)) << 24 |
+                                static_cast<uint32_t>(Quantise(tint.r)) << 16 |
                                 static_cast<uint32_t>(Quantise(tint.g)) << 8 | Quantise(tint.b);
     const BakeKey key{
         texture.get(), texture->Version(), region.x, region.y, region.w, region.h,  width,
@@ -254,6 +255,8 @@ TextureCache::Baked TextureCache::GetBaked(const std::shared_ptr<Texture>& textu
                 static_cast<size_t>(baked.opaque.w) * static_cast<size_t>(baked.opaque.h) * 4;
         _bakedBytes += baked.bytes;
         found = _baked.emplace(key, std::move(baked)).first;
+        if (packedTint >> 24 != 0xFF)
+            _translucent.push_back(key);
     }
     found->second.lastUsed = _frame;
     return {found->second.texture.get(), found->second.opaque, found->second.core.get()};
@@ -359,7 +362,7 @@ SdlTexturePtr TextureCache::Bake(const Texture& source, const SDL_Rect& region, 
             }
             const float alpha = std::clamp(sum[3], 0.0f, 1.0f);
             const float unmultiply = alpha > 0 ? 1.0f / alpha : 0.0f;
-            const uint32_t a = Quantise(alpha);
+            const uint32_t a = Quantise(alpha * tint.a);
             const uint32_t r = Quantise(sum[0] * unmultiply * tint.r);
             const uint32_t g = Quantise(sum[1] * unmultiply * tint.g);
             const uint32_t b = Quantise(sum[2] * unmultiply * tint.b);
@@ -392,6 +395,17 @@ SdlTexturePtr TextureCache::Bake(const Texture& source, const SDL_Rect& region, 
 }
 
 void TextureCache::EndFrame() {
+    // A fading picture asks for a new alpha every frame: its copies go once not drawn.
+    std::erase_if(_translucent, [this](const BakeKey& key) {
+        auto found = _baked.find(key);
+        if (found == _baked.end())
+            return true;
+        if (found->second.lastUsed >= _frame)
+            return false;
+        _bakedBytes -= found->second.bytes;
+        _baked.erase(found);
+        return true;
+    });
     ++_frame;
     auto dropBaked = [this](auto stale) {
         for (auto it = _baked.begin(); it != _baked.end();) {

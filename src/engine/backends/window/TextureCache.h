@@ -33,11 +33,12 @@ public:
     std::optional<Rgba> UniformColour(const std::shared_ptr<Texture>& texture,
                                       const SDL_Rect& region);
     // `region` in texture pixels with y down, resampled to width × height pixels of which only
-    // `window` (a rectangle inside them: the part on screen) is made, tinted with the colour's
-    // r, g and b (not its alpha). Its texture is null when it cannot or should not be made: a
-    // window larger than MAX_BAKED_PIXELS is baked only once the same bake was asked for in the
-    // frame before, so a large picture that changes size every frame (a panel scaling in) is left
-    // to the renderer rather than baked anew each frame.
+    // `window` (a rectangle inside them: the part on screen) is made, tinted with the colour
+    // (its alpha too: a see-through copy blends with the renderer's plain blitter, where an
+    // alpha modulation takes its slow general one). Its texture is null when it cannot or should
+    // not be made: a window larger than MAX_BAKED_PIXELS is baked only once the same bake was asked
+    // for in the frame before, so a large picture that changes size every frame (a panel scaling
+    // in) is left to the renderer rather than baked anew each frame.
     struct Baked {
         SDL_Texture* texture = nullptr;
         // A rectangle of wholly opaque pixels (empty if there is no sizeable one), which can be
@@ -127,6 +128,8 @@ private:
     std::unordered_map<BakeKey, SizesSeen, BakeKeyHash> _sizesSeen;
     // Frame of the last request for each large bake not made yet.
     std::unordered_map<BakeKey, int64_t, BakeKeyHash> _largeRequests;
+    // Keys of the baked copies with an alpha below one.
+    std::vector<BakeKey> _translucent;
     size_t _bakedBytes = 0;
     SdlTexturePtr _white;
     int64_t _frame = 0;

@@ -104,7 +104,17 @@ void UiDrawer::DrawText(const UIDrawItem& item, const SdlPainter& painter) {
     const auto align = static_cast<TextCache::Align>(column);
     // GUI labels keep to one line unless they carry their own breaks.
     const int wrap = item.kind == UIDrawItem::Kind::Text ? static_cast<int>(std::floor(box.w)) : 0;
-    const TextCache::Image image = _text.Get(item.text, pixelSize, item.bold, wrap, align);
+    const Rgba white{1, 1, 1, 1};
+    // The software renderer draws a copy with its colour in its pixels faster than it modulates.
+    TextCache::Image image;
+    if (painter.Software() && !(item.color == white) && item.color.a > 0)
+        image = _text.GetTinted(
+            item.text, pixelSize, item.bold, wrap, align,
+            SDL_Color{SdlPainter::Channel(item.color.r), SdlPainter::Channel(item.color.g),
+                      SdlPainter::Channel(item.color.b), SdlPainter::Channel(item.color.a)});
+    const bool tinted = image.texture != nullptr;
+    if (!tinted)
+        image = _text.Get(item.text, pixelSize, item.bold, wrap, align);
     if (!image.texture)
         return;
     const float width = static_cast<float>(image.width);
@@ -119,5 +129,6 @@ void UiDrawer::DrawText(const UIDrawItem& item, const SdlPainter& painter) {
     // Whole pixels keep the glyphs as sharp as they were rasterised.
     const SDL_FRect target{std::round(x), std::round(y), width, height};
     ++_lastDrawCount;
-    painter.Draw(image.texture, nullptr, target, 0, SDL_FPoint{0, 0}, SDL_FLIP_NONE, item.color);
+    painter.Draw(image.texture, nullptr, target, 0, SDL_FPoint{0, 0}, SDL_FLIP_NONE,
+                 tinted ? white : item.color);
 }
