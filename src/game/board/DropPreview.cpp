@@ -257,7 +257,9 @@ void DropPreview::UpdateDecorators(BoardGeometry& geometry) {
             object.SetPosition(geometry.CellPosition(_board, c));
         else
             object.SetLocalPosition(geometry.CellPosition(_board, c));
-        decorator->SetLocalCoordinate(c);
+        // A decorator belongs to no shape, so there is no layout to tell: the cell is written
+        // without the virtual call, which would keep the loop from overlapping its loads.
+        decorator->Tile::SetLocalCoordinate(c);
         if (!wasShown)
             decorator->SetShown(true);
     }

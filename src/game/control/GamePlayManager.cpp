@@ -308,8 +308,15 @@ void GamePlayManager::TryPendingPickUp() {
 }
 
 bool GamePlayManager::AnyTrayShapeFits() const {
-    for (const Handle<Shape>& shape : _pool->Shapes())
-        if (_board->CanPlaceShapeAnyWhere(shape))
+    // The slots are asked in place: the test runs after every move, and the list of shapes
+    // would be made and freed each time.
+    for (const Handle<TileHolder>& holder : _pool->Holders()) {
+        const TileHolder* slot = holder.Get();
+        if (!slot)
+            continue;
+        if (const Handle<Shape>& shape = slot->GetShape();
+            shape && _board->CanPlaceShapeAnyWhere(shape))
             return true;
+    }
     return false;
 }

@@ -55,22 +55,28 @@ SavedGame LevelManager::Capture() const {
     saved.score = _score;
     // Kept after every move: the cells are walked in the board's own order (column by column)
     // as raw pointers, and only a cell with content is asked for its piece.
+    // A cell the occupancy index calls free holds no content, so it is not looked at.
     const size_t rows = static_cast<size_t>(std::max(saved.size, 0));
     saved.cells.assign(rows * rows, -1);
     const std::vector<Handle<BoardTile>>& tiles = board->BoardTiles();
     for (size_t i = 0; i < tiles.size() && i < rows * rows; ++i) {
+        if (!board->IsOccupied(Coord{static_cast<int>(i / rows), static_cast<int>(i % rows)}))
+            continue;
         const BoardTile* cell = tiles[i].Get();
         const Tile* content = cell ? cell->Content() : nullptr;
         if (const Piece* piece = content ? content->As<Piece>() : nullptr)
             saved.cells[(i % rows) * rows + i / rows] = piece->Color();
     }
-    for (const Handle<TileHolder>& holder : _gamePlayManager->Pool()->Holders()) {
-        Handle<Shape> shape = holder ? holder->GetShape() : nullptr;
+    const std::vector<Handle<TileHolder>>& holders = _gamePlayManager->Pool()->Holders();
+    saved.tray.reserve(holders.size());
+    for (const Handle<TileHolder>& holder : holders) {
+        const Shape* shape = holder ? holder->GetShape().Get() : nullptr;
         if (!shape) {
             saved.tray.emplace_back();
             continue;
         }
         SavedGame::TrayShape kept{shape->Color(), {}};
+        kept.cells.reserve(shape->Count());
         for (const Handle<Piece>& piece : shape->Pieces())
             if (piece)
                 kept.cells.push_back(piece->LocalCoordinate());

@@ -10,7 +10,8 @@ class TileHolder : public Component {
 public:
     // Writing a shape parents it to the slot, keeping its world placement; writing none only
     // clears the reference.
-    Handle<::Shape> GetShape() const { return _shape; }
+    // A reference: the tray's walks after every move ask each slot without counting a copy.
+    const Handle<::Shape>& GetShape() const { return _shape; }
     void SetShape(Handle<::Shape> shape);
     float ShapeScale() const { return _shapeScale; }
 
