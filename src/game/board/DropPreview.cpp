@@ -14,6 +14,8 @@ void DropPreview::Reset(int rows) {
     const size_t count = static_cast<size_t>(std::max(rows, 0));
     _lineColumns.assign(count, false);
     _lineRows.assign(count, false);
+    _keptProbes.assign(count * count, KeptProbe{});
+    _probesKey.valid = false;
     ++_linesGeneration;
     _linesKey.valid = false;
     _effectKey.valid = false;
@@ -93,13 +95,58 @@ void DropPreview::CalculateMatchCoordinate(Anchor anchor) {
         _match.reset();
         return;
     }
-    Probe(*shape, anchor, _lastSnap);
+    if (anchor == Anchor::Located)
+        ProbeLocated(*shape);
+    else
+        Probe(*shape, anchor, _lastSnap);
     // What Result and the radius test give, on the squared distance.
     if (_lastSnap.onBoard && _lastSnap.fits &&
         _board._geometry.WithinSnapRadius(_lastSnap.anchorPosition, _lastSnap.cellPosition))
         _match = _lastSnap.origin;
     else
         _match.reset();
+}
+
+void DropPreview::ProbeLocated(const Shape& shape) {
+    const int rows = _board._rows;
+    const Coord nearest = _lastSnap.nearest;
+    if (nearest.x < 0 || nearest.y < 0 || nearest.x >= rows || nearest.y >= rows) {
+        Probe(shape, Anchor::Located, _lastSnap);
+        return;
+    }
+    const uint64_t layoutVersion = shape.LayoutVersion();
+    const uint64_t contentVersion = _board._occupancy.ContentVersion();
+    const uint64_t geometryVersion = _board._geometry.Version();
+    if (!_probesKey.valid || _probesKey.shape.Get() != &shape ||
+        _probesKey.layoutVersion != layoutVersion || _probesKey.contentVersion != contentVersion ||
+        _probesKey.geometryVersion != geometryVersion) {
+        for (KeptProbe& kept : _keptProbes)
+            kept.known = false;
+        // A handle copy counts a reference; the drag keeps its shape from move to move.
+        if (_probesKey.shape.Get() != &shape)
+            _probesKey.shape = _board._draggingShape;
+        _probesKey.valid = true;
+        _probesKey.layoutVersion = layoutVersion;
+        _probesKey.contentVersion = contentVersion;
+        _probesKey.geometryVersion = geometryVersion;
+    }
+    const size_t index =
+        static_cast<size_t>(nearest.x) * static_cast<size_t>(rows) + static_cast<size_t>(nearest.y);
+    if (index >= _keptProbes.size()) {
+        Probe(shape, Anchor::Located, _lastSnap);
+        return;
+    }
+    KeptProbe& kept = _keptProbes[index];
+    if (!kept.known) {
+        Probe(shape, Anchor::Located, _lastSnap);
+        kept = {true, _lastSnap.fits, _lastSnap.origin, _lastSnap.cellPosition};
+        return;
+    }
+    _lastSnap.onBoard = true;
+    _lastSnap.fits = kept.fits;
+    _lastSnap.origin = kept.origin;
+    if (kept.fits)
+        _lastSnap.cellPosition = kept.cellPosition;
 }
 
 std::optional<Coord> DropPreview::GetMatchCoordinateForShape(const Handle<Shape>& shape) const {

@@ -88,6 +88,10 @@ private:
     // After a whole drag frame: what CompareWithLastFrame compares.
     void RememberFrame();
     void CalculateMatchCoordinate(Anchor anchor);
+    // Probe of the dragged shape whose anchor was located in this frame, into _lastSnap: the
+    // answer kept for its nearest cell when the shape, its layout, the content and the geometry
+    // are those it was kept for.
+    void ProbeLocated(const Shape& shape);
     void UpdateDecorators(BoardGeometry& geometry);
     void Probe(const Shape& shape, Anchor anchor, Snap& snap) const;
     static std::optional<Coord> Result(const Snap& snap, float& distance);
@@ -136,7 +140,24 @@ private:
         // that finds the anchor on the same cell.
         std::optional<BoardGeometry::CellSpan> span;
     };
+    // What the kept probes of ProbeLocated were computed from, and one per board cell (column by
+    // column): a drag that sweeps the board probes each nearest cell once per move.
+    struct ProbesKey {
+        bool valid = false;
+        Handle<Shape> shape;
+        uint64_t layoutVersion = 0;
+        uint64_t contentVersion = 0;
+        uint64_t geometryVersion = 0;
+    };
+    struct KeptProbe {
+        bool known = false;
+        bool fits = false;
+        Coord origin;
+        Vec3 cellPosition;
+    };
     uint64_t _linesGeneration = 0;
+    ProbesKey _probesKey;
+    std::vector<KeptProbe> _keptProbes;
     LinesKey _linesKey;
     EffectKey _effectKey;
     Snap _lastSnap;
