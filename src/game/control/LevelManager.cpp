@@ -54,18 +54,19 @@ SavedGame LevelManager::Capture() const {
     saved.size = board->Rows();
     saved.score = _score;
     // Kept after every move: the cells are walked in the board's own order (column by column)
-    // as raw pointers, and only a cell with content is asked for its piece.
-    // A cell the occupancy index calls free holds no content, so it is not looked at.
+    // as raw pointers, without a division per cell, and only a cell with content is asked for
+    // its piece.
     const size_t rows = static_cast<size_t>(std::max(saved.size, 0));
     saved.cells.assign(rows * rows, -1);
     const std::vector<Handle<BoardTile>>& tiles = board->BoardTiles();
-    for (size_t i = 0; i < tiles.size() && i < rows * rows; ++i) {
-        if (!board->IsOccupied(Coord{static_cast<int>(i / rows), static_cast<int>(i % rows)}))
-            continue;
-        const BoardTile* cell = tiles[i].Get();
-        const Tile* content = cell ? cell->Content() : nullptr;
-        if (const Piece* piece = content ? content->As<Piece>() : nullptr)
-            saved.cells[(i % rows) * rows + i / rows] = piece->Color();
+    const size_t count = std::min(tiles.size(), rows * rows);
+    for (size_t x = 0, i = 0; x < rows && i < count; ++x) {
+        for (size_t y = 0; y < rows && i < count; ++y, ++i) {
+            const BoardTile* cell = tiles[i].Get();
+            const Tile* content = cell ? cell->Content() : nullptr;
+            if (const Piece* piece = content ? content->As<Piece>() : nullptr)
+                saved.cells[y * rows + x] = piece->Color();
+        }
     }
     const std::vector<Handle<TileHolder>>& holders = _gamePlayManager->Pool()->Holders();
     saved.tray.reserve(holders.size());

@@ -12,10 +12,12 @@ using nlohmann::json;
 
 namespace {
 // Writes into a buffer sized for the worst case up front, so each piece of text is a copy into
-// place rather than a call that checks the capacity.
+// place rather than a call that checks the capacity. The buffer is the thread's own and kept:
+// the worst case of a save is over a kilobyte, which the allocator serves slowly after every
+// move, while the text itself is a few hundred bytes.
 class TextWriter {
 public:
-    explicit TextWriter(size_t capacity) : _text(capacity, '\0'), _end(_text.data()) {}
+    explicit TextWriter(size_t capacity) : _text(Buffer(capacity)), _end(_text.data()) {}
 
     template <size_t N> void Put(const char (&literal)[N]) {
         std::memcpy(_end, literal, N - 1);
@@ -23,16 +25,20 @@ public:
     }
     void Put(char c) { *_end++ = c; }
     void Int(int value) { _end = std::to_chars(_end, _end + MAX_INT_CHARS, value).ptr; }
-    std::string Finish() && {
-        _text.resize(static_cast<size_t>(_end - _text.data()));
-        return std::move(_text);
-    }
+    std::string Finish() && { return std::string(_text.data(), _end); }
 
     // "-2147483648"
     static constexpr size_t MAX_INT_CHARS = 11;
 
 private:
-    std::string _text;
+    static std::string& Buffer(size_t capacity) {
+        thread_local std::string buffer;
+        if (buffer.size() < capacity)
+            buffer.resize(capacity);
+        return buffer;
+    }
+
+    std::string& _text;
     char* _end;
 };
 } // namespace
