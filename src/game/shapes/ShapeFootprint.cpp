@@ -20,6 +20,9 @@ void CountOn(std::vector<ShapeFootprint::Line>& lines, int offset) {
 ShapeFootprint::ShapeFootprint(std::vector<Coord> cells) : _cells(std::move(cells)) {
     if (_cells.empty())
         return;
+    // Each list holds at most one entry per cell: sized once, as every new shape builds one.
+    _columns.reserve(_cells.size());
+    _rows.reserve(_cells.size());
     _minX = _maxX = _cells.front().x;
     _minY = _maxY = _cells.front().y;
     for (size_t i = 0; i < _cells.size(); ++i) {
@@ -37,6 +40,7 @@ ShapeFootprint::ShapeFootprint(std::vector<Coord> cells) : _cells(std::move(cell
     }
     if (Width() > MASK_BITS || Height() > MASK_BITS)
         return;
+    _boxCells.reserve(_cells.size());
     for (Coord c : _cells)
         _boxCells.push_back({c.x - _minX, c.y - _minY});
     _rowMasks.assign(static_cast<size_t>(Height()), 0);
