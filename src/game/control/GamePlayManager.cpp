@@ -143,8 +143,9 @@ void GamePlayManager::DragStep() {
     // step lands the origin on the aim.
     if (_dragSource == DragSource::Keys)
         _keyPoint = _lastDragPoint + (_keyAim - _draggingShape->Object().Position().ToVec2());
+    // The point is worked out once a step: moving the shape moves no camera.
     const Vec2 point = DragPointerPoint();
-    ShapeOnPointerDrag(point - _lastDragPoint);
+    MoveDraggingShape(point - _lastDragPoint, point);
     _lastDragPoint = point;
 }
 
@@ -180,9 +181,13 @@ Routine GamePlayManager::ShapePointerDownAnim() {
 }
 
 void GamePlayManager::ShapeOnPointerDrag(Vec2 delta) {
+    MoveDraggingShape(delta, DragPointerPoint());
+}
+
+void GamePlayManager::MoveDraggingShape(Vec2 delta, Vec2 point) {
     GameObject& object = _draggingShape->Object();
     object.SetPosition(object.Position() + Vec3{delta.x, delta.y, 0});
-    _draggingPoint = DragPointerPoint();
+    _draggingPoint = point;
     _board->OnDragShape();
 }
 

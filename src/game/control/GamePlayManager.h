@@ -139,6 +139,8 @@ private:
     Vec2 DragPointerPoint() const;
     // One step of the drag: the shape follows the drag's point and the board previews it.
     void DragStep();
+    // The shape moved by `delta`, the drag's point now at `point`, and the board's preview.
+    void MoveDraggingShape(Vec2 delta, Vec2 point);
     Handle<TileHolder> HolderOf(const Handle<Shape>& shape) const;
     void PickUp(const Handle<Shape>& shape);
     void Release();
