@@ -1,6 +1,10 @@
 #include "engine/backends/window/FrameDamage.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
+#include <limits>
+#include <optional>
 
 namespace {
 bool Touches(const SDL_Rect& a, const SDL_Rect& b, int distance) {
@@ -88,10 +92,28 @@ void FrameDamage::Between(const DrawCommandList& before, const DrawCommandList& 
         mark(fresh[j]);
     if (rects.empty())
         return;
-    // A command resampled from where its clip starts is drawn whole, inside one rectangle.
+    // Capping joins rectangles, which may then reach a resampled command: both run until
+    // neither changes anything.
+    for (bool changed = true; changed;) {
+        changed = HoldResampledWhole(fresh, area, rects);
+        if (rects.size() > MAX_RECTS) {
+            Cap(rects, area);
+            changed = true;
+        }
+    }
+    long long damaged = 0;
+    for (const SDL_Rect& rect : rects)
+        damaged += Area(rect);
+    if (damaged * 4 > Area(area) * 3)
+        rects.assign(1, area);
+}
+
+bool FrameDamage::HoldResampledWhole(const std::vector<DrawCommand>& commands, const SDL_Rect& area,
+                                     std::vector<SDL_Rect>& rects) {
+    bool any = false;
     for (bool grown = true; grown;) {
         grown = false;
-        for (const DrawCommand& command : fresh) {
+        for (const DrawCommand& command : commands) {
             if (command.clipExact)
                 continue;
             SDL_Rect cut{0, 0, 0, 0};
@@ -103,17 +125,49 @@ void FrameDamage::Between(const DrawCommandList& before, const DrawCommandList& 
                                             [&](const SDL_Rect& r) { return Contains(r, cut); });
             if (reached && !inside) {
                 Add(rects, cut);
-                grown = true;
+                grown = any = true;
             }
         }
     }
-    long long damaged = 0;
-    for (const SDL_Rect& rect : rects)
-        damaged += Area(rect);
-    if (rects.size() > MAX_RECTS || damaged * 4 > Area(area) * 3) {
-        SDL_Rect around = rects.front();
-        for (const SDL_Rect& rect : rects)
-            around = Union(around, rect);
-        rects.assign(1, damaged * 4 > Area(area) * 3 ? area : around);
+    return any;
+}
+
+void FrameDamage::Cap(std::vector<SDL_Rect>& rects, const SDL_Rect& area) {
+    if (rects.size() > MAX_RECTS * 4) {
+        // Many small changes (a burst of particles): each cell of a coarse grid over the area
+        // first gathers those whose middle it holds, so the pairing below sees few.
+        std::array<std::optional<SDL_Rect>, GRID_COLUMNS * GRID_ROWS> cells;
+        for (const SDL_Rect& rect : rects) {
+            const int column =
+                std::clamp((rect.x + rect.w / 2 - area.x) * GRID_COLUMNS / std::max(1, area.w), 0,
+                           GRID_COLUMNS - 1);
+            const int row = std::clamp(
+                (rect.y + rect.h / 2 - area.y) * GRID_ROWS / std::max(1, area.h), 0, GRID_ROWS - 1);
+            std::optional<SDL_Rect>& cell = cells[static_cast<size_t>(row * GRID_COLUMNS + column)];
+            cell = cell ? Union(*cell, rect) : rect;
+        }
+        rects.clear();
+        for (const std::optional<SDL_Rect>& cell : cells)
+            if (cell)
+                Add(rects, *cell);
+    }
+    // The pair whose joint rectangle adds the fewest pixels is joined, until few are left.
+    while (rects.size() > MAX_RECTS) {
+        size_t first = 0, second = 1;
+        long long fewest = std::numeric_limits<long long>::max();
+        for (size_t i = 0; i < rects.size(); ++i)
+            for (size_t j = i + 1; j < rects.size(); ++j) {
+                const long long added =
+                    Area(Union(rects[i], rects[j])) - Area(rects[i]) - Area(rects[j]);
+                if (added < fewest) {
+                    fewest = added;
+                    first = i;
+                    second = j;
+                }
+            }
+        const SDL_Rect joined = Union(rects[first], rects[second]);
+        rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(second));
+        rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(first));
+        Add(rects, joined);
     }
 }

@@ -25,10 +25,19 @@ public:
     static constexpr size_t LOOKAHEAD = 32;
     // Rectangles nearer than this are drawn as one.
     static constexpr int JOIN_DISTANCE = 16;
-    // More rectangles than this are drawn as the one around them all.
+    // More rectangles than this are joined, the pairs that add the fewest pixels first.
     static constexpr size_t MAX_RECTS = 12;
+    // The coarse grid that gathers many small rectangles before they are paired.
+    static constexpr int GRID_COLUMNS = 3;
+    static constexpr int GRID_ROWS = 4;
 
 private:
     // Adds `rect`, joined with every rectangle it touches (or nearly touches).
     static void Add(std::vector<SDL_Rect>& rects, SDL_Rect rect);
+    // Grows the rectangles so that a resampled command they reach lies inside one of them
+    // (drawn whole, as it is never cut by a clip); whether any grew.
+    static bool HoldResampledWhole(const std::vector<DrawCommand>& commands, const SDL_Rect& area,
+                                   std::vector<SDL_Rect>& rects);
+    // Joins rectangles until at most MAX_RECTS are left.
+    static void Cap(std::vector<SDL_Rect>& rects, const SDL_Rect& area);
 };

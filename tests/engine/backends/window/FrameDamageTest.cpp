@@ -128,23 +128,77 @@ INSTANTIATE_TEST_SUITE_P(
                                  {{300, 300}}}),
     [](const ::testing::TestParamInfo<DamageCase>& item) { return item.param.name; });
 
-TEST(FrameDamage, ManyScatteredChangesBecomeOneRectangleAndMostOfTheScreenTheWholeOfIt) {
+bool Overlaps(const std::vector<SDL_Rect>& rects) {
+    for (size_t i = 0; i < rects.size(); ++i)
+        for (size_t j = i + 1; j < rects.size(); ++j)
+            if (SDL_HasIntersection(&rects[i], &rects[j]))
+                return true;
+    return false;
+}
+
+// Two bursts of small changes far apart (particles of two cleared lines): capped to a few
+// rectangles around each burst rather than one around both, and every change redrawn.
+TEST(FrameDamage, ManySmallChangesAreJoinedNearWhereTheyAre) {
+    // Changes 24 pixels apart are too far apart to join at once: 35 rectangles a burst.
     std::vector<DrawCommand> before{BACK}, now{BACK};
-    for (int i = 0; i < 60; ++i) {
-        const float x = static_cast<float>((i * 97) % 500);
-        const float y = static_cast<float>((i * 53) % 900);
-        before.push_back(Fill(x, y, 4, 4));
-        now.push_back(Fill(x + 2, y, 4, 4));
-    }
+    for (const SDL_Point corner : {SDL_Point{20, 40}, SDL_Point{330, 780}})
+        for (int row = 0; row < 5; ++row)
+            for (int column = 0; column < 7; ++column) {
+                const float x = static_cast<float>(corner.x + column * 24);
+                const float y = static_cast<float>(corner.y + row * 24);
+                before.push_back(Fill(x, y, 4, 4));
+                now.push_back(Fill(x + 2, y, 4, 4));
+            }
     std::vector<SDL_Rect> rects;
     FrameDamage::Between(ListOf(before), ListOf(now), SCREEN, rects);
-    ASSERT_EQ(rects.size(), 1u);
-    EXPECT_TRUE(Covers(rects, 0 + 3, 0 + 2));
+    EXPECT_LE(rects.size(), FrameDamage::MAX_RECTS);
+    EXPECT_FALSE(Overlaps(rects));
+    for (size_t k = 1; k < now.size(); ++k) {
+        const DrawCommand& moved = now[k];
+        EXPECT_TRUE(
+            Covers(rects, static_cast<int>(moved.target.x) - 1, static_cast<int>(moved.target.y)));
+        EXPECT_TRUE(Covers(rects, static_cast<int>(moved.target.x) + 3,
+                           static_cast<int>(moved.target.y) + 3));
+    }
+    EXPECT_FALSE(Covers(rects, 270, 480)) << "the space between the bursts is redrawn";
+    // Each burst spans about 170 x 125 pixels.
+    EXPECT_LT(AreaOf(rects), 2LL * 200 * 150);
 
     FrameDamage::Between(ListOf({BACK, Fill(0, 0, 540, 900, 1)}),
                          ListOf({BACK, Fill(0, 0, 540, 900, 2)}), SCREEN, rects);
     ASSERT_EQ(rects.size(), 1u);
     EXPECT_EQ(AreaOf(rects), 540LL * 960);
+}
+
+// Joining two rectangles across a resampled picture that neither reached makes the joint one
+// reach it: it is then drawn whole, inside one rectangle, as it is never cut by a clip.
+TEST(FrameDamage, RectanglesJoinedAcrossAResampledPictureHoldItWhole) {
+    const DrawCommand resampled = Scaled(210, 95, 14, 14);
+    std::vector<DrawCommand> before{BACK, resampled}, now{BACK, resampled};
+    // More separate changes than are kept; the pair around the picture is the nearest.
+    std::vector<float> columns{200, 230};
+    for (float step = 34; columns.size() <= FrameDamage::MAX_RECTS; step += 34) {
+        columns.push_back(230 + step);
+        columns.push_back(200 - step);
+    }
+    for (const float x : columns) {
+        before.push_back(Fill(x, 100, 4, 4));
+        now.push_back(Fill(x + 1, 100, 4, 4));
+    }
+    std::vector<SDL_Rect> rects;
+    FrameDamage::Between(ListOf(before), ListOf(now), SCREEN, rects);
+    EXPECT_LE(rects.size(), FrameDamage::MAX_RECTS);
+    EXPECT_FALSE(Overlaps(rects));
+    const SDL_Rect picture{210, 95, 14, 14};
+    bool held = false;
+    for (const SDL_Rect& rect : rects) {
+        SDL_Rect cut{0, 0, 0, 0};
+        if (!SDL_IntersectRect(&rect, &picture, &cut))
+            continue;
+        EXPECT_TRUE(SDL_RectEquals(&cut, &picture)) << "the resampled picture is cut";
+        held = true;
+    }
+    EXPECT_TRUE(held);
 }
 
 // A texture freed and another made at its address, or uploaded anew, is another picture.
