@@ -45,7 +45,10 @@ function percentile(values, p) {
 
 async function measure(browser, url, drag) {
   const page = await browser.newPage({ viewport: { width: 540, height: 960 } });
-  await page.route(PLAIN, (route) => route.fulfill({ contentType: "text/html", body: PLAIN_PAGE }));
+  // Only the plain page is served from here: a route on the game's page would hold each of its
+  // requests for a round trip through this script, which the plain page's single one hardly feels.
+  if (url === PLAIN)
+    await page.route(PLAIN, (route) => route.fulfill({ contentType: "text/html", body: PLAIN_PAGE }));
   await page.addInitScript(RECORDER);
   await page.goto(url);
   await page.waitForFunction(() => window.bpDraws.length > 0, null, { timeout: 120000 });
