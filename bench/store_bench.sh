@@ -6,7 +6,8 @@
 #   - the process start alone (a script that quits at once), store on the disk;
 #   - with BENCH_HEADLESS_BINARY set (a build configured with -DBP_WINDOW=OFF), the same game
 #     run by that binary, which loads no window libraries.
-# Prints min and median of the wall time and of the CPU time (task-clock, with perf) of each,
+# Prints min and median of the wall time and of the CPU time of each (with perf: its task-clock
+# and its duration_time, the program's own run without perf's start-up around it),
 # the sync calls of one game and where they come from (with strace), and the load average
 # before and after, since other work on the machine shows in the wall times.
 #   bash bench/store_bench.sh [build/release/blockpuzzle] [runs]
@@ -17,26 +18,37 @@ script="$root/bench/driver_game.txt"
 bench_scratch shm /dev/shm
 printf 'quit\n' >"$work/quit.txt"
 have_perf=0
-if command -v perf >/dev/null && perf stat -x, -e task-clock true >/dev/null 2>&1; then
+if command -v perf >/dev/null && perf stat -x, -e task-clock,duration_time true >/dev/null 2>&1; then
     have_perf=1
 fi
 
 one_run() { # binary, folder, script → "wall_us cpu_us"
-    local dir start end cpu_ms=0
-    dir="$(mktemp -d -p "$2")"
-    start=$(date +%s%N)
-    if ((have_perf)); then
-        taskset -c "$cpu" perf stat -x, -e task-clock -o "$work/stat" \
-            "$1" --headless --seed 7 --data-dir "$dir" --script "$3" >/dev/null
-    else
-        taskset -c "$cpu" "$1" --headless --seed 7 --data-dir "$dir" --script "$3" >/dev/null
-    fi
-    end=$(date +%s%N)
-    if ((have_perf)); then
+    local dir start end wall_ns=0 cpu_ms=0 try
+    for ((try = 0; try < 3; try++)); do
+        dir="$(mktemp -d -p "$2")"
+        start=$(date +%s%N)
+        if ((have_perf)); then
+            taskset -c "$cpu" perf stat -x, -e task-clock,duration_time -o "$work/stat" \
+                "$1" --headless --seed 7 --data-dir "$dir" --script "$3" >/dev/null
+        else
+            taskset -c "$cpu" "$1" --headless --seed 7 --data-dir "$dir" --script "$3" >/dev/null
+        fi
+        end=$(date +%s%N)
+        rm -rf "$dir"
+        if ! ((have_perf)); then
+            wall_ns=$((end - start))
+            break
+        fi
         cpu_ms=$(awk -F, '/task-clock/ { print $1 }' "$work/stat")
-    fi
-    rm -rf "$dir"
-    awk -v wall=$(((end - start) / 1000)) -v ms="$cpu_ms" 'BEGIN { printf "%d %d\n", wall, ms * 1000 }'
+        wall_ns=$(awk -F, '/duration_time/ { print $1 }' "$work/stat")
+        # Now and then perf reports a duration shorter than the run's CPU time, which cannot
+        # be; such a run is made again.
+        if [[ "$wall_ns" =~ ^[0-9]+$ ]] &&
+            awk -v ns="$wall_ns" -v ms="$cpu_ms" 'BEGIN { exit !(ns / 1e6 >= ms) }'; then
+            break
+        fi
+    done
+    awk -v ns="$wall_ns" -v ms="$cpu_ms" 'BEGIN { printf "%d %d\n", ns / 1000, ms * 1000 }'
 }
 
 summary() { # name, file of "wall_us cpu_us" lines

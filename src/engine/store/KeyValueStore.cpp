@@ -128,7 +128,11 @@ void KeyValueStore::Flush() {
 
 void KeyValueStore::Sync() {
     _syncRequested = false;
+    // Everything committed was made durable by the last sync: another guarantees nothing new.
+    if (!_unsyncedCommits)
+        return;
     const std::string error = _persistence->Sync();
+    _unsyncedCommits = !error.empty();
     if (!error.empty() && !_syncFailureReported)
         Log::Error("[store] cannot sync '" + _filePath + "': " + error +
                    "; what was committed survives a crash of the app, not yet a power loss");
@@ -218,6 +222,7 @@ bool KeyValueStore::TryCommit() {
         ReportRefused(error);
         return false;
     }
+    _unsyncedCommits = true;
     if (_refusing)
         Log::Info("[store] writes reach '" + _filePath + "' again");
     _refusing = false;

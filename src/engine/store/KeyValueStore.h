@@ -58,7 +58,8 @@ public:
     // calls before offering it again, so a storage that keeps failing costs little.
     void Commit();
     // Asks the next successful commit to make everything committed survive a power loss too
-    // (game over, a scene load, the app going to the background).
+    // (game over, a scene load, the app going to the background); when nothing was committed
+    // since the last sync, there is nothing to sync.
     void RequestSync() { _syncRequested = true; }
     bool SyncRequested() const { return _syncRequested; }
     // Commits whatever is pending without waiting out a back-off, then syncs (quit).
@@ -109,6 +110,10 @@ private:
     bool _refusing = false;
     bool _syncRequested = false;
     bool _syncFailureReported = false;
+    // Whether the persistence may hold commits no sync has made durable yet: at first, what
+    // an earlier session left (a killed one leaves its last commits unsynced), later each
+    // commit since the last successful sync.
+    bool _unsyncedCommits = true;
     int _skipCommits = 0;
     int _backOff = 0;
     static inline uint64_t _lastRevision = 0;

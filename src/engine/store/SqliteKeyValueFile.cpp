@@ -199,7 +199,18 @@ std::string SqliteKeyValueFile::Commit(const Batch& batch) {
         if (outcome.verdict != Verdict::Opened)
             return outcome.reason;
     }
+    // The first commit into an empty journal file writes the journal's header, which SQLite
+    // syncs before the frames behind it. That sync keeps a restarted journal's older frames
+    // from being replayed over newer pages after a power loss; a file that held no frames has
+    // none, so this commit runs without syncs (and without the automatic checkpoint, which
+    // must sync). Whether the file is empty is decided again once the write lock is held.
+    bool unsynced = _journalMayBeEmpty && JournalEmpty() && SetSyncs(Syncs::Off);
     int rc = sqlite3_exec(_db.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK && unsynced && !JournalEmpty()) {
+        sqlite3_exec(_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        unsynced = !SetSyncs(Syncs::Normal);
+        rc = sqlite3_exec(_db.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    }
     if (rc == SQLITE_OK && batch.removeAll)
         rc = Step(_deleteAll.get());
     for (auto change = batch.changes.begin(); rc == SQLITE_OK && change != batch.changes.end();
@@ -207,16 +218,35 @@ std::string SqliteKeyValueFile::Commit(const Batch& batch) {
         rc = Step(Bound(*change));
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(_db.get(), "COMMIT", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK)
-        return {};
-    const std::string error = ErrorText(_db.get(), rc);
-    if (sqlite3_get_autocommit(_db.get()) == 0)
+    const std::string error = rc == SQLITE_OK ? std::string() : ErrorText(_db.get(), rc);
+    if (rc != SQLITE_OK && sqlite3_get_autocommit(_db.get()) == 0)
         sqlite3_exec(_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    if (unsynced)
+        SetSyncs(Syncs::Normal);
+    if (rc == SQLITE_OK) {
+        _journalMayBeEmpty = false;
+        return {};
+    }
     // A lock or a full disk passes; after anything else the connection is opened anew, so a
     // file that became writable again (or was replaced) is seen as it is now.
     if (Primary(rc) != SQLITE_BUSY && Primary(rc) != SQLITE_LOCKED && Primary(rc) != SQLITE_FULL)
         CloseConnection();
     return error;
+}
+
+bool SqliteKeyValueFile::JournalEmpty() const {
+    std::error_code ec;
+    const auto size = fs::file_size(_filePath + JOURNAL_SIDECARS[0], ec);
+    return !ec && size == 0;
+}
+
+bool SqliteKeyValueFile::SetSyncs(Syncs syncs) {
+    const bool off = syncs == Syncs::Off;
+    if (sqlite3_exec(_db.get(), off ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=NORMAL",
+                     nullptr, nullptr, nullptr) != SQLITE_OK)
+        return false;
+    sqlite3_wal_autocheckpoint(_db.get(), off ? 0 : AUTO_CHECKPOINT_PAGES);
+    return true;
 }
 
 sqlite3_stmt* SqliteKeyValueFile::Bound(const Change& change) {
@@ -283,7 +313,9 @@ SqliteKeyValueFile::Outcome SqliteKeyValueFile::OpenForWriting(Existing existing
             return OutcomeOf(db.get(), rc);
     }
     sqlite3_busy_timeout(db.get(), COMMIT_BUSY_MS);
+    sqlite3_wal_autocheckpoint(db.get(), AUTO_CHECKPOINT_PAGES);
     _db = std::move(db);
+    _journalMayBeEmpty = true;
     _upsert = std::move(statements[0]);
     _upsertHighest = std::move(statements[1]);
     _delete = std::move(statements[2]);
@@ -329,20 +361,31 @@ SqliteKeyValueFile::Outcome SqliteKeyValueFile::Check() const {
 SqliteKeyValueFile::Outcome SqliteKeyValueFile::Configure(sqlite3* db, bool fresh) {
     sqlite3_busy_timeout(db, OPEN_BUSY_MS);
     std::string text;
-    // A file made just now holds nothing to lose: switching it to the journal and making the
-    // table need no syncs.
-    int rc = sqlite3_exec(db, fresh ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=NORMAL",
-                          nullptr, nullptr, nullptr);
+    // A file made just now holds nothing to lose: it gets its table before it switches to the
+    // journal, with the rollback journal in memory and no syncs, so no journal file is made and
+    // removed for it and the WAL journal starts empty, leaving nothing of the making for a
+    // checkpoint to sync. Its pages are small (the store's rows are few and short, and a commit
+    // writes the pages it changes whole into the journal): less to checksum, write and sync.
+    const std::string sql = fresh ? std::string("PRAGMA synchronous=OFF; PRAGMA "
+                                                "journal_mode=MEMORY; PRAGMA page_size=") +
+                                        std::to_string(PAGE_BYTES) + "; " + CREATE_TABLE_SQL
+                                  : std::string("PRAGMA synchronous=NORMAL");
+    int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
         rc = QueryText(db, "PRAGMA journal_mode=WAL", text);
     if (rc != SQLITE_OK)
         return OutcomeOf(db, rc);
+    // Left in memory, the rollback journal would not survive a crash.
+    if (text != "wal" && fresh) {
+        rc = QueryText(db, "PRAGMA journal_mode=DELETE", text);
+        if (rc != SQLITE_OK)
+            return OutcomeOf(db, rc);
+    }
     if (text != "wal")
         Log::Warning("[store] '" + _filePath + "' keeps the '" + text +
                      "' journal: the WAL journal is not available here");
-    rc = sqlite3_exec(db, CREATE_TABLE_SQL, nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK && fresh)
-        rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    rc = sqlite3_exec(db, fresh ? "PRAGMA synchronous=NORMAL" : CREATE_TABLE_SQL, nullptr, nullptr,
+                      nullptr);
     return rc == SQLITE_OK ? Outcome{} : OutcomeOf(db, rc);
 }
 

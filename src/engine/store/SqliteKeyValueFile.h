@@ -11,7 +11,9 @@ struct sqlite3_stmt;
 
 // The desktop's durable storage: one SQLite file (WAL journal, synchronous=NORMAL: a committed
 // transaction survives a killed process, and survives a power loss once a checkpoint has run),
-// one row per key with its type, parameters always bound, each batch one transaction.
+// one row per key with its type, parameters always bound, each batch one transaction. Making a
+// fresh file and a connection's first commit into an empty journal sync nothing, since no
+// earlier commit depends on them.
 //
 // Only a file SQLite itself finds damaged (not a database, corrupt, failing its integrity check,
 // or a "kv" table of another layout) is moved aside, never deleted, and replaced by a fresh one;
@@ -43,6 +45,10 @@ public:
     // short, since it stalls a frame. Reading at start waits longer.
     static constexpr int COMMIT_BUSY_MS = 5;
     static constexpr int OPEN_BUSY_MS = 100;
+    // Journal pages after which a commit checkpoints on its own (SQLite's default).
+    static constexpr int AUTO_CHECKPOINT_PAGES = 1000;
+    // The page size of a file this store makes.
+    static constexpr int PAGE_BYTES = 1024;
 
 private:
     struct CloseDatabase {
@@ -60,6 +66,7 @@ private:
         std::string reason;
     };
     enum class Existing { Check, Trust };
+    enum class Syncs { Off, Normal };
 
     // Opens the connection that writes; with Existing::Check a file already there is checked
     // (integrity, layout) first. Leaves no connection unless it returns Opened.
@@ -79,6 +86,11 @@ private:
     void Recover(const std::vector<std::string>& keysKeptHighest, Loaded& loaded) const;
     // The statement for one change, with its parameters bound.
     sqlite3_stmt* Bound(const Change& change);
+    // Whether the journal file is there and holds nothing.
+    bool JournalEmpty() const;
+    // The sync mode of the connection, with the automatic checkpoint only while it syncs;
+    // returns whether the mode was set.
+    bool SetSyncs(Syncs syncs);
     // Runs a bound statement once; SQLITE_OK when it is done.
     static int Step(sqlite3_stmt* statement);
     void CloseConnection();
@@ -89,4 +101,6 @@ private:
     Statement _upsertHighest;
     Statement _delete;
     Statement _deleteAll;
+    // Until the connection's first commit, the journal file may hold no frames yet.
+    bool _journalMayBeEmpty = false;
 };

@@ -6,6 +6,7 @@
 #include "engine/store/LockingProcess.h"
 #include "engine/store/SmallFileSystem.h"
 #include "engine/store/SqliteKeyValueFile.h"
+#include "engine/store/SyncCountingVfs.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -118,6 +119,71 @@ TEST_F(KeyValueStoreFile, KeepsEveryCommittedFrameOfAProcessThatEndsWithoutClosi
     KeyValueStore store(FilePath());
     EXPECT_EQ(store.GetInt("BEST_SCORE"), 77);
     EXPECT_EQ(store.GetString("LastId"), "5");
+}
+
+// A session whose first commit is all the killed process did, on a file it made and on one an
+// earlier session left.
+TEST_F(KeyValueStoreFile, KeepsTheFirstCommitOfAProcessThatEndsWithoutClosing) {
+    for (const bool earlierSession : {false, true}) {
+        SCOPED_TRACE(earlierSession ? "a file an earlier session left" : "a file made now");
+        fs::remove_all(_folder);
+        fs::create_directories(_folder);
+        if (earlierSession)
+            KeyValueStore(FilePath()).SetInt("TOTAL_GAME_COUNT", 4);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            auto* store = new KeyValueStore(FilePath());
+            store->SetInt("BEST_SCORE", 70);
+            store->Commit();
+            ::_exit(store->HasPendingChanges() ? 1 : 0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+        KeyValueStore store(FilePath());
+        EXPECT_EQ(store.GetInt("BEST_SCORE"), 70);
+        EXPECT_EQ(store.GetInt("TOTAL_GAME_COUNT"), earlierSession ? 4 : 0);
+    }
+}
+
+TEST_F(KeyValueStoreFile, SyncsWhereCommittedFramesNeedItAndNowhereElse) {
+    SyncCountingVfs vfs;
+    {
+        KeyValueStore store(FilePath());
+        EXPECT_EQ(vfs.Take().Total(), 0) << "making the file holds nothing to lose";
+        EXPECT_EQ(fs::file_size(FilePath() + "-wal"), 0u) << "the journal starts empty";
+        store.SetInt("BEST_SCORE", 1);
+        store.Commit();
+        EXPECT_EQ(vfs.Take().Total(), 0) << "a commit, the first one into the empty journal too";
+
+        store.RequestSync();
+        store.Commit();
+        SyncCountingVfs::Syncs synced = vfs.Take();
+        EXPECT_GE(synced.journal, 1) << "the checkpoint syncs the journal before copying it";
+        EXPECT_GE(synced.file, 1) << "and the file after";
+
+        store.RequestSync();
+        store.Commit();
+        store.Flush();
+        EXPECT_EQ(vfs.Take().Total(), 0) << "nothing was committed since the last sync";
+
+        store.SetInt("BEST_SCORE", 2);
+        store.Commit();
+        EXPECT_GE(vfs.Take().journal, 1)
+            << "restarting the checkpointed journal syncs its new header first, so its older "
+               "frames can never be replayed over newer pages";
+    }
+    SyncCountingVfs::Syncs quit = vfs.Take();
+    EXPECT_GE(quit.journal, 1) << "quitting checkpoints the last commit";
+    EXPECT_GE(quit.file, 1);
+
+    KeyValueStore reopened(FilePath());
+    EXPECT_EQ(reopened.GetInt("BEST_SCORE"), 2);
+    reopened.SetInt("BEST_SCORE", 3);
+    reopened.Commit();
+    EXPECT_EQ(vfs.Take().Total(), 0) << "the next session's first commit, into a new journal";
 }
 
 TEST_F(KeyValueStoreFile, WritesThroughTheWalJournal) {
@@ -542,6 +608,28 @@ TEST(KeyValueStore, CommitsAFramesWritesAsOneBatchAtTheEndOfTheFrameAndSyncsWhen
     world.RunFrame(1.0f / 60);
     EXPECT_EQ(commits, (std::vector<std::string>{"BEST_SCORE=2;LastId=3;Rated removed;",
                                                  "BEST_SCORE=4;", "sync"}));
+}
+
+TEST(KeyValueStore, AsksForASyncOnlyWhenSomethingWasCommittedSinceTheLastOne) {
+    std::vector<std::string> commits;
+    bool failing = false, unreadable = false;
+    KeyValueStore store(std::make_unique<RecordingPersistence>(KeyValuePersistence::Entries{},
+                                                               commits, failing, unreadable));
+    // What an earlier session committed last may not be synced yet.
+    store.RequestSync();
+    store.Commit();
+    store.RequestSync();
+    store.Commit();
+    store.Flush();
+    EXPECT_EQ(commits, (std::vector<std::string>{"sync"}));
+
+    commits.clear();
+    store.SetInt("BEST_SCORE", 3);
+    store.RequestSync();
+    store.Commit();
+    store.Flush();
+    EXPECT_EQ(commits, (std::vector<std::string>{"BEST_SCORE=3;", "sync"}));
+    EXPECT_FALSE(store.SyncRequested());
 }
 
 TEST(KeyValueStore, HandsChangesOverAsBatchesAndOffersARefusedOneAgainLessAndLessOften) {
