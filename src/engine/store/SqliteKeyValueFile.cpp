@@ -203,7 +203,11 @@ std::string SqliteKeyValueFile::Commit(const Batch& batch) {
     // syncs before the frames behind it. That sync keeps a restarted journal's older frames
     // from being replayed over newer pages after a power loss; a file that held no frames has
     // none, so this commit runs without syncs (and without the automatic checkpoint, which
-    // must sync). Whether the file is empty is decided again once the write lock is held.
+    // must sync). The journal is empty only when made anew (SQLite removes it as the last
+    // connection closes, and this store never truncates it). Like every commit here, this one
+    // survives a kill, since its frames are written before COMMIT returns, and a power loss
+    // before the next sync point may cost it. Whether the file is empty is decided again once
+    // the write lock is held.
     bool unsynced = _journalMayBeEmpty && JournalEmpty() && SetSyncs(Syncs::Off);
     int rc = sqlite3_exec(_db.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK && unsynced && !JournalEmpty()) {
@@ -276,9 +280,18 @@ sqlite3_stmt* SqliteKeyValueFile::Bound(const Change& change) {
 std::string SqliteKeyValueFile::Sync() {
     if (!_db)
         return {};
-    const int rc =
-        sqlite3_wal_checkpoint_v2(_db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-    return rc == SQLITE_OK ? std::string() : ErrorText(_db.get(), rc);
+    int journalFrames = 0, copiedFrames = 0;
+    const int rc = sqlite3_wal_checkpoint_v2(_db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE,
+                                             &journalFrames, &copiedFrames);
+    if (rc != SQLITE_OK)
+        return ErrorText(_db.get(), rc);
+    // A passive checkpoint stops short, and reports success, where another connection still
+    // reads frames it would copy (and, when that reader holds the oldest snapshot, it syncs
+    // nothing): the store then asks again at the next sync point.
+    if (copiedFrames < journalFrames)
+        return "another connection reads the journal: " + std::to_string(copiedFrames) + " of " +
+               std::to_string(journalFrames) + " frames checkpointed";
+    return {};
 }
 
 SqliteKeyValueFile::Outcome SqliteKeyValueFile::OpenForWriting(Existing existing) {
@@ -361,21 +374,24 @@ SqliteKeyValueFile::Outcome SqliteKeyValueFile::Check() const {
 SqliteKeyValueFile::Outcome SqliteKeyValueFile::Configure(sqlite3* db, bool fresh) {
     sqlite3_busy_timeout(db, OPEN_BUSY_MS);
     std::string text;
-    // A file made just now holds nothing to lose: it gets its table before it switches to the
-    // journal, with the rollback journal in memory and no syncs, so no journal file is made and
-    // removed for it and the WAL journal starts empty, leaving nothing of the making for a
-    // checkpoint to sync. Its pages are small (the store's rows are few and short, and a commit
-    // writes the pages it changes whole into the journal): less to checksum, write and sync.
-    const std::string sql = fresh ? std::string("PRAGMA synchronous=OFF; PRAGMA "
-                                                "journal_mode=MEMORY; PRAGMA page_size=") +
-                                        std::to_string(PAGE_BYTES) + "; " + CREATE_TABLE_SQL
+    // A file made just now holds nothing to lose, so making it syncs nothing: a killed process
+    // leaves what it wrote in the system's cache, and a power loss before the first sync point
+    // can only cost a file that held no value yet. Its first page is written whole by the switch
+    // to the WAL journal (the rollback journal kept in memory, so no journal file is made and
+    // removed for it), and the table is committed into the new journal like any later commit, so
+    // a kill at any moment leaves a whole file: empty, without the table, or with it. Its pages
+    // are small (the store's rows are few and short, and a commit writes the pages it changes
+    // whole into the journal): less to checksum, write and sync.
+    const std::string sql = fresh ? "PRAGMA synchronous=OFF; PRAGMA journal_mode=MEMORY; PRAGMA "
+                                    "page_size=" +
+                                        std::to_string(PAGE_BYTES)
                                   : std::string("PRAGMA synchronous=NORMAL");
     int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
         rc = QueryText(db, "PRAGMA journal_mode=WAL", text);
     if (rc != SQLITE_OK)
         return OutcomeOf(db, rc);
-    // Left in memory, the rollback journal would not survive a crash.
+    // Left in memory, the rollback journal would not survive a kill.
     if (text != "wal" && fresh) {
         rc = QueryText(db, "PRAGMA journal_mode=DELETE", text);
         if (rc != SQLITE_OK)
@@ -384,8 +400,9 @@ SqliteKeyValueFile::Outcome SqliteKeyValueFile::Configure(sqlite3* db, bool fres
     if (text != "wal")
         Log::Warning("[store] '" + _filePath + "' keeps the '" + text +
                      "' journal: the WAL journal is not available here");
-    rc = sqlite3_exec(db, fresh ? "PRAGMA synchronous=NORMAL" : CREATE_TABLE_SQL, nullptr, nullptr,
-                      nullptr);
+    rc = sqlite3_exec(db, CREATE_TABLE_SQL, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK && fresh)
+        rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     return rc == SQLITE_OK ? Outcome{} : OutcomeOf(db, rc);
 }
 

@@ -153,7 +153,6 @@ TEST_F(KeyValueStoreFile, SyncsWhereCommittedFramesNeedItAndNowhereElse) {
     {
         KeyValueStore store(FilePath());
         EXPECT_EQ(vfs.Take().Total(), 0) << "making the file holds nothing to lose";
-        EXPECT_EQ(fs::file_size(FilePath() + "-wal"), 0u) << "the journal starts empty";
         store.SetInt("BEST_SCORE", 1);
         store.Commit();
         EXPECT_EQ(vfs.Take().Total(), 0) << "a commit, the first one into the empty journal too";
@@ -184,6 +183,28 @@ TEST_F(KeyValueStoreFile, SyncsWhereCommittedFramesNeedItAndNowhereElse) {
     reopened.SetInt("BEST_SCORE", 3);
     reopened.Commit();
     EXPECT_EQ(vfs.Take().Total(), 0) << "the next session's first commit, into a new journal";
+}
+
+// Another program reading the file keeps the checkpoint short of the last commit: that sync
+// point is reported, and the next one syncs although nothing was committed in between.
+TEST_F(KeyValueStoreFile, ASyncAReaderKeptShortIsMadeAtTheNextSyncPoint) {
+    SyncCountingVfs vfs;
+    KeyValueStore store(FilePath());
+    store.SetInt("BEST_SCORE", 1);
+    store.Commit();
+    Database reader = OpenDirect(FilePath());
+    Exec(reader.get(), "BEGIN; SELECT count(*) FROM kv");
+    store.SetInt("BEST_SCORE", 2);
+    store.RequestSync();
+    store.Commit();
+    EXPECT_TRUE(HasErrorContaining(Log::Take(), "[store] cannot sync", "another connection"));
+
+    Exec(reader.get(), "COMMIT");
+    vfs.Take();
+    store.RequestSync();
+    store.Commit();
+    EXPECT_GE(vfs.Take().file, 1) << "the checkpoint copies the frames the reader held back";
+    EXPECT_TRUE(Log::Take().empty());
 }
 
 TEST_F(KeyValueStoreFile, WritesThroughTheWalJournal) {
