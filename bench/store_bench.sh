@@ -5,7 +5,9 @@
 #   - the same game with the store on tmpfs (/dev/shm), where a sync costs nothing;
 #   - the process start alone (a script that quits at once), store on the disk;
 #   - with BENCH_HEADLESS_BINARY set (a build configured with -DBP_WINDOW=OFF), the same game
-#     run by that binary, which loads no window libraries.
+#     run by that binary, which loads no window libraries;
+#   - with BENCH_REFERENCE_BINARY set (an earlier build, say), the same game run by that binary,
+#     store on disk and on tmpfs, its runs interleaved with the others.
 # Prints min and median of the wall time and of the CPU time of each (with perf: its task-clock
 # and its duration_time, the program's own run without perf's start-up around it),
 # the sync calls of one game and where they come from (with strace), and the load average
@@ -14,6 +16,7 @@
 set -euo pipefail
 source "$(dirname "$0")/headless_common.sh"
 headless="${BENCH_HEADLESS_BINARY:-}"
+reference="${BENCH_REFERENCE_BINARY:-}"
 script="$root/bench/driver_game.txt"
 bench_scratch shm /dev/shm
 printf 'quit\n' >"$work/quit.txt"
@@ -63,6 +66,7 @@ summary() { # name, file of "wall_us cpu_us" lines
 
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores; pinned to cpu $cpu"
 : >"$work/disk" && : >"$work/tmpfs" && : >"$work/start" && : >"$work/headless"
+: >"$work/refdisk" && : >"$work/reftmpfs"
 for ((i = 0; i < runs; i++)); do
     one_run "$binary" "$work" "$script" >>"$work/disk"
     one_run "$binary" "$shm" "$script" >>"$work/tmpfs"
@@ -70,12 +74,20 @@ for ((i = 0; i < runs; i++)); do
     if [[ -n "$headless" ]]; then
         one_run "$headless" "$work" "$script" >>"$work/headless"
     fi
+    if [[ -n "$reference" ]]; then
+        one_run "$reference" "$work" "$script" >>"$work/refdisk"
+        one_run "$reference" "$shm" "$script" >>"$work/reftmpfs"
+    fi
 done
 summary "driver game, store on disk" "$work/disk"
 summary "driver game, store on tmpfs" "$work/tmpfs"
 summary "start and quit, store on disk" "$work/start"
 if [[ -n "$headless" ]]; then
     summary "driver game, headless-only build, disk" "$work/headless"
+fi
+if [[ -n "$reference" ]]; then
+    summary "driver game, reference binary, disk" "$work/refdisk"
+    summary "driver game, reference binary, tmpfs" "$work/reftmpfs"
 fi
 if command -v strace >/dev/null; then
     dir="$(mktemp -d -p "$work")"

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cctype>
 #include <filesystem>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <system_error>
@@ -36,6 +37,9 @@ constexpr const char* UPSERT_HIGHEST_SQL =
     "AND kv.ival <= 2147483647 THEN kv.ival ELSE excluded.ival END, type = 0, sval = NULL";
 constexpr const char* DELETE_SQL = "DELETE FROM kv WHERE key = ?1";
 constexpr const char* DELETE_ALL_SQL = "DELETE FROM kv";
+// By SqliteKeyValueFile::Sql.
+constexpr const char* STATEMENT_SQL[] = {"BEGIN IMMEDIATE",  "COMMIT",   "ROLLBACK",    UPSERT_SQL,
+                                         UPSERT_HIGHEST_SQL, DELETE_SQL, DELETE_ALL_SQL};
 // A plain walk over the rows, so a damaged file still yields the rows before the damage.
 constexpr const char* SCAN_INTS_SQL =
     "SELECT key, ival FROM kv NOT INDEXED WHERE type = 0 AND typeof(ival) = 'integer'";
@@ -209,22 +213,24 @@ std::string SqliteKeyValueFile::Commit(const Batch& batch) {
     // before the next sync point may cost it. Whether the file is empty is decided again once
     // the write lock is held.
     bool unsynced = _journalMayBeEmpty && JournalEmpty() && SetSyncs(Syncs::Off);
-    int rc = sqlite3_exec(_db.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    int rc = Run(Sql::Begin);
     if (rc == SQLITE_OK && unsynced && !JournalEmpty()) {
-        sqlite3_exec(_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        Run(Sql::Rollback);
         unsynced = !SetSyncs(Syncs::Normal);
-        rc = sqlite3_exec(_db.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        rc = Run(Sql::Begin);
     }
     if (rc == SQLITE_OK && batch.removeAll)
-        rc = Step(_deleteAll.get());
+        rc = Run(Sql::DeleteAll);
     for (auto change = batch.changes.begin(); rc == SQLITE_OK && change != batch.changes.end();
-         ++change)
-        rc = Step(Bound(*change));
+         ++change) {
+        sqlite3_stmt* statement = Bound(*change);
+        rc = statement != nullptr ? Step(statement) : sqlite3_errcode(_db.get());
+    }
     if (rc == SQLITE_OK)
-        rc = sqlite3_exec(_db.get(), "COMMIT", nullptr, nullptr, nullptr);
+        rc = Run(Sql::Commit);
     const std::string error = rc == SQLITE_OK ? std::string() : ErrorText(_db.get(), rc);
     if (rc != SQLITE_OK && sqlite3_get_autocommit(_db.get()) == 0)
-        sqlite3_exec(_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+        Run(Sql::Rollback);
     if (unsynced)
         SetSyncs(Syncs::Normal);
     if (rc == SQLITE_OK) {
@@ -253,24 +259,46 @@ bool SqliteKeyValueFile::SetSyncs(Syncs syncs) {
     return true;
 }
 
+sqlite3_stmt* SqliteKeyValueFile::Prepared(Sql sql) {
+    static_assert(std::size(STATEMENT_SQL) == STATEMENT_COUNT);
+    Statement& statement = _statements[static_cast<int>(sql)];
+    if (!statement) {
+        sqlite3_stmt* prepared = nullptr;
+        sqlite3_prepare_v3(_db.get(), STATEMENT_SQL[static_cast<int>(sql)], -1,
+                           SQLITE_PREPARE_PERSISTENT, &prepared, nullptr);
+        statement.reset(prepared);
+    }
+    return statement.get();
+}
+
+int SqliteKeyValueFile::Run(Sql sql) {
+    sqlite3_stmt* statement = Prepared(sql);
+    return statement != nullptr ? Step(statement) : sqlite3_errcode(_db.get());
+}
+
 sqlite3_stmt* SqliteKeyValueFile::Bound(const Change& change) {
     const std::string& key = change.key;
     const auto bindKey = [&key](sqlite3_stmt* statement) {
-        sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+        if (statement != nullptr)
+            sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()),
+                              SQLITE_TRANSIENT);
         return statement;
     };
     if (!change.value)
-        return bindKey(_delete.get());
-    if (const auto* number = std::get_if<std::int32_t>(&*change.value)) {
-        sqlite3_stmt* statement =
-            bindKey(change.merge == Merge::KeepHighest ? _upsertHighest.get() : _upsert.get());
+        return bindKey(Prepared(Sql::Delete));
+    const auto* number = std::get_if<std::int32_t>(&*change.value);
+    sqlite3_stmt* statement = bindKey(
+        Prepared(number != nullptr && change.merge == Merge::KeepHighest ? Sql::UpsertHighest
+                                                                         : Sql::Upsert));
+    if (statement == nullptr)
+        return nullptr;
+    if (number != nullptr) {
         sqlite3_bind_int64(statement, 2, INT_TYPE);
         sqlite3_bind_int64(statement, 3, *number);
         sqlite3_bind_null(statement, 4);
         return statement;
     }
     const auto& text = std::get<std::string>(*change.value);
-    sqlite3_stmt* statement = bindKey(_upsert.get());
     sqlite3_bind_int64(statement, 2, STRING_TYPE);
     sqlite3_bind_null(statement, 3);
     sqlite3_bind_text(statement, 4, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
@@ -314,25 +342,10 @@ SqliteKeyValueFile::Outcome SqliteKeyValueFile::OpenForWriting(Existing existing
     const Outcome configured = Configure(db.get(), fresh);
     if (configured.verdict != Verdict::Opened)
         return configured;
-
-    Statement statements[4];
-    const char* sql[4] = {UPSERT_SQL, UPSERT_HIGHEST_SQL, DELETE_SQL, DELETE_ALL_SQL};
-    for (int i = 0; i < 4; ++i) {
-        sqlite3_stmt* prepared = nullptr;
-        rc =
-            sqlite3_prepare_v3(db.get(), sql[i], -1, SQLITE_PREPARE_PERSISTENT, &prepared, nullptr);
-        statements[i].reset(prepared);
-        if (rc != SQLITE_OK)
-            return OutcomeOf(db.get(), rc);
-    }
     sqlite3_busy_timeout(db.get(), COMMIT_BUSY_MS);
     sqlite3_wal_autocheckpoint(db.get(), AUTO_CHECKPOINT_PAGES);
     _db = std::move(db);
     _journalMayBeEmpty = true;
-    _upsert = std::move(statements[0]);
-    _upsertHighest = std::move(statements[1]);
-    _delete = std::move(statements[2]);
-    _deleteAll = std::move(statements[3]);
     return {};
 }
 
@@ -605,9 +618,7 @@ int SqliteKeyValueFile::Step(sqlite3_stmt* statement) {
 }
 
 void SqliteKeyValueFile::CloseConnection() {
-    _upsert.reset();
-    _upsertHighest.reset();
-    _delete.reset();
-    _deleteAll.reset();
+    for (Statement& statement : _statements)
+        statement.reset();
     _db.reset();
 }

@@ -67,6 +67,9 @@ private:
     };
     enum class Existing { Check, Trust };
     enum class Syncs { Off, Normal };
+    // The statements a commit runs, each prepared when first needed and then kept.
+    enum class Sql { Begin, Commit, Rollback, Upsert, UpsertHighest, Delete, DeleteAll };
+    static constexpr int STATEMENT_COUNT = 7;
 
     // Opens the connection that writes; with Existing::Check a file already there is checked
     // (integrity, layout) first. Leaves no connection unless it returns Opened.
@@ -84,7 +87,11 @@ private:
     std::string ReadUri(const std::string& query, Entries& entries) const;
     bool MoveDamagedFileAside(const std::string& reason);
     void Recover(const std::vector<std::string>& keysKeptHighest, Loaded& loaded) const;
-    // The statement for one change, with its parameters bound.
+    // The statement, or none when it cannot be prepared (the connection holds the reason).
+    sqlite3_stmt* Prepared(Sql sql);
+    // Runs the statement once; SQLITE_OK when it is done.
+    int Run(Sql sql);
+    // The statement for one change, with its parameters bound; none as Prepared gives none.
     sqlite3_stmt* Bound(const Change& change);
     // Whether the journal file is there and holds nothing.
     bool JournalEmpty() const;
@@ -97,10 +104,7 @@ private:
 
     std::string _filePath;
     Database _db;
-    Statement _upsert;
-    Statement _upsertHighest;
-    Statement _delete;
-    Statement _deleteAll;
+    Statement _statements[STATEMENT_COUNT];
     // Until the connection's first commit, the journal file may hold no frames yet.
     bool _journalMayBeEmpty = false;
 };
