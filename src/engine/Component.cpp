@@ -24,6 +24,10 @@ Component::~Component() {
         _gameObject->GetWorld().Routines().StopAll(*this);
 }
 
+void Component::Start() {
+    _hooklessHooks |= HOOKLESS_START;
+}
+
 void Component::Update() {
     _hooklessHooks |= static_cast<uint8_t>(FrameHook::Update);
 }

@@ -79,8 +79,10 @@ protected:
     // Each time it stops being enabled on an active object, and before it is destroyed.
     virtual void OnDisable() {}
     // Once, at the beginning of the first frame in which it is enabled, before any per-frame
-    // step of that frame.
-    virtual void Start() {}
+    // step of that frame. The base version marks its type as having none (an override must not
+    // call it): a later component of the type whose per-frame steps are base versions too is
+    // started as it is enabled, without waiting in the start queue.
+    virtual void Start();
     // Every frame while enabled on an active object, in creation order. The base versions of
     // the three per-frame hooks take the component out of that hook's walk (an override must
     // not call them). They are defined out of line: a walk then calls through the table
@@ -111,6 +113,9 @@ private:
     // inlined into every lookup, and this runs once per pair of types.
     template <class T> [[gnu::noinline]] T* LearnCast();
 
+    // Beside the FrameHook bits in the hookless masks: the start hook is the base version.
+    static constexpr uint8_t HOOKLESS_START = 8;
+
     static constexpr uint8_t UNASKED = 0;
     static constexpr uint8_t IS_NOT_A = 1;
     static constexpr uint8_t IS_A = 2;
@@ -137,7 +142,7 @@ private:
     bool _pendingBuild = false;
     bool _destroying = false;
     bool _queuedForStart = false;
-    // The hooks seen to be the empty base versions.
+    // The hooks seen to be the empty base versions (FrameHook bits and HOOKLESS_START).
     uint8_t _hooklessHooks = 0;
 };
 

@@ -108,6 +108,8 @@ void World::RunFrame(float deltaTime) {
             component->_started = true;
             RefreshHooks(*component);
             Guard([&] { component->Start(); });
+            if (component->_hooklessHooks & Component::HOOKLESS_START) [[unlikely]]
+                _types[component->_typeId].hookless |= Component::HOOKLESS_START;
         }
         _startWalk.clear();
     }
@@ -325,6 +327,14 @@ void World::ActivateComponent(Component& component) {
     if (component.IsAlive() && component._enabled && !component._enableCalled &&
         component.Object().ActiveInHierarchy()) {
         component._enableCalled = true;
+        // A type with no start hook and no per-frame steps has nothing to wait for: its start
+        // changes no walk it would join and calls nothing.
+        constexpr uint8_t NOTHING_TO_START = Component::HOOKLESS_START |
+                                             static_cast<uint8_t>(FrameHook::Update) |
+                                             static_cast<uint8_t>(FrameHook::FixedUpdate);
+        if (!component._started &&
+            (component._hooklessHooks & NOTHING_TO_START) == NOTHING_TO_START)
+            component._started = true;
         RefreshHooks(component);
         if (!component._started && !component._queuedForStart) {
             component._queuedForStart = true;

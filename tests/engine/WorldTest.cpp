@@ -75,6 +75,31 @@ protected:
     void Update() override { throw InvalidOperationException("update failed"); }
 };
 
+// Per-frame steps with no start hook of their own; each writes "<hook>" into its journal.
+class UpdatesOnly : public Component {
+public:
+    explicit UpdatesOnly(Journal journal) : _journal(std::move(journal)) {}
+
+protected:
+    // Every frame.
+    void Update() override { _journal->push_back("Update"); }
+
+private:
+    Journal _journal;
+};
+
+class FixedStepsOnly : public Component {
+public:
+    explicit FixedStepsOnly(Journal journal) : _journal(std::move(journal)) {}
+
+protected:
+    // Every fixed step.
+    void FixedUpdate() override { _journal->push_back("FixedUpdate"); }
+
+private:
+    Journal _journal;
+};
+
 class WorldTest : public ::testing::Test {
 protected:
     void SetUp() override { Log::Clear(); }
@@ -126,6 +151,51 @@ TEST_F(WorldTest, GivesAComponentCreatedDuringUpdateItsFirstStepInTheNextFrame) 
     world.RunFrame(FRAME);
 
     EXPECT_EQ(*journal, (std::vector<std::string>{"late.Start", "spawner.Update", "late.Update"}));
+}
+
+// The first component of a type shows its world that the type has no start hook; the later
+// ones must still take their first steps in the frames the first one did, whether made between
+// frames or during the per-frame walk.
+template <class T> void ExpectFirstStepsOfLaterComponentsUnchanged() {
+    for (const bool duringUpdate : {false, true}) {
+        SCOPED_TRACE(duringUpdate ? "made during the per-frame walk" : "made between frames");
+        World world;
+        auto spawner = world.CreateObject("Spawner").AddComponent<Recorder>(
+            std::make_shared<std::vector<std::string>>(), "spawner");
+        bool spawnDue = false;
+        const auto firstFrames = [&] {
+            Journal journal = std::make_shared<std::vector<std::string>>();
+            const auto add = [&world, journal] {
+                world.CreateObject("Stepper").AddComponent<T>(journal);
+            };
+            spawnDue = duringUpdate;
+            spawner->onUpdate = [&spawnDue, add] {
+                if (std::exchange(spawnDue, false))
+                    add();
+            };
+            if (!duringUpdate)
+                add();
+            for (int frame = 0; frame < 3; ++frame) {
+                // One fixed step in every frame, whatever the accumulator held before.
+                world.RunFrame(World::FIXED_STEP_LENGTH);
+                journal->push_back("|");
+            }
+            return *journal;
+        };
+        const std::vector<std::string> first = firstFrames();
+        EXPECT_EQ(firstFrames(), first);
+    }
+}
+
+TEST_F(WorldTest, AComponentWithoutAStartHookTakesItsFirstStepsInTheFramesItsTypesFirstDid) {
+    {
+        SCOPED_TRACE("per-frame step");
+        ExpectFirstStepsOfLaterComponentsUnchanged<UpdatesOnly>();
+    }
+    {
+        SCOPED_TRACE("fixed step");
+        ExpectFirstStepsOfLaterComponentsUnchanged<FixedStepsOnly>();
+    }
 }
 
 TEST_F(WorldTest, LogsAFailingHookAndGoesOnWithTheFrame) {
