@@ -222,10 +222,8 @@ std::string SqliteKeyValueFile::Commit(const Batch& batch) {
     if (rc == SQLITE_OK && batch.removeAll)
         rc = Run(Sql::DeleteAll);
     for (auto change = batch.changes.begin(); rc == SQLITE_OK && change != batch.changes.end();
-         ++change) {
-        sqlite3_stmt* statement = Bound(*change);
-        rc = statement != nullptr ? Step(statement) : sqlite3_errcode(_db.get());
-    }
+         ++change)
+        rc = Run(Bound(*change));
     if (rc == SQLITE_OK)
         rc = Run(Sql::Commit);
     const std::string error = rc == SQLITE_OK ? std::string() : ErrorText(_db.get(), rc);
@@ -272,7 +270,10 @@ sqlite3_stmt* SqliteKeyValueFile::Prepared(Sql sql) {
 }
 
 int SqliteKeyValueFile::Run(Sql sql) {
-    sqlite3_stmt* statement = Prepared(sql);
+    return Run(Prepared(sql));
+}
+
+int SqliteKeyValueFile::Run(sqlite3_stmt* statement) {
     return statement != nullptr ? Step(statement) : sqlite3_errcode(_db.get());
 }
 

@@ -91,6 +91,8 @@ private:
     sqlite3_stmt* Prepared(Sql sql);
     // Runs the statement once; SQLITE_OK when it is done.
     int Run(Sql sql);
+    // Runs a statement that Prepared or Bound gave once; with none, the connection's error.
+    int Run(sqlite3_stmt* statement);
     // The statement for one change, with its parameters bound; none as Prepared gives none.
     sqlite3_stmt* Bound(const Change& change);
     // Whether the journal file is there and holds nothing.

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -69,6 +70,21 @@ protected:
     void TearDown() override { Log::Clear(); }
 
     std::string FilePath() const { return (_folder / "blockpuzzle.db").string(); }
+    // Runs `session` on the store in a child process that then ends as a crash would: with the
+    // connection open (the store leaked on purpose) and nothing synced since its commits. Fails
+    // unless the child ended with every change committed.
+    void EndWithoutClosing(const std::function<void(KeyValueStore&)>& session) const {
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            auto* store = new KeyValueStore(FilePath());
+            session(*store);
+            ::_exit(store->HasPendingChanges() ? 1 : 0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
 
     TempFolder _temp{"bp-store"};
     const fs::path& _folder = _temp.Path();
@@ -99,22 +115,13 @@ TEST_F(KeyValueStoreFile, KeepsValuesAcrossReopening) {
 }
 
 TEST_F(KeyValueStoreFile, KeepsEveryCommittedFrameOfAProcessThatEndsWithoutClosing) {
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // Leaked on purpose: the process ends as a crash would, with the connection open and
-        // nothing synced since the commits.
-        auto* store = new KeyValueStore(FilePath());
-        store->SetInt("BEST_SCORE", 70);
-        store->Commit();
-        store->SetInt("BEST_SCORE", 77);
-        store->SetString("LastId", "5");
-        store->Commit();
-        ::_exit(store->HasPendingChanges() ? 1 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_NO_FATAL_FAILURE(EndWithoutClosing([](KeyValueStore& store) {
+        store.SetInt("BEST_SCORE", 70);
+        store.Commit();
+        store.SetInt("BEST_SCORE", 77);
+        store.SetString("LastId", "5");
+        store.Commit();
+    }));
 
     KeyValueStore store(FilePath());
     EXPECT_EQ(store.GetInt("BEST_SCORE"), 77);
@@ -130,17 +137,10 @@ TEST_F(KeyValueStoreFile, KeepsTheFirstCommitOfAProcessThatEndsWithoutClosing) {
         fs::create_directories(_folder);
         if (earlierSession)
             KeyValueStore(FilePath()).SetInt("TOTAL_GAME_COUNT", 4);
-        pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            auto* store = new KeyValueStore(FilePath());
-            store->SetInt("BEST_SCORE", 70);
-            store->Commit();
-            ::_exit(store->HasPendingChanges() ? 1 : 0);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        ASSERT_NO_FATAL_FAILURE(EndWithoutClosing([](KeyValueStore& store) {
+            store.SetInt("BEST_SCORE", 70);
+            store.Commit();
+        }));
 
         KeyValueStore store(FilePath());
         EXPECT_EQ(store.GetInt("BEST_SCORE"), 70);

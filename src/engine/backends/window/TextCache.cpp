@@ -1,6 +1,8 @@
 #include "engine/backends/window/TextCache.h"
 
 #include "engine/backends/window/DrawCommand.h"
+#include "engine/backends/window/SdlPainter.h"
+#include "engine/backends/window/TextureCache.h"
 
 #include "engine/Log.h"
 
@@ -16,8 +18,8 @@ constexpr int MAX_PIXEL_SIZE = 512;
 constexpr int OPENING_PIXEL_SIZE = 24;
 } // namespace
 
-TextCache::TextCache(SDL_Renderer* renderer, std::string fontFolder)
-    : _renderer(renderer), _fontFolder(std::move(fontFolder)) {}
+TextCache::TextCache(SDL_Renderer* renderer, std::string fontFolder, const SdlPainter& painter)
+    : _renderer(renderer), _painter(painter), _fontFolder(std::move(fontFolder)) {}
 
 TextCache::~TextCache() {
     // A loading thread still in Prepare is waited for, so nothing is closed under it.
@@ -105,7 +107,7 @@ TextCache::Image TextCache::GetTinted(const std::string& text, int pixelSize, bo
     Entry* entry = Find(text, pixelSize, bold, wrapWidth, align);
     if (!entry || !entry->texture || !entry->tintable)
         return {};
-    const bool bgr = WindowIsBgr();
+    const bool bgr = _painter.Textures().WindowIsBgr();
     const uint32_t colour = static_cast<uint32_t>(tint.a) << 24 |
                             static_cast<uint32_t>(bgr ? tint.b : tint.r) << 16 |
                             static_cast<uint32_t>(tint.g) << 8 | (bgr ? tint.r : tint.b);
@@ -143,25 +145,6 @@ TextCache::Image TextCache::GetTinted(const std::string& text, int pixelSize, bo
             Key{text, pixelSize, bold, std::max(0, wrapWidth), static_cast<int>(align)});
     entry->tinted.push_back(Tinted{colour, std::move(texture), _frame});
     return {entry->tinted.back().texture.get(), entry->width, entry->height};
-}
-
-bool TextCache::SoftwareRenderer() {
-    if (!_software) {
-        SDL_RendererInfo info{};
-        _software =
-            SDL_GetRendererInfo(_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    }
-    return *_software;
-}
-
-bool TextCache::WindowIsBgr() {
-    if (!_windowBgr) {
-        SDL_Window* window = SDL_RenderGetWindow(_renderer);
-        const uint32_t format = window ? SDL_GetWindowPixelFormat(window)
-                                       : static_cast<uint32_t>(SDL_PIXELFORMAT_UNKNOWN);
-        _windowBgr = format == SDL_PIXELFORMAT_BGR888 || format == SDL_PIXELFORMAT_ABGR8888;
-    }
-    return *_windowBgr;
 }
 
 TextCache::Entry* TextCache::Find(const std::string& text, int pixelSize, bool bold, int wrapWidth,
@@ -202,7 +185,7 @@ TextCache::Entry* TextCache::Find(const std::string& text, int pixelSize, bool b
     }
     // With the software renderer the glyphs' own pixels can be read for tinted copies: a
     // streaming texture there is the picture itself, locked in place.
-    if (SoftwareRenderer() && surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
+    if (_painter.Software() && surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
         entry.texture.reset(SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888,
                                               SDL_TEXTUREACCESS_STREAMING, surface->w, surface->h));
         if (entry.texture &&

@@ -7,7 +7,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -16,6 +15,8 @@
 // into a texture that callers tint with a colour modulation. Fonts come from the asset folder.
 // The library and both faces are loaded by Prepare, which a loading thread may run while the
 // first frames are drawn; the first text asked for waits for it (or runs it) if it has not run.
+class SdlPainter;
+
 class TextCache {
 public:
     struct Image {
@@ -24,7 +25,9 @@ public:
         int height = 0;
     };
 
-    TextCache(SDL_Renderer* renderer, std::string fontFolder);
+    // `painter` tells whether the renderer is the software one (whose text gets tinted copies)
+    // and, through its texture cache, the window's channel order; it outlives the cache.
+    TextCache(SDL_Renderer* renderer, std::string fontFolder, const SdlPainter& painter);
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
@@ -61,7 +64,7 @@ private:
         int width = 0;
         int height = 0;
         int64_t lastUsed = 0;
-        // Whether its pixels can be read for tinted copies (SoftwareRenderer).
+        // Whether its pixels can be read for tinted copies (the software renderer's text).
         bool tintable = false;
         std::vector<Tinted> tinted;
     };
@@ -77,10 +80,9 @@ private:
     TTF_Font* Font(int pixelSize, bool bold);
     // The rendered entry for the text (rendering it if it is new), null when there is none.
     Entry* Find(const std::string& text, int pixelSize, bool bold, int wrapWidth, Align align);
-    bool WindowIsBgr();
-    bool SoftwareRenderer();
 
     SDL_Renderer* _renderer;
+    const SdlPainter& _painter;
     std::string _fontFolder;
     // Declared before the faces, so it is closed after them.
     TtfLibrary _ttf;
@@ -100,6 +102,4 @@ private:
     // Entries with tinted copies, whose unused copies EndFrame drops.
     std::vector<Key> _tintedKeys;
     int64_t _frame = 0;
-    std::optional<bool> _windowBgr;
-    std::optional<bool> _software;
 };

@@ -24,6 +24,11 @@ class TextureCache {
 public:
     explicit TextureCache(SDL_Renderer* renderer) : _renderer(renderer) {}
 
+    // Whether the window's pixels keep blue first. Baked copies (and the text's tinted ones) are
+    // made in the window's channel order (with alpha), so the software renderer copies them
+    // without converting each pixel.
+    bool WindowIsBgr();
+
     // Null (with one logged error per texture) when the upload fails.
     SDL_Texture* Get(const std::shared_ptr<Texture>& texture);
     // The one colour every pixel of the texture has, if it has one: such pictures (overlays,
@@ -108,9 +113,6 @@ private:
     bool Upload(const Texture& source, Entry& entry);
     SdlTexturePtr Bake(const Texture& source, const SDL_Rect& region, int width, int height,
                        const SDL_Rect& window, Rgba tint, SDL_Rect& opaque, SdlTexturePtr& core);
-    // Baked copies are made in the channel order of the window's pixels (with alpha), so the
-    // software renderer copies them without converting each pixel.
-    bool WindowIsBgr();
     // The window's pixel format when its pixels are 32 bits without alpha, in which the opaque
     // cores of baked copies are kept; nullopt for any other.
     std::optional<uint32_t> OpaqueWindowFormat();

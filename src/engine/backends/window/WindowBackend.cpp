@@ -179,7 +179,7 @@ bool WindowBackend::Open(std::string& error) {
         std::make_unique<SdlPainter>(_renderer.get(), *_textures, RendererName() == "software");
     const std::string fonts =
         _options.fontFolder.empty() ? Assets::Root() + "/fonts" : _options.fontFolder;
-    _text = std::make_unique<TextCache>(_renderer.get(), fonts);
+    _text = std::make_unique<TextCache>(_renderer.get(), fonts, *_painter);
     _sound = std::make_unique<SoundPlayer>(_subsystemStart);
     _ui = std::make_unique<UiDrawer>(*_text);
     UpdateView();
