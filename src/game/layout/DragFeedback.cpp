@@ -21,24 +21,27 @@ constexpr Rgba MARKER_COLOR{1.0f, 0.30f, 0.32f, 1};
 // A red rounded frame over a faint red face, one world unit across like a piece sprite.
 std::shared_ptr<Sprite> MarkerSprite() {
     static const std::shared_ptr<Sprite> sprite = [] {
-        auto texture = std::make_shared<Texture>(MARKER_PIXELS, MARKER_PIXELS, "BlockedMarker");
-        const float size = MARKER_PIXELS;
-        const float half = size * 0.5f - 1.5f, radius = size * 0.18f, rim = size * 0.085f;
-        for (int y = 0; y < MARKER_PIXELS; ++y) {
-            for (int x = 0; x < MARKER_PIXELS; ++x) {
-                const float qx =
-                    std::fabs(static_cast<float>(x) + 0.5f - size * 0.5f) - (half - radius);
-                const float qy =
-                    std::fabs(static_cast<float>(y) + 0.5f - size * 0.5f) - (half - radius);
-                const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) +
-                                      std::min(std::max(qx, qy), 0.0f) - radius;
-                const float cover = std::clamp(0.5f - outside, 0.0f, 1.0f);
-                const float frame = std::clamp(outside + rim + 0.5f, 0.0f, 1.0f);
-                const float alpha = cover * (0.28f + 0.72f * frame);
-                texture->SetPixel(x, y,
-                                  Rgba{MARKER_COLOR.r, MARKER_COLOR.g, MARKER_COLOR.b, alpha});
-            }
-        }
+        // Painted at the first look at its pixels: a headless run paints nothing.
+        auto texture = std::make_shared<Texture>(
+            MARKER_PIXELS, MARKER_PIXELS, "BlockedMarker", [](Texture& marker) {
+                const float size = MARKER_PIXELS;
+                const float half = size * 0.5f - 1.5f, radius = size * 0.18f, rim = size * 0.085f;
+                for (int y = 0; y < MARKER_PIXELS; ++y) {
+                    for (int x = 0; x < MARKER_PIXELS; ++x) {
+                        const float qx =
+                            std::fabs(static_cast<float>(x) + 0.5f - size * 0.5f) - (half - radius);
+                        const float qy =
+                            std::fabs(static_cast<float>(y) + 0.5f - size * 0.5f) - (half - radius);
+                        const float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) +
+                                              std::min(std::max(qx, qy), 0.0f) - radius;
+                        const float cover = std::clamp(0.5f - outside, 0.0f, 1.0f);
+                        const float frame = std::clamp(outside + rim + 0.5f, 0.0f, 1.0f);
+                        const float alpha = cover * (0.28f + 0.72f * frame);
+                        marker.SetPixel(
+                            x, y, Rgba{MARKER_COLOR.r, MARKER_COLOR.g, MARKER_COLOR.b, alpha});
+                    }
+                }
+            });
         texture->Apply();
         return Sprite::Create(texture, MARKER_PIXELS, {0.5f, 0.5f}, "BlockedMarker");
     }();

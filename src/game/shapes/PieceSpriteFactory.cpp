@@ -154,50 +154,57 @@ PieceSpriteFactory::CreatePieceTexture(Rgba color, std::optional<int> symbol, in
         });
 }
 
+// The cell, highlight and shard pictures, like the pieces', are painted at the first look at
+// their pixels: a headless run paints none of them.
 std::shared_ptr<Sprite> PieceSpriteFactory::CreateEmptyCellSprite(int pixels) {
-    auto texture = std::make_shared<Texture>(pixels, pixels, "cell");
-    const float size = static_cast<float>(pixels);
-    for (int y = 0; y < pixels; ++y) {
-        for (int x = 0; x < pixels; ++x) {
-            const float d =
-                RoundedSquareDistance(x + 0.5f, y + 0.5f, size, size * 0.03f, size * 0.14f);
-            Rgba c = EMPTY_CELL_COLOR;
-            if (-d < size * 0.06f)
-                c = Shade(c, -0.25f);
-            c.a = Coverage(d);
-            texture->SetPixel(x, y, c);
+    auto texture = std::make_shared<Texture>(pixels, pixels, "cell", [pixels](Texture& cell) {
+        const float size = static_cast<float>(pixels);
+        for (int y = 0; y < pixels; ++y) {
+            for (int x = 0; x < pixels; ++x) {
+                const float d =
+                    RoundedSquareDistance(x + 0.5f, y + 0.5f, size, size * 0.03f, size * 0.14f);
+                Rgba c = EMPTY_CELL_COLOR;
+                if (-d < size * 0.06f)
+                    c = Shade(c, -0.25f);
+                c.a = Coverage(d);
+                cell.SetPixel(x, y, c);
+            }
         }
-    }
+    });
     return SpriteOf(texture, pixels);
 }
 
 std::shared_ptr<Sprite> PieceSpriteFactory::CreateHighlightSprite(int pixels) {
-    auto texture = std::make_shared<Texture>(pixels, pixels, "highlight");
-    const float size = static_cast<float>(pixels);
-    for (int y = 0; y < pixels; ++y) {
-        for (int x = 0; x < pixels; ++x) {
-            const float d =
-                RoundedSquareDistance(x + 0.5f, y + 0.5f, size, size * 0.02f, size * 0.16f);
-            const float ring = std::max(Coverage(d) - Coverage(d + size * 0.1f), 0.0f);
-            Rgba c = HIGHLIGHT_COLOR;
-            c.a = std::max(ring, Coverage(d) * 0.25f) * HIGHLIGHT_COLOR.a;
-            texture->SetPixel(x, y, c);
-        }
-    }
+    auto texture =
+        std::make_shared<Texture>(pixels, pixels, "highlight", [pixels](Texture& highlight) {
+            const float size = static_cast<float>(pixels);
+            for (int y = 0; y < pixels; ++y) {
+                for (int x = 0; x < pixels; ++x) {
+                    const float d =
+                        RoundedSquareDistance(x + 0.5f, y + 0.5f, size, size * 0.02f, size * 0.16f);
+                    const float ring = std::max(Coverage(d) - Coverage(d + size * 0.1f), 0.0f);
+                    Rgba c = HIGHLIGHT_COLOR;
+                    c.a = std::max(ring, Coverage(d) * 0.25f) * HIGHLIGHT_COLOR.a;
+                    highlight.SetPixel(x, y, c);
+                }
+            }
+        });
     return SpriteOf(texture, pixels);
 }
 
 std::shared_ptr<Texture> PieceSpriteFactory::CreateParticleTexture(Rgba color, int pixels) {
-    auto texture = std::make_shared<Texture>(pixels, pixels, "shard");
-    const float size = static_cast<float>(pixels);
-    for (int y = 0; y < pixels; ++y) {
-        for (int x = 0; x < pixels; ++x) {
-            const float d = RoundedSquareDistance(x + 0.5f, y + 0.5f, size, 0, size * 0.3f);
-            Rgba c = Shade(color, (y + 0.5f) / size > 0.6f ? 0.2f : 0.0f);
-            c.a = color.a * Coverage(d);
-            texture->SetPixel(x, y, c);
-        }
-    }
+    auto texture =
+        std::make_shared<Texture>(pixels, pixels, "shard", [color, pixels](Texture& shard) {
+            const float size = static_cast<float>(pixels);
+            for (int y = 0; y < pixels; ++y) {
+                for (int x = 0; x < pixels; ++x) {
+                    const float d = RoundedSquareDistance(x + 0.5f, y + 0.5f, size, 0, size * 0.3f);
+                    Rgba c = Shade(color, (y + 0.5f) / size > 0.6f ? 0.2f : 0.0f);
+                    c.a = color.a * Coverage(d);
+                    shard.SetPixel(x, y, c);
+                }
+            }
+        });
     texture->Apply();
     return texture;
 }
