@@ -9,9 +9,10 @@
 #   - with BENCH_REFERENCE_BINARY set (an earlier build, say), the same game run by that binary,
 #     store on disk and on tmpfs, its runs interleaved with the others.
 # Prints min and median of the wall time and of the CPU time of each (with perf: its task-clock
-# and its duration_time, the program's own run without perf's start-up around it),
-# the sync calls of one game and where they come from (with strace), and the load average
-# before and after, since other work on the machine shows in the wall times.
+# and its duration_time, the program's own run without perf's start-up around it), the sync
+# calls of one game, where they come from and its commits (with strace, for the reference
+# binary too), and the load average before and after, since other work on the machine shows in
+# the wall times.
 #   bash bench/store_bench.sh [build/release/blockpuzzle] [runs]
 set -euo pipefail
 source "$(dirname "$0")/headless_common.sh"
@@ -89,14 +90,25 @@ if [[ -n "$reference" ]]; then
     summary "driver game, reference binary, disk" "$work/refdisk"
     summary "driver game, reference binary, tmpfs" "$work/reftmpfs"
 fi
-if command -v strace >/dev/null; then
+# The syncs of one game grouped by the driver lines printed before them: the game's start (its
+# first scene load), its moves, the game over and the quit; and its commits. A commit is a write
+# transaction: SQLite takes the journal's write lock, byte 120 of its shared-memory file, once
+# for each.
+trace_game() { # binary, label
+    local dir
     dir="$(mktemp -d -p "$work")"
-    strace -f -e trace=fsync,fdatasync,write -o "$work/trace" "$binary" --headless --seed 7 \
+    strace -f -e trace=fsync,fdatasync,write,fcntl -o "$work/trace" "$1" --headless --seed 7 \
         --data-dir "$dir" --script "$script" >/dev/null || true
-    # Syncs grouped by the driver lines printed before them: the game's start (its first scene
-    # load), its moves, the game over and the quit.
-    awk '/write\(1, "\{\\"placed/ { moves++ } /sync\(/ { syncs++; at[moves]++ }
-         END { printf "sync calls in one game: %d (", syncs;
-               for (m in at) printf " %d after %d moves;", at[m], m; print " )" }' "$work/trace"
+    awk -v label="$2" '/write\(1, "\{\\"placed/ { moves++ } /sync\(/ { syncs++; at[moves]++ }
+         /F_SETLK, \{l_type=F_WRLCK, l_whence=SEEK_SET, l_start=120, l_len=1\}\) = 0/ { commits++ }
+         END { printf "%ssync calls in one game: %d (", label, syncs;
+               for (m in at) printf " %d after %d moves;", at[m], m; print " )";
+               printf "%scommits in one game: %d\n", label, commits }' "$work/trace"
+}
+if command -v strace >/dev/null; then
+    trace_game "$binary" ""
+    if [[ -n "$reference" ]]; then
+        trace_game "$reference" "reference binary: "
+    fi
 fi
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
