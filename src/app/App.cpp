@@ -253,16 +253,21 @@ Runtime::Options App::RuntimeOptions() {
 }
 
 std::string App::FindAssets() {
-    const std::string program = Application::ExecutableFolder();
-    if (program.empty())
-        return {};
-    for (const std::string& folder :
-         {program + "/" + Assets::FOLDER, program + "/" + INSTALLED_ASSETS}) {
-        std::error_code error;
-        if (std::filesystem::is_directory(folder, error))
-            return std::filesystem::weakly_canonical(folder, error).string();
-    }
-    return {};
+    // The program does not move while it runs: its folders are looked for once, although the
+    // start asks twice (whether there are assets at all, then for the runtime's options).
+    static const std::string found = [] {
+        const std::string program = Application::ExecutableFolder();
+        if (program.empty())
+            return std::string();
+        for (const std::string& folder :
+             {program + "/" + Assets::FOLDER, program + "/" + INSTALLED_ASSETS}) {
+            std::error_code error;
+            if (std::filesystem::is_directory(folder, error))
+                return std::filesystem::weakly_canonical(folder, error).string();
+        }
+        return std::string();
+    }();
+    return found;
 }
 
 // The first scene makes the components that live for the whole run.
