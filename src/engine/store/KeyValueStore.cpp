@@ -104,11 +104,6 @@ void KeyValueStore::Commit() {
         return;
     if (_read && !HasPendingChanges() && !_syncRequested)
         return;
-    if (*_holds > 0 && !_syncRequested && _heldCommits < MAX_HELD_COMMITS) {
-        ++_heldCommits;
-        return;
-    }
-    _heldCommits = 0;
     if (_skipCommits > 0) {
         --_skipCommits;
         return;

@@ -16,8 +16,7 @@
 // the session's values in memory and never touch the disk. A write changes the session's value
 // at once and reaches the persistence (the SQLite file natively, localStorage in the browser)
 // with the frame's commit (the runtime commits at the end of every frame, so all writes of a
-// frame are one transaction, and a committed frame survives a killed process; the writes of
-// frames a CommitHold spans are the transaction of its last frame); a commit the
+// frame are one transaction, and a committed frame survives a killed process); a commit the
 // persistence refuses (full disk, I/O error, read-only, locked)
 // is logged once per key with the tag "[store]" and offered again later, while the session goes
 // on with the new values. Nothing here throws for a failure of the storage.
@@ -56,15 +55,14 @@ public:
 
     // Hands every change since the last commit to the persistence as one batch, then syncs
     // when one was asked for. After a refused batch the next commits skip a growing number of
-    // calls before offering it again, so a storage that keeps failing costs little. While a
-    // CommitHold lives, the changes wait, unless a sync was asked for.
+    // calls before offering it again, so a storage that keeps failing costs little.
     void Commit();
     // Asks the next successful commit to make everything committed survive a power loss too
     // (game over, a scene load, the app going to the background); when nothing was committed
     // since the last sync, there is nothing to sync.
     void RequestSync() { _syncRequested = true; }
     bool SyncRequested() const { return _syncRequested; }
-    // Commits whatever is pending without waiting out a back-off or a hold, then syncs (quit).
+    // Commits whatever is pending without waiting out a back-off, then syncs (quit).
     void Flush();
     // Whether changes wait for the persistence (not yet committed, or refused).
     bool HasPendingChanges() const { return _pendingClear || !_pending.empty(); }
@@ -80,12 +78,8 @@ public:
 
     // The longest run of commit calls skipped after refused batches.
     static constexpr int MAX_SKIPPED_COMMITS = 64;
-    // The longest run of commit calls a CommitHold keeps changes back: two seconds of frames,
-    // longer than a move's animations last.
-    static constexpr int MAX_HELD_COMMITS = 120;
 
 private:
-    friend class CommitHold;
     using Merge = KeyValuePersistence::Merge;
 
     void Write(const std::string& key, Value value);
@@ -122,10 +116,6 @@ private:
     bool _unsyncedCommits = true;
     int _skipCommits = 0;
     int _backOff = 0;
-    // The live CommitHolds, shared with them so that one outliving the store touches nothing.
-    std::shared_ptr<int> _holds = std::make_shared<int>(0);
-    // Commit calls the holds have kept changes back since the last commit.
-    int _heldCommits = 0;
     static inline uint64_t _lastRevision = 0;
     uint64_t _revision = ++_lastRevision;
 };

@@ -8,8 +8,6 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
-#include "engine/store/CommitHold.h"
-#include "engine/store/KeyValueStore.h"
 #include "engine/widgets/EventSystem.h"
 #include "game/board/Board.h"
 #include "game/routines/SimpleRoutine.h"
@@ -203,10 +201,6 @@ Routine GamePlayManager::HandleShapeOnPointerUp() {
     if (!shape)
         co_return;
     if (_board->CanPlaceDraggingShape()) {
-        // A move is stored whole or not at all: the best score its drop and its lines raise on
-        // the way and the saved game once it has ended reach the storage in one commit, made at
-        // the end of the frame it ends in.
-        CommitHold storeTheMoveWhole(KeyValueStore::Current());
         _pool->RemoveShape(shape);
         if (_pool->Shapes().empty())
             AddRandomShapes();
@@ -214,7 +208,6 @@ Routine GamePlayManager::HandleShapeOnPointerUp() {
         co_await placement;
         TestGameOver();
         MoveEnded.Raise();
-        storeTheMoveWhole.Release();
         TryPendingPickUp();
     } else {
         shape->SetIsFront(false);

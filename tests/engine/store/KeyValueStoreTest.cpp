@@ -3,7 +3,6 @@
 #include "TempFolder.h"
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "engine/store/CommitHold.h"
 #include "engine/store/LockingProcess.h"
 #include "engine/store/SmallFileSystem.h"
 #include "engine/store/SqliteKeyValueFile.h"
@@ -630,55 +629,6 @@ TEST(KeyValueStore, CommitsAFramesWritesAsOneBatchAtTheEndOfTheFrameAndSyncsWhen
     world.RunFrame(1.0f / 60);
     EXPECT_EQ(commits, (std::vector<std::string>{"BEST_SCORE=2;LastId=3;Rated removed;",
                                                  "BEST_SCORE=4;", "sync"}));
-}
-
-// Writes of the frames a hold spans reach the storage as one batch in the commit after it ends;
-// reads see them at once, a sync point and Flush commit through it, and it keeps a change back
-// for MAX_HELD_COMMITS commits at most.
-TEST(KeyValueStore, AHoldKeepsItsFramesWritesForOneCommitWhenItEnds) {
-    std::vector<std::string> commits;
-    bool failing = false, unreadable = false;
-    KeyValueStore store(std::make_unique<RecordingPersistence>(KeyValuePersistence::Entries{},
-                                                               commits, failing, unreadable));
-    World world;
-    world.SetFrameEndStep([&store] { store.Commit(); });
-    auto outer = std::make_unique<CommitHold>(store);
-    store.SetInt("BEST_SCORE", 1);
-    world.RunFrame(1.0f / 60);
-    CommitHold inner(store);
-    store.SetString("SavedGame", "a");
-    world.RunFrame(1.0f / 60);
-    outer.reset();
-    world.RunFrame(1.0f / 60);
-    EXPECT_EQ(store.GetInt("BEST_SCORE"), 1);
-    EXPECT_TRUE(commits.empty()) << "a second hold still holds";
-    inner.Release();
-    inner.Release();
-    world.RunFrame(1.0f / 60);
-    EXPECT_EQ(commits, (std::vector<std::string>{"BEST_SCORE=1;SavedGame=a;"}));
-
-    commits.clear();
-    CommitHold hold(store);
-    store.SetInt("BEST_SCORE", 2);
-    store.RequestSync();
-    world.RunFrame(1.0f / 60);
-    store.SetInt("BEST_SCORE", 3);
-    store.Flush();
-    store.SetInt("BEST_SCORE", 4);
-    for (int i = 0; i < KeyValueStore::MAX_HELD_COMMITS; ++i)
-        store.Commit();
-    EXPECT_EQ(commits,
-              (std::vector<std::string>{"BEST_SCORE=2;", "sync", "BEST_SCORE=3;", "sync"}));
-    store.Commit();
-    EXPECT_EQ(commits.back(), "BEST_SCORE=4;");
-
-    // Released after its store has gone, the hold touches nothing.
-    std::vector<std::string> gone;
-    auto shortLived = std::make_unique<KeyValueStore>(std::make_unique<RecordingPersistence>(
-        KeyValuePersistence::Entries{}, gone, failing, unreadable));
-    CommitHold outliving(*shortLived);
-    shortLived.reset();
-    outliving.Release();
 }
 
 TEST(KeyValueStore, AsksForASyncOnlyWhenSomethingWasCommittedSinceTheLastOne) {

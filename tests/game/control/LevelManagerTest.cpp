@@ -1,32 +1,6 @@
 #include "PlayFixture.h"
 
-#include <memory>
-#include <string>
 #include <vector>
-
-namespace {
-
-// Storage that records the keys of each batch it is given.
-class KeyRecorder : public KeyValuePersistence {
-public:
-    explicit KeyRecorder(std::vector<std::string>& batches) : _batches(batches) {}
-
-    std::string Read(const std::vector<std::string>&, Loaded&) override { return {}; }
-    std::string Commit(const Batch& batch) override {
-        std::string keys;
-        for (const Change& change : batch.changes)
-            keys += change.key + ";";
-        _batches.push_back(keys);
-        return {};
-    }
-    const std::string& Name() const override { return _name; }
-
-private:
-    std::vector<std::string>& _batches;
-    std::string _name = "recorder:";
-};
-
-} // namespace
 
 class LevelManagerTest : public PlayFixture {
 protected:
@@ -129,33 +103,4 @@ TEST(LevelManagerScene, FailsToStartWithAClearErrorWithoutADragController) {
     World world;
     world.CreateObject("LevelManager").AddComponent<Game::LevelManager>(nullptr, nullptr);
     EXPECT_TRUE(Log::Contains("LevelManager needs the scene's GamePlayManager"));
-}
-
-// The best score that a drop and its line raise on the way and the saved game once the move has
-// ended reach the storage in one commit, at the end of the frame the move ends in; the session
-// reads each new best at once.
-TEST_F(LevelManagerTest, StoresAMoveWholeInTheCommitOfTheFrameItEnds) {
-    std::vector<std::string> batches;
-    KeyValueStore recorded(std::make_unique<KeyRecorder>(batches), {"BEST_SCORE"});
-    KeyValueStore::SetCurrent(&recorded);
-    world.SetFrameEndStep([&recorded] { recorded.Commit(); });
-    Build(Singles());
-    for (int y = 0; y < 8; ++y)
-        if (y != 2)
-            FillCell(Coord{5, y});
-    Step();
-    batches.clear();
-
-    DropAt(0, Coord{5, 2});
-    EXPECT_EQ(MyGame::GameManager::BEST_SCORE(), 1);
-    int bestWhileHeld = 0;
-    for (int frame = 0; controller->Placing() && frame < 600; ++frame) {
-        ASSERT_TRUE(batches.empty()) << "a commit before the move ended, frame " << frame;
-        bestWhileHeld = MyGame::GameManager::BEST_SCORE();
-        Step();
-    }
-    EXPECT_FALSE(controller->Placing());
-    EXPECT_EQ(bestWhileHeld, 9);
-    EXPECT_EQ(batches, (std::vector<std::string>{"BEST_SCORE;SavedGame;"}));
-    EXPECT_EQ(topScores, (std::vector<int>{1, 9}));
 }
