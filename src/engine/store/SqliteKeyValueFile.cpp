@@ -325,21 +325,33 @@ std::string SqliteKeyValueFile::Sync() {
 
 SqliteKeyValueFile::Outcome SqliteKeyValueFile::OpenForWriting(Existing existing) {
     CloseConnection();
-    if (existing == Existing::Check) {
-        if (Outcome checked = Check(); checked.verdict != Verdict::Opened)
-            return checked;
-    }
     std::error_code ec;
     const bool fresh = !Exists(_filePath) || fs::file_size(_filePath, ec) == 0;
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(_filePath.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                              nullptr);
     Database db(raw);
+    // SQLite falls back to reading alone when the system refuses writing; such a file is still
+    // checked, through a connection of its own, so a damaged one goes aside all the same.
+    const bool readOnly = rc == SQLITE_OK && sqlite3_db_readonly(db.get(), "main") == 1;
+    if (existing == Existing::Check && (rc != SQLITE_OK || readOnly)) {
+        db.reset();
+        if (Outcome checked = Check(); checked.verdict != Verdict::Opened)
+            return checked;
+    }
     if (rc != SQLITE_OK)
         return OutcomeOf(db.get(), rc);
-    // SQLite falls back to reading alone when the system refuses writing.
-    if (sqlite3_db_readonly(db.get(), "main") == 1)
+    if (readOnly)
         return {Verdict::Unavailable, "the file is read-only"};
+    if (existing == Existing::Check) {
+        // The file is checked through the connection that is to write, before any statement
+        // that writes: closed after a failed check without the checkpoint a last connection
+        // makes, it leaves the file and its journal as they were found, to go aside so.
+        sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        if (Outcome checked = CheckThrough(db.get()); checked.verdict != Verdict::Opened)
+            return checked;
+        sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    }
     const Outcome configured = Configure(db.get(), fresh);
     if (configured.verdict != Verdict::Opened)
         return configured;
@@ -352,32 +364,36 @@ SqliteKeyValueFile::Outcome SqliteKeyValueFile::OpenForWriting(Existing existing
 
 SqliteKeyValueFile::Outcome SqliteKeyValueFile::Check() const {
     // Through a read-only connection, so a damaged file and its journal go aside exactly as they
-    // were found: a writing one would switch the journal mode and drop a journal it cannot use.
+    // were found: one that can write would drop a journal it cannot use as it closes.
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(_filePath.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    const int rc = sqlite3_open_v2(_filePath.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
     Database db(raw);
     if (rc != SQLITE_OK)
         return OutcomeOf(db.get(), rc);
-    sqlite3_busy_timeout(db.get(), OPEN_BUSY_MS);
+    return CheckThrough(db.get());
+}
+
+SqliteKeyValueFile::Outcome SqliteKeyValueFile::CheckThrough(sqlite3* db) {
+    sqlite3_busy_timeout(db, OPEN_BUSY_MS);
     // A garbage file fails at the first statement, a damaged one at the check.
     std::string text;
-    rc = QueryText(db.get(), "PRAGMA quick_check", text);
+    int rc = QueryText(db, "PRAGMA quick_check", text);
     if (rc != SQLITE_OK)
-        return OutcomeOf(db.get(), rc);
+        return OutcomeOf(db, rc);
     if (text != "ok")
         return {Verdict::Damaged, "integrity check failed: " + text};
-    rc = QueryText(db.get(), COUNT_TABLES_SQL, text);
+    rc = QueryText(db, COUNT_TABLES_SQL, text);
     if (rc != SQLITE_OK || text == "0")
-        return rc == SQLITE_OK ? Outcome{} : OutcomeOf(db.get(), rc);
+        return rc == SQLITE_OK ? Outcome{} : OutcomeOf(db, rc);
     // Preparing checks the layout: a "kv" table without these columns or without its primary
     // key is not this store's.
     for (const char* sql : {SELECT_ALL_SQL, UPSERT_SQL, DELETE_SQL}) {
         sqlite3_stmt* prepared = nullptr;
-        rc = sqlite3_prepare_v2(db.get(), sql, -1, &prepared, nullptr);
+        rc = sqlite3_prepare_v2(db, sql, -1, &prepared, nullptr);
         Statement statement(prepared);
         if (rc == SQLITE_OK)
             continue;
-        Outcome outcome = OutcomeOf(db.get(), rc);
+        Outcome outcome = OutcomeOf(db, rc);
         if (Primary(rc) == SQLITE_ERROR)
             outcome = {Verdict::Damaged, "unexpected table layout: " + outcome.reason};
         return outcome;

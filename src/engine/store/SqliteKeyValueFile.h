@@ -74,8 +74,11 @@ private:
     // Opens the connection that writes; with Existing::Check a file already there is checked
     // (integrity, layout) first. Leaves no connection unless it returns Opened.
     Outcome OpenForWriting(Existing existing);
-    // Integrity and layout of the file already there.
+    // Integrity and layout of the file already there, through a read-only connection of its
+    // own (for a file this process cannot open for writing), or through `db`, which has run no
+    // statement yet.
     Outcome Check() const;
+    static Outcome CheckThrough(sqlite3* db);
     // Journal, sync mode and table; `fresh` for a file made by this open.
     Outcome Configure(sqlite3* db, bool fresh);
     static Outcome OutcomeOf(sqlite3* db, int rc);

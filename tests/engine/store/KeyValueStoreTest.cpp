@@ -268,6 +268,27 @@ TEST_F(KeyValueStoreFile, MovesADamagedFileAsideAndStartsAFreshOne) {
     }
 }
 
+// A file of another layout whose journal still holds its last commit: both go aside as they
+// were found, nothing of the journal copied into the file and nothing of it dropped.
+TEST_F(KeyValueStoreFile, MovesADamagedFileAsideWithItsJournalAsFound) {
+    {
+        Database db = OpenDirect(FilePath());
+        Exec(db.get(), "PRAGMA journal_mode=WAL");
+        sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        Exec(db.get(), "CREATE TABLE kv(name TEXT, value BLOB)");
+        Exec(db.get(), "INSERT INTO kv VALUES('BEST_SCORE', 5)");
+    }
+    const std::string file = ReadBytes(FilePath());
+    const std::string journal = ReadBytes(FilePath() + "-wal");
+    ASSERT_FALSE(journal.empty());
+
+    KeyValueStore store(FilePath());
+    const std::string aside = SqliteKeyValueFile::AsidePath(FilePath(), 1);
+    EXPECT_TRUE(HasErrorContaining(Log::Take(), "unexpected table layout", aside));
+    EXPECT_TRUE(ReadBytes(aside) == file) << "the aside file differs from the damaged one";
+    EXPECT_TRUE(ReadBytes(aside + "-wal") == journal) << "the aside journal differs";
+}
+
 TEST_F(KeyValueStoreFile, NumbersTheAsideFilesAndTakesTheJournalAlong) {
     WriteBytes(FilePath(), "first garbage file");
     KeyValueStore(FilePath()).SetInt("BEST_SCORE", 1);
