@@ -26,7 +26,7 @@ TextCache::~TextCache() {
     std::call_once(_prepared, [] {});
     _images.clear();
     for (Face& face : _faces)
-        face.font.reset();
+        face.sizes.clear();
     if (_ttfReady)
         _ttf.quit();
 }
@@ -46,18 +46,15 @@ void TextCache::Prepare() {
         _ttfReady = true;
         for (const bool bold : {false, true}) {
             Face& face = _faces[bold ? 1 : 0];
-            const std::string path =
-                _fontFolder + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
-            face.font = FontPtr(_ttf.openFont(path.c_str(), OPENING_PIXEL_SIZE),
-                                FontCloser{_ttf.closeFont});
-            if (!face.font) {
-                _prepareFailures.push_back("[text] cannot open the font " + path + ": " +
+            face.path = _fontFolder + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
+            FontPtr font = Open(face.path, OPENING_PIXEL_SIZE);
+            if (!font) {
+                _prepareFailures.push_back("[text] cannot open the font " + face.path + ": " +
                                            SDL_GetError());
                 face.failed = true;
                 continue;
             }
-            _ttf.setFontHinting(face.font.get(), TTF_HINTING_LIGHT);
-            face.size = OPENING_PIXEL_SIZE;
+            face.sizes.push_back(SizedFont{std::move(font), OPENING_PIXEL_SIZE, 0});
         }
     });
 }
@@ -82,11 +79,35 @@ TTF_Font* TextCache::Font(int pixelSize, bool bold) {
         return nullptr;
     pixelSize = std::clamp(pixelSize, MIN_PIXEL_SIZE, MAX_PIXEL_SIZE);
     Face& face = _faces[bold ? 1 : 0];
-    if (face.failed)
+    if (face.failed || face.sizes.empty())
         return nullptr;
-    if (face.size != pixelSize && _ttf.setFontSize(face.font.get(), pixelSize) == 0)
-        face.size = pixelSize;
-    return face.font.get();
+    auto oldest = face.sizes.begin();
+    for (auto sized = face.sizes.begin(); sized != face.sizes.end(); ++sized) {
+        if (sized->size == pixelSize) {
+            sized->lastUsed = _frame;
+            return sized->font.get();
+        }
+        if (sized->lastUsed < oldest->lastUsed)
+            oldest = sized;
+    }
+    if (face.sizes.size() < MAX_SIZES_PER_WEIGHT) {
+        if (FontPtr font = Open(face.path, pixelSize)) {
+            face.sizes.push_back(SizedFont{std::move(font), pixelSize, _frame});
+            return face.sizes.back().font.get();
+        }
+    }
+    // At the limit, or the file cannot be opened again: an open font takes the size.
+    if (_ttf.setFontSize(oldest->font.get(), pixelSize) == 0)
+        oldest->size = pixelSize;
+    oldest->lastUsed = _frame;
+    return oldest->font.get();
+}
+
+TextCache::FontPtr TextCache::Open(const std::string& path, int pixelSize) {
+    FontPtr font(_ttf.openFont(path.c_str(), pixelSize), FontCloser{_ttf.closeFont});
+    if (font)
+        _ttf.setFontHinting(font.get(), TTF_HINTING_LIGHT);
+    return font;
 }
 
 int TextCache::LineHeight(int pixelSize, bool bold) {

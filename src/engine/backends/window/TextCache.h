@@ -78,6 +78,8 @@ private:
     // Main thread: Prepare has run (here, or on the loading thread) and its failures are logged.
     void EnsurePrepared();
     TTF_Font* Font(int pixelSize, bool bold);
+    // The face at `path` opened at `pixelSize` with the game's hinting; null if it cannot be.
+    FontPtr Open(const std::string& path, int pixelSize);
     // The rendered entry for the text (rendering it if it is new), null when there is none.
     Entry* Find(const std::string& text, int pixelSize, bool bold, int wrapWidth, Align align);
 
@@ -90,13 +92,22 @@ private:
     std::once_flag _prepared;
     std::vector<std::string> _prepareFailures;
     bool _failuresLogged = false;
-    // One face per weight, resized on demand: an animated label asks for a new size every
-    // frame, and a face per size would hold its own glyph cache.
-    struct Face {
+    // Each weight opened once per pixel size in use, up to MAX_SIZES_PER_WEIGHT: a font keeps
+    // the glyphs it rendered only while its size stays, and setting another size drops them,
+    // so one font resized for every label rasterised each glyph anew for every new text (a
+    // score changing, a score popping up through the sizes of its animation). Past the limit
+    // the font used longest ago takes the new size.
+    struct SizedFont {
         FontPtr font;
         int size = 0;
+        int64_t lastUsed = 0;
+    };
+    struct Face {
+        std::string path;
+        std::vector<SizedFont> sizes;
         bool failed = false;
     };
+    static constexpr size_t MAX_SIZES_PER_WEIGHT = 16;
     Face _faces[2];
     std::map<Key, Entry> _images;
     // Entries with tinted copies, whose unused copies EndFrame drops.

@@ -748,6 +748,32 @@ TEST_F(WindowUiTest, WritesTextInsideItsRectangleInItsColour) {
     EXPECT_EQ(BrightPixels(Capture(), 120, 420, 300, 120), 0);
 }
 
+// Each text size keeps a font of its own, up to a limit past which the font used longest ago
+// takes the new size: a label drawn again once more sizes than that went through the fonts (a
+// score popping up through its animation, then the score changing) looks as it did at first.
+TEST_F(WindowUiTest, TextDrawnAgainAfterManyOtherSizesLooksAsItDidAtFirst) {
+    auto label = AddWidget<Text>("Label", Vec2{400, 160});
+    label->color = Rgba{1, 1, 1, 1};
+    auto show = [&](const std::string& text, int size) {
+        label->SetText(text);
+        label->fontSize = size;
+        const std::string path = (folder / "text.png").string();
+        world->RunFrame(FRAME);
+        std::string error;
+        EXPECT_TRUE(backend->CaptureScreen(path, error)) << error;
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string first = show("2048", 72);
+    const std::string other = show("2048", 73);
+    ASSERT_NE(first, other);
+    // More sizes than the fonts kept, each for longer than an unused text is kept.
+    for (int size = 20; size < 100; size += 2)
+        show(std::to_string(size), size);
+    EXPECT_TRUE(show("2048", 72) == first);
+    EXPECT_TRUE(show("2048", 73) == other);
+}
+
 // With the software renderer a frame draws only where it differs from the one before: what
 // the window then shows must be what drawing the whole frame shows, pixel for pixel, while
 // pictures move, turn, fade, change their order, come and go, particles fly and text changes.
