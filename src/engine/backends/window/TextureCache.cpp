@@ -12,8 +12,11 @@
 
 namespace {
 constexpr int PRUNE_INTERVAL_FRAMES = 30;
-// A baked copy not drawn for this many frames is dropped (a scale animation makes one per frame).
-constexpr int64_t BAKED_UNUSED_FRAMES = 30;
+// A baked copy not drawn for this many frames is dropped. A scale animation makes one per frame,
+// but the game's animations run through the same sizes each time they play (a shape lifted,
+// dropped or refilled, a cleared cell bursting), so their copies are kept for the next time
+// for five seconds, within MAX_BAKED_BYTES; half a second had each drag bake them again.
+constexpr int64_t BAKED_UNUSED_FRAMES = 300;
 constexpr size_t MAX_BAKED_ENTRIES = 4096;
 
 // Rounds half up as lround does for these values: below 256 adding a half is exact in a float.
