@@ -16,6 +16,8 @@
 #include "engine/store/KeyValueStore.h"
 
 #include <sched.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -111,6 +113,23 @@ bool SessionBusReachable() {
     return OnPath("dbus-launch");
 }
 
+// The software renderer draws into the window's pixel buffer (shared with the X server), which
+// the system hands out a page at a time as each page is first written: the first frame fills the
+// whole window, one fault for each of its ~500 pages. Made present in one call they cost about
+// half. A system that cannot (Linux before 5.14) refuses the call, and the pages fault in as the
+// first frame draws them.
+void PrefaultWindowPixels(SDL_Window* window) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (!surface || !surface->pixels || surface->pitch <= 0 || surface->h <= 0)
+        return;
+    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto first = reinterpret_cast<uintptr_t>(surface->pixels);
+    const uintptr_t start = first & ~(page - 1);
+    const uintptr_t end =
+        first + static_cast<uintptr_t>(surface->pitch) * static_cast<uintptr_t>(surface->h);
+    madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+}
+
 void SkipUnusedVideoStart(ScopedEnvironment& environment) {
     environment.Set("LC_ALL", "C");
     if (!SessionBusReachable())
@@ -177,6 +196,8 @@ bool WindowBackend::Open(std::string& error) {
     _textures = std::make_unique<TextureCache>(_renderer.get());
     _painter =
         std::make_unique<SdlPainter>(_renderer.get(), *_textures, RendererName() == "software");
+    if (_painter->Software())
+        PrefaultWindowPixels(_window.get());
     const std::string fonts =
         _options.fontFolder.empty() ? Assets::Root() + "/fonts" : _options.fontFolder;
     _text = std::make_unique<TextCache>(_renderer.get(), fonts, *_painter);
