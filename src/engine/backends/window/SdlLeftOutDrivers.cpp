@@ -10,6 +10,9 @@
 // both are three pointers and a flag at most, kept since SDL 2.0.
 #include <SDL.h>
 
+#include <cstdlib>
+#include <cstring>
+
 namespace {
 struct VideoDriverEntry {
     const char* name;
@@ -43,4 +46,29 @@ VideoDriverEntry Wayland_bootstrap = {"wayland", "left out of this program", NoV
 VideoDriverEntry KMSDRM_bootstrap = {"KMSDRM", "left out of this program", NoVideoDevice};
 AudioDriverEntry PULSEAUDIO_bootstrap = {"pulseaudio", "left out of this program", NoAudioDriver,
                                          SDL_FALSE};
+}
+
+// Two of SDL's start-up calls are routed here (the linker's --wrap, CMakeLists.txt):
+// - the input method service (IBus or Fcitx, over D-Bus) that composes text typed in other
+//   scripts: the game reads keys and never text, so none is asked for, as where the desktop has
+//   none (SDL's input method calls then do nothing);
+// - SDL's D-Bus session, opened as its video starts: where no session bus can be reached the
+//   window backend names none ("disabled:", WindowBackend.cpp), and loading the D-Bus library
+//   and the eight it links only to be told so was a tenth of a window's start. A sound thread
+//   that asks for its priority through D-Bus later still opens it.
+extern "C" {
+SDL_bool __wrap_SDL_IME_Init();
+void __real_SDL_DBus_Init();
+void __wrap_SDL_DBus_Init();
+
+SDL_bool __wrap_SDL_IME_Init() {
+    return SDL_FALSE;
+}
+
+void __wrap_SDL_DBus_Init() {
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (address && std::strcmp(address, "disabled:") == 0)
+        return;
+    __real_SDL_DBus_Init();
+}
 }
