@@ -1,6 +1,32 @@
 #include "PlayFixture.h"
 
+#include <memory>
+#include <string>
 #include <vector>
+
+namespace {
+
+// Storage that records the keys of each batch it is given.
+class KeyRecorder : public KeyValuePersistence {
+public:
+    explicit KeyRecorder(std::vector<std::string>& batches) : _batches(batches) {}
+
+    std::string Read(const std::vector<std::string>&, Loaded&) override { return {}; }
+    std::string Commit(const Batch& batch) override {
+        std::string keys;
+        for (const Change& change : batch.changes)
+            keys += change.key + ";";
+        _batches.push_back(keys);
+        return {};
+    }
+    const std::string& Name() const override { return _name; }
+
+private:
+    std::vector<std::string>& _batches;
+    std::string _name = "recorder:";
+};
+
+} // namespace
 
 class LevelManagerTest : public PlayFixture {
 protected:
@@ -103,4 +129,38 @@ TEST(LevelManagerScene, FailsToStartWithAClearErrorWithoutADragController) {
     World world;
     world.CreateObject("LevelManager").AddComponent<Game::LevelManager>(nullptr, nullptr);
     EXPECT_TRUE(Log::Contains("LevelManager needs the scene's GamePlayManager"));
+}
+
+// A best score the panel shows is in the storage once the frame that raised it has ended, so a
+// process killed later in the move keeps it: the drop's and its line's raises are committed in
+// their own frames, not held back to the end of the move.
+TEST_F(LevelManagerTest, CommitsEachRaisedBestAtTheEndOfTheFrameThatRaisedIt) {
+    std::vector<std::string> batches;
+    KeyValueStore recorded(std::make_unique<KeyRecorder>(batches), {"BEST_SCORE"});
+    KeyValueStore::SetCurrent(&recorded);
+    world.SetFrameEndStep([&recorded] { recorded.Commit(); });
+    Build(Singles());
+    for (int y = 0; y < 8; ++y)
+        if (y != 2)
+            FillCell(Coord{5, y});
+    Step();
+    batches.clear();
+
+    const auto committedBest = [&batches] {
+        return !batches.empty() && batches.back().find("BEST_SCORE;") != std::string::npos;
+    };
+    DropAt(0, Coord{5, 2});
+    EXPECT_EQ(MyGame::GameManager::BEST_SCORE(), 1);
+    EXPECT_TRUE(committedBest()) << "the drop's best was not committed in its frame";
+    for (int frame = 0; controller->Placing() && frame < 600; ++frame) {
+        const int before = MyGame::GameManager::BEST_SCORE();
+        const size_t committed = batches.size();
+        Step();
+        if (MyGame::GameManager::BEST_SCORE() != before) {
+            EXPECT_TRUE(batches.size() > committed && committedBest())
+                << "the best raised in frame " << frame << " was not committed in it";
+        }
+    }
+    EXPECT_FALSE(controller->Placing());
+    EXPECT_EQ(topScores, (std::vector<int>{1, 9}));
 }
