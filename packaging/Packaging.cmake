@@ -101,6 +101,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # window looks up (TTF_SetFontWrappedAlign, Mix_PlayChannel as a function).
 if(BP_WINDOW)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-ttf-2.0-0 (>= 2.20.0), libsdl2-mixer-2.0-0 (>= 2.6.0)")
+  # Xlib linked into the window program reads the X locale files the shared Xlib ships.
+  if(BP_SDL2_ARCHIVE AND BP_X11_ARCHIVE)
+    string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libx11-data")
+  endif()
 endif()
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${BP_MAINTAINER}")
 include(CPack)
