@@ -130,7 +130,7 @@ Handle<DailyRewardPanel> BuildDailyRewardPanel(GameObject& holder) {
 Handle<Game::TutorialPanel> BuildTutorialPanel(GameObject& holder) {
     GameObject& object =
         UIFactory::MakePanelObject(holder, "TutorialPanel", {0, 0}, UIFactory::CLEAR);
-    // Between the board and the tray, where it hides nothing the player needs.
+    // Below the board; the hint moves it each frame to where it covers no tray shape.
     GameObject& card =
         UIFactory::MakeRect(object, Game::FirstPlayHint::CARD_NAME, {0, 262}, {440, 56}, {0.5f, 0});
     auto cardImage = card.AddComponent<Image>(UISprites::RoundedRect(), UIFactory::PANEL_COLOR);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,48 @@ TEST_P(ScreenShapes, TheWholeBoardAndTrayShowAndTheHeaderSitsAboveThemWhileAGame
     }
 }
 
+// The first-play hint's card sits clear of every tray shape, so the shapes it points at stay in
+// sight; three trays (two restarts before any pick-up keep the hint due) give shapes of several
+// heights.
+TEST_P(ScreenShapes, TheFirstPlayHintsCardCoversNoTrayShape) {
+    DataDir data;
+    InProcessSession app(data.Path(), 11, GetParam().area);
+    ASSERT_EQ(OpenGame(app)["ready"], true);
+    for (int tray = 0; tray < 3; ++tray) {
+        SCOPED_TRACE(tray);
+        const auto shown = StepUntil(app, [](const json& s) {
+            return PanelState(s, "LoadingPanel") == "Hide" &&
+                   PanelState(s, "TutorialPanel") == "Show" && s["ready"] == true;
+        });
+        ASSERT_EQ(PanelState(shown.back(), "TutorialPanel"), "Show");
+        std::optional<Rect> card;
+        for (const UIDrawItem& item : UIDrawList::Build(World::Current()))
+            if (item.source && item.source->Object().Name() == "TutorialCard")
+                card = item.rect;
+        ASSERT_TRUE(card);
+        EXPECT_GE(card->y, -EPSILON);
+        EXPECT_LE(card->y + card->height, static_cast<float>(Screen::Height()) + EPSILON);
+        int pieces = 0;
+        for (const auto& [name, bounds] : DrawnPieces()) {
+            if (name != "Piece")
+                continue;
+            ++pieces;
+            const Vec3 low = Camera::Main()->WorldToScreenPoint(bounds.Min());
+            const Vec3 high = Camera::Main()->WorldToScreenPoint(bounds.Max());
+            const bool apart = high.x <= card->x || low.x >= card->x + card->width ||
+                               high.y <= card->y || low.y >= card->y + card->height;
+            EXPECT_TRUE(apart) << "piece " << low.x << "," << low.y << " .. " << high.x << ","
+                               << high.y << " under the card " << card->x << "," << card->y << " "
+                               << card->width << "x" << card->height;
+        }
+        EXPECT_GT(pieces, 0);
+        app.Send("click MoreButton");
+        StepUntil(
+            app, [](const json& s) { return HasButton(s, "MoreRestartButton"); }, 240);
+        app.Send("click MoreRestartButton");
+    }
+}
+
 // The camera sizer's line at the default portrait shape is the one players' logs have always
 // had; the landscape row joins the table only on screens wider than 3:4.
 TEST_F(ScreenShapes, APortraitScreenIsSizedByThePortraitRowsAndLogsAsBefore) {
@@ -124,11 +167,11 @@ TEST_F(ScreenShapes, APortraitScreenIsSizedByThePortraitRowsAndLogsAsBefore) {
         << json(lines).dump();
 }
 
-INSTANTIATE_TEST_SUITE_P(Areas, ScreenShapes,
-                         ::testing::Values(ShapeCase{"Tall9x21", {390, 910}},
-                                           ShapeCase{"Default9x16", {540, 960}},
-                                           ShapeCase{"Tablet3x4", {768, 1024}},
-                                           ShapeCase{"Desktop16x9", {1280, 720}}),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Areas, ScreenShapes,
+    ::testing::Values(ShapeCase{"Tall9x21", {390, 910}}, ShapeCase{"Phone420x860", {420, 860}},
+                      ShapeCase{"Phone390x844", {390, 844}}, ShapeCase{"Default9x16", {540, 960}},
+                      ShapeCase{"Tablet3x4", {768, 1024}}, ShapeCase{"Desktop16x9", {1280, 720}}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 } // namespace

@@ -2,14 +2,19 @@
 
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "engine/render/Bounds.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/RectTransform.h"
+#include "game/ads/HouseAdHost.h"
 #include "game/board/Board.h"
+#include "game/board/BoardTile.h"
 #include "game/control/GameManager.h"
 #include "game/control/GamePlayManager.h"
 #include "game/routines/SimpleTutorial.h"
+#include "game/shapes/Piece.h"
 #include "game/shapes/Shape.h"
 #include "game/shapes/ShapePool.h"
 #include "game/storage/PrefManager.h"
@@ -95,6 +100,7 @@ void FirstPlayHint::RunStep(size_t index) {
 void FirstPlayHint::Update() {
     if (!Running())
         return;
+    PlaceCard();
     if (_controller && _controller->Dragging() && !PrefManager::GetBool(DONE_KEY, false))
         PrefManager::SetBool(DONE_KEY, true);
     if (!_demoDone) {
@@ -177,6 +183,41 @@ Vec2 FirstPlayHint::ToCanvas(Vec2 world) const {
         return world;
     const Vec3 screen = camera->WorldToScreenPoint(Vec3{world.x, world.y, 0});
     return Vec2{screen.x / canvas->ScaleFactor(), screen.y / canvas->ScaleFactor()};
+}
+
+void FirstPlayHint::PlaceCard() {
+    Handle<RectTransform> card = _card ? _card->GetComponent<RectTransform>() : nullptr;
+    Handle<Board> board = _controller ? _controller->GetBoard() : nullptr;
+    Handle<ShapePool> pool = _controller ? _controller->Pool() : nullptr;
+    Handle<BoardTile> corner = board ? board->Item(Coord{0, 0}) : nullptr;
+    if (!card || !corner || !pool)
+        return;
+    // Canvas heights, y up from the canvas's bottom edge.
+    const Vec3 origin = corner->Object().Position();
+    const float half = board->TileSize() / 2;
+    const float pitch = board->TileSize() + board->Spacing();
+    const float boardBottom = ToCanvas(Vec2{origin.x, origin.y - half}).y;
+    const float boardTop =
+        ToCanvas(Vec2{origin.x, origin.y + pitch * static_cast<float>(board->Rows() - 1) + half}).y;
+    float trayTop = -std::numeric_limits<float>::infinity();
+    float trayBottom = std::numeric_limits<float>::infinity();
+    for (const Handle<Shape>& shape : pool->Shapes())
+        for (const Handle<Piece>& piece : shape->Pieces())
+            if (piece && piece->spRenderer) {
+                const Bounds bounds = piece->spRenderer->GetBounds();
+                trayTop = std::max(trayTop, ToCanvas(Vec2{bounds.Max().x, bounds.Max().y}).y);
+                trayBottom = std::min(trayBottom, ToCanvas(Vec2{bounds.Min().x, bounds.Min().y}).y);
+            }
+    if (trayTop < trayBottom)
+        return;
+    const float room = card->sizeDelta.y + 2 * CARD_MARGIN;
+    float centre = boardTop - room / 2;
+    if (boardBottom - trayTop >= room)
+        centre = (boardBottom + trayTop) / 2;
+    else if (trayBottom - HouseAdHost::BANNER_HEIGHT >= room)
+        centre = trayBottom - room / 2;
+    if (card->anchoredPosition.y != centre)
+        card->anchoredPosition = Vec2{card->anchoredPosition.x, centre};
 }
 
 void FirstPlayHint::MoveHand() {

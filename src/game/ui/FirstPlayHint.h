@@ -28,6 +28,8 @@ public:
     static inline const char* CARD_NAME = "TutorialCard";
     // One demonstration, looped: appear on the shape, press, carry it over, let go, fade.
     static constexpr float LOOP_SECONDS = 2.4f;
+    // Canvas units kept clear between the card and the board, the tray or the banner.
+    static constexpr float CARD_MARGIN = 12;
 
     explicit FirstPlayHint(Handle<GamePlayManager> controller) : _controller(controller) {}
 
@@ -47,6 +49,10 @@ protected:
 private:
     void RunStep(size_t index);
     void MoveHand();
+    // Puts the card where it covers no tray shape at the screen's present shape: between the
+    // board and the tray when it fits there, else below the tray above the banner's strip,
+    // else over the top of the board, empty while the hint is due.
+    void PlaceCard();
     // The more or the game-over panel shows over the board.
     static bool Covered();
     // The point where the hand shows the shape of `slot` landing; false when it fits nowhere.
