@@ -3,6 +3,9 @@
 // while the mouse drags shapes back and forth over the board. Beside each, the same figure of a
 // plain canvas page that fills its canvas every animation frame, measured in the same run.
 //   BP_WEB_URL=http://127.0.0.1:PORT/ node bench/browser_bench.mjs     (bench/README.md)
+// With BP_WEB_URL_B naming a second served build, it compares the two builds' first draws
+// instead: BP_WEB_PAIRS pairs (default 20), each pair's two loads in a random order, so a
+// machine that slows down or speeds up during the run weighs on both alike.
 import { execFileSync } from "node:child_process";
 import { createRequire } from "node:module";
 
@@ -13,6 +16,8 @@ const GAME_URL = process.env.BP_WEB_URL || "http://127.0.0.1:8080/";
 const PLAIN = GAME_URL + "bench-plain-canvas.html";
 const RUNS = 3;
 const DRAG_MS = 3000;
+const URL_B = process.env.BP_WEB_URL_B;
+const PAIRS = Number(process.env.BP_WEB_PAIRS || 20);
 
 // Notes the time of the first canvas drawing of each animation frame, from page start.
 const RECORDER = () => {
@@ -85,8 +90,43 @@ async function measure(browser, url, drag) {
            over25: 100 * deltas.filter((d) => d > 25).length / Math.max(1, deltas.length) };
 }
 
+// The first draw alone: the page loaded in a fresh context, as on a first visit.
+async function firstDraw(browser, url) {
+  const page = await browser.newPage({ viewport: { width: 540, height: 960 } });
+  await page.addInitScript(RECORDER);
+  await page.goto(url);
+  await page.waitForFunction(() => window.bpDraws.length > 0, null, { timeout: 120000 });
+  const ms = await page.evaluate(() => window.bpDraws[0]);
+  await page.close();
+  return ms;
+}
+
+async function comparePairs(browser) {
+  const a = [], b = [], differences = [];
+  for (let pair = 0; pair < PAIRS; ++pair) {
+    const bFirst = Math.random() < 0.5;
+    const first = await firstDraw(browser, bFirst ? URL_B : GAME_URL);
+    const second = await firstDraw(browser, bFirst ? GAME_URL : URL_B);
+    const [msA, msB] = bFirst ? [second, first] : [first, second];
+    a.push(msA);
+    b.push(msB);
+    differences.push(msB - msA);
+  }
+  const stats = (values) => ({ min: +Math.min(...values).toFixed(2),
+                               median: +percentile(values, 0.5).toFixed(2) });
+  return { pairs: PAIRS, a: { url: GAME_URL, firstDrawMs: stats(a) },
+           b: { url: URL_B, firstDrawMs: stats(b) },
+           bMinusAMs: { median: +percentile(differences, 0.5).toFixed(2),
+                        bFasterPairs: differences.filter((d) => d < 0).length } };
+}
+
 const executablePath = execFileSync("sh", ["-c", "command -v chromium || command -v chromium-browser"]).toString().trim();
 const browser = await chromium.launch({ executablePath, headless: true });
+if (URL_B) {
+  console.log(JSON.stringify(await comparePairs(browser), null, 2));
+  await browser.close();
+  process.exit(0);
+}
 const game = [], plain = [];
 for (let run = 0; run < RUNS; ++run) {
   game.push(await measure(browser, GAME_URL, true));
