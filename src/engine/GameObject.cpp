@@ -6,13 +6,23 @@
 #include <numbers>
 
 namespace {
-Vec3 Rotate(Vec3 point, float degrees) {
-    if (degrees == 0)
-        return point;
+// Out of line, so the steps of a chain without rotation keep their values in registers.
+[[gnu::noinline]] Vec3 Rotated(Vec3 point, float degrees) {
     const double radians = degrees * std::numbers::pi / 180.0;
     const float c = static_cast<float>(std::cos(radians));
     const float s = static_cast<float>(std::sin(radians));
     return Vec3{point.x * c - point.y * s, point.x * s + point.y * c, point.z};
+}
+Vec3 Rotate(Vec3 point, float degrees) {
+    return degrees == 0 ? point : Rotated(point, degrees);
+}
+// One step of TransformPoint: from the object's local space into its parent's.
+Vec3 ToParentSpace(const GameObject& object, Vec3 localPoint) {
+    const Vec3 scale = object.LocalScale();
+    const Vec3 position = object.LocalPosition();
+    Vec3 point{localPoint.x * scale.x, localPoint.y * scale.y, localPoint.z * scale.z};
+    point = Rotate(point, object.LocalRotation());
+    return Vec3{point.x + position.x, point.y + position.y, point.z + position.z};
 }
 float SafeDivide(float value, float by) {
     return by == 0 ? 0 : value / by;
@@ -141,21 +151,21 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
 }
 
 Vec3 GameObject::WorkOutPosition() const {
-    // The parent's position is made known first: a known position never sits below an unknown
-    // one, which is what lets ForgetPositions stop early.
-    if (_parent) {
-        _parent->Position();
-        _position = _parent->TransformPoint(_localPosition);
-    } else {
-        _position = _localPosition;
+    Vec3 point = ToParentSpace(*_parent, _localPosition);
+    for (const GameObject* object = _parent->_parent; object; object = object->_parent) {
+        object->_keptFarBelow = true;
+        point = ToParentSpace(*object, point);
     }
+    _position = point;
+    _parentGeneration = _parent->_childGeneration;
     _positionKnown = true;
-    return _position;
+    return point;
 }
 
-void GameObject::ForgetChildPositions() {
+void GameObject::ForgetFarBelow() {
+    _keptFarBelow = false;
     for (auto& child : _children)
-        child->ForgetPositions();
+        child->ForgetChildPositions();
 }
 
 void GameObject::SetPosition(Vec3 position) {
@@ -182,12 +192,10 @@ void GameObject::SetRotation(float degrees) {
 }
 
 Vec3 GameObject::TransformPoint(Vec3 localPoint) const {
-    Vec3 point{localPoint.x * _localScale.x, localPoint.y * _localScale.y,
-               localPoint.z * _localScale.z};
-    point = Rotate(point, _localRotation);
-    point =
-        Vec3{point.x + _localPosition.x, point.y + _localPosition.y, point.z + _localPosition.z};
-    return _parent ? _parent->TransformPoint(point) : point;
+    Vec3 point = localPoint;
+    for (const GameObject* object = this; object; object = object->_parent)
+        point = ToParentSpace(*object, point);
+    return point;
 }
 
 Vec3 GameObject::InverseTransformPoint(Vec3 worldPoint) const {

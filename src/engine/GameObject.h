@@ -7,6 +7,7 @@
 #include "engine/Handle.h"
 #include "engine/PoolClone.h"
 
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <string>
@@ -55,7 +56,13 @@ public:
         ForgetPositions();
     }
     // Worked out once after a change of this object's place or of any parent's transform.
-    Vec3 Position() const { return _positionKnown ? _position : WorkOutPosition(); }
+    Vec3 Position() const {
+        if (!_parent)
+            return _localPosition;
+        if (_positionKnown && _parentGeneration == _parent->_childGeneration)
+            return _position;
+        return WorkOutPosition();
+    }
     void SetPosition(Vec3 position);
     Vec3 LocalScale() const { return _localScale; }
     void SetLocalScale(Vec3 scale) {
@@ -110,17 +117,24 @@ private:
     // Most objects hold a few components and children: their lists start with room for this
     // many rather than growing one, two, four.
     static constexpr size_t FIRST_LIST_ROOM = 4;
+    // The same steps as TransformPoint up the whole chain, in the same order, so a kept position
+    // is bit for bit the one the chain gives. Every object two or more levels above is marked
+    // as keeping a position that far below it; no parent's own position is worked out.
     Vec3 WorkOutPosition() const;
     // Drop the kept world positions of this object and everything below it (or only below).
-    // An object whose position is not known has no known position below it, so the walk stops
-    // there: setting a transform again and again before anyone asks costs one test.
+    // The children's are dropped at once by a new generation, which they compare when asked;
+    // further down the walk goes only through objects marked as keeping a position that far
+    // below them. Moving a shape whose pieces are asked for costs no walk over the pieces.
     void ForgetPositions() {
-        if (_positionKnown) {
-            _positionKnown = false;
-            ForgetChildPositions();
-        }
+        _positionKnown = false;
+        ForgetChildPositions();
     }
-    void ForgetChildPositions();
+    void ForgetChildPositions() {
+        ++_childGeneration;
+        if (_keptFarBelow)
+            ForgetFarBelow();
+    }
+    void ForgetFarBelow();
     void PropagateActivation(bool active);
     void UpdateActiveInHierarchy();
     std::unique_ptr<GameObject> DetachChild(GameObject& child);
@@ -140,8 +154,17 @@ private:
     Vec3 _localPosition{0, 0, 0};
     Vec3 _localScale{1, 1, 1};
     float _localRotation = 0;
+    // Changes with every change of this object's world transform that its children's kept
+    // positions were worked out from.
+    uint64_t _childGeneration = 0;
+    // A kept world position: the parent's generation it was worked out in. Roots keep none,
+    // their local position is their world position.
+    mutable uint64_t _parentGeneration = 0;
     mutable Vec3 _position{0, 0, 0};
     mutable bool _positionKnown = false;
+    // Some object two or more levels below may keep a world position: one that keeps its
+    // position marks its grandparent and every object above that.
+    mutable bool _keptFarBelow = false;
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _persistent = false;
