@@ -151,15 +151,37 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
 }
 
 Vec3 GameObject::WorkOutPosition() const {
-    Vec3 point = ToParentSpace(*_parent, _localPosition);
-    for (const GameObject* object = _parent->_parent; object; object = object->_parent) {
-        object->_keptFarBelow = true;
+    // The unrotated steps in a loop that calls nothing, the rest out of line from the first
+    // rotated one.
+    Vec3 point = _localPosition;
+    const GameObject* object = _parent;
+    for (; object && object->_localRotation == 0; object = object->_parent) {
+        if (object != _parent)
+            object->_keptFarBelow = true;
         point = ToParentSpace(*object, point);
     }
+    if (object)
+        point = StepsUpFrom(*object, point);
     _position = point;
     _parentGeneration = _parent->_childGeneration;
     _positionKnown = true;
     return point;
+}
+
+Vec3 GameObject::StepsUpFrom(const GameObject& from, Vec3 point) const {
+    for (const GameObject* object = &from; object; object = object->_parent) {
+        if (object != _parent)
+            object->_keptFarBelow = true;
+        point = ToParentSpace(*object, point);
+    }
+    return point;
+}
+
+void GameObject::Watch() const {
+    // A mark stays until a change above clears it, and that change moves this generation too.
+    for (const GameObject* object = _parent; object; object = object->_parent)
+        object->_keptFarBelow = true;
+    _watchedGeneration = _childGeneration;
 }
 
 void GameObject::ForgetFarBelow() {

@@ -79,6 +79,15 @@ public:
     float Rotation() const;
     void SetRotation(float degrees);
     Vec3 TransformPoint(Vec3 localPoint) const;
+    // Changes whenever this object's world transform may have changed since it was last asked:
+    // its own or a parent's place, scale or rotation, or a new parent anywhere above. Two equal
+    // answers mean nothing above changed in between; a transform set to the value it had counts
+    // as a change.
+    uint64_t TransformVersion() const {
+        if (_watchedGeneration != _childGeneration)
+            Watch();
+        return _childGeneration;
+    }
     Vec3 InverseTransformPoint(Vec3 worldPoint) const;
 
     template <class T, class... Args> Handle<T> AddComponent(Args&&... args);
@@ -121,6 +130,7 @@ private:
     // is bit for bit the one the chain gives. Every object two or more levels above is marked
     // as keeping a position that far below it; no parent's own position is worked out.
     Vec3 WorkOutPosition() const;
+    [[gnu::noinline]] Vec3 StepsUpFrom(const GameObject& from, Vec3 point) const;
     // Drop the kept world positions of this object and everything below it (or only below).
     // The children's are dropped at once by a new generation, which they compare when asked;
     // further down the walk goes only through objects marked as keeping a position that far
@@ -135,6 +145,9 @@ private:
             ForgetFarBelow();
     }
     void ForgetFarBelow();
+    // Marks the chain above as a kept position of a child would, so that every change above
+    // reaches this object's generation.
+    void Watch() const;
     void PropagateActivation(bool active);
     void UpdateActiveInHierarchy();
     std::unique_ptr<GameObject> DetachChild(GameObject& child);
@@ -157,6 +170,8 @@ private:
     // Changes with every change of this object's world transform that its children's kept
     // positions were worked out from.
     uint64_t _childGeneration = 0;
+    // The generation TransformVersion last marked the chain above in; none at first.
+    mutable uint64_t _watchedGeneration = ~uint64_t{0};
     // A kept world position: the parent's generation it was worked out in. Roots keep none,
     // their local position is their world position.
     mutable uint64_t _parentGeneration = 0;

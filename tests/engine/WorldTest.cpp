@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -385,7 +387,8 @@ TEST_F(WorldTest, KeepsTheWorldPlacementWhenReparentedUnlessAskedNotTo) {
 
 // World positions are kept between changes: whatever changes a transform above an object (its
 // own place, a parent's place, scale or rotation, a new parent), in whatever order and however
-// often between the questions, its next answer is the one worked out from the whole chain.
+// often between the questions, its next answer is the one worked out from the whole chain. A
+// transform version asked twice is the same only if the world transform is too.
 TEST_F(WorldTest, KeepsEveryWorldPositionCurrentThroughChangesAnywhereAbove) {
     std::vector<GameObject*> objects{&world.CreateObject("Root")};
     for (int i = 1; i < 7; ++i)
@@ -399,6 +402,13 @@ TEST_F(WorldTest, KeepsEveryWorldPositionCurrentThroughChangesAnywhereAbove) {
         return std::uniform_int_distribution<size_t>(0, count - 1)(random);
     };
     const auto value = [&] { return std::uniform_real_distribution<float>(-3, 3)(random); };
+    struct Seen {
+        uint64_t version;
+        Vec3 position;
+        Vec3 scale;
+        float rotation;
+    };
+    std::vector<std::optional<Seen>> seen(objects.size());
     for (int step = 0; step < 400; ++step) {
         GameObject& object = *objects[pick(objects.size())];
         switch (pick(7)) {
@@ -434,6 +444,18 @@ TEST_F(WorldTest, KeepsEveryWorldPositionCurrentThroughChangesAnywhereAbove) {
             ASSERT_EQ(position.x, expected.x) << asked.Name() << " at step " << step;
             ASSERT_EQ(position.y, expected.y) << asked.Name() << " at step " << step;
             ASSERT_EQ(position.z, expected.z) << asked.Name() << " at step " << step;
+        }
+        for (size_t watches = pick(3); watches > 0; --watches) {
+            const size_t index = pick(objects.size());
+            const GameObject& watched = *objects[index];
+            const Seen now{watched.TransformVersion(), fromTheChain(watched), watched.LossyScale(),
+                           watched.Rotation()};
+            if (seen[index] && seen[index]->version == now.version) {
+                ASSERT_EQ(seen[index]->position, now.position) << watched.Name() << " at " << step;
+                ASSERT_EQ(seen[index]->scale, now.scale) << watched.Name() << " at " << step;
+                ASSERT_EQ(seen[index]->rotation, now.rotation) << watched.Name() << " at " << step;
+            }
+            seen[index] = now;
         }
     }
 }

@@ -45,10 +45,14 @@ BoardGeometry::Link BoardGeometry::LinkOf(const GameObject& object) {
     return link;
 }
 
+bool BoardGeometry::SameSize(const Board& board) const {
+    return _sizeBits[0] == Bits(board._width) && _sizeBits[1] == Bits(board._tileSize) &&
+           board._boxGrid && _sizeBits[2] == Bits(board._boxGrid->TileSize()) &&
+           _sizeBits[3] == Bits(board._boxGrid->Spacing());
+}
+
 bool BoardGeometry::Unchanged(const Board& board) const {
-    if (!_valid || _sizeBits[0] != Bits(board._width) || _sizeBits[1] != Bits(board._tileSize) ||
-        !board._boxGrid || _sizeBits[2] != Bits(board._boxGrid->TileSize()) ||
-        _sizeBits[3] != Bits(board._boxGrid->Spacing()))
+    if (!_valid || !SameSize(board))
         return false;
     const GameObject* object = &board.Object();
     for (const Link& link : _chain) {
@@ -62,8 +66,14 @@ bool BoardGeometry::Unchanged(const Board& board) const {
 }
 
 void BoardGeometry::Sync(const Board& board) {
+    const GameObject& object = board.Object();
+    const uint64_t transformVersion = object.TransformVersion();
+    if (_valid && transformVersion == _transformVersion && _chain.front().object == &object &&
+        SameSize(board))
+        return;
     if (!Unchanged(board))
         Rebuild(board);
+    _transformVersion = transformVersion;
 }
 
 void BoardGeometry::Rebuild(const Board& board) {

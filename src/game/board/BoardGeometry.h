@@ -78,6 +78,7 @@ private:
         Vec3 world;
     };
     static Link LinkOf(const GameObject& object);
+    bool SameSize(const Board& board) const;
     bool Unchanged(const Board& board) const;
     void Rebuild(const Board& board);
     void Load(const Board& board, Coord c, Cell& cell);
@@ -88,6 +89,9 @@ private:
     uint32_t _sizeBits[4] = {};
     bool _valid = false;
     uint64_t _version = 0;
+    // The board object's transform version the chain was last found unchanged in: while it is
+    // the same, the chain is not compared again.
+    uint64_t _transformVersion = 0;
     std::optional<BoxGrid> _grid;
     Vec2 _origin;
     float _snapSquared = 0;
