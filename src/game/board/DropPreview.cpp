@@ -44,10 +44,14 @@ DropPreview::LastFrame DropPreview::CompareWithLastFrame() {
         shape->LayoutVersion() != _frameKey.layoutVersion || shape->Color() != _frameKey.color ||
         _board._occupancy.ContentVersion() != _frameKey.contentVersion || shape->Pieces().empty())
         return LastFrame::Changed;
+    // The anchor's position is read through the object kept with the frame, whose address is
+    // at hand, rather than at the end of the chain of the shape's pieces; the chain only
+    // confirms it is the same object.
+    const GameObject* anchorObject = _frameKey.anchorObject;
     const Piece* anchor = shape->Pieces().front().Get();
-    if (!anchor)
+    if (!anchor || &anchor->Object() != anchorObject)
         return LastFrame::Changed;
-    const Vec3 anchorPosition = anchor->Object().Position();
+    const Vec3 anchorPosition = anchorObject->Position();
     const BoardGeometry& geometry = _board.Geometry();
     // The decorators stand on the cells' world positions: a board that moved redraws them.
     if (geometry.Version() != _frameKey.geometryVersion)
@@ -79,6 +83,7 @@ void DropPreview::RememberFrame() {
         _frameKey.shape = _board._draggingShape;
     _frameKey.valid = true;
     _frameKey.layoutVersion = shape.LayoutVersion();
+    _frameKey.anchorObject = &shape.Pieces().front()->Object();
     _frameKey.color = shape.Color();
     _frameKey.contentVersion = _board._occupancy.ContentVersion();
     _frameKey.nearest = _lastSnap.nearest;

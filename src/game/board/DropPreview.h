@@ -14,6 +14,7 @@
 #include <vector>
 
 class Board;
+class GameObject;
 class Shape;
 
 // The board's drop preview of the dragged shape: the snap to one origin, the lines the drop
@@ -130,6 +131,8 @@ private:
         bool valid = false;
         Handle<Shape> shape;
         uint64_t layoutVersion = 0;
+        // The object of the shape's anchor piece.
+        const GameObject* anchorObject = nullptr;
         int color = 0;
         uint64_t contentVersion = 0;
         uint64_t geometryVersion = 0;
