@@ -269,7 +269,8 @@ void GameObject::Renew(std::string name) {
     _localPosition = Vec3{0, 0, 0};
     _localScale = Vec3{1, 1, 1};
     _localRotation = 0;
-    _positionKnown = false;
+    // Its kept position, those below it and its transform version all see the new transform.
+    ForgetPositions();
     _activeSelf = true;
     _persistent = false;
     _destroying = false;
