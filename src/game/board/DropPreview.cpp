@@ -26,14 +26,24 @@ void DropPreview::RunDragFrame() {
     const LastFrame last = CompareWithLastFrame();
     if (last == LastFrame::Kept)
         return;
-    CalculateMatchCoordinate(last == LastFrame::ChangedAnchorLocated ? Anchor::Located
-                                                                     : Anchor::Find);
-    CalculateMatchLines();
+    // The steps are handed the dragged shape, which none of them destroys or replaces.
+    const Shape* shape = _board._draggingShape.Get();
+    if (!shape) {
+        // What the steps one by one do without a shape: the match and lines forgotten, then
+        // the decorators' step throws.
+        CalculateMatchCoordinate(Anchor::Find);
+        CalculateMatchLines();
+        UpdateDecorators(*_board._draggingShape, _board._geometry);
+        return;
+    }
+    CalculateMatchCoordinate(*shape, last == LastFrame::ChangedAnchorLocated ? Anchor::Located
+                                                                             : Anchor::Find);
+    CalculateMatchLines(*shape);
     // The decorators stand only on a match, whose snap synced the geometry in this frame, and
     // nothing in a drag frame moves the board.
-    UpdateDecorators(_board._geometry);
-    UpdateMatchLineEffect();
-    RememberFrame();
+    UpdateDecorators(*shape, _board._geometry);
+    UpdateMatchLineEffect(*shape);
+    RememberFrame(*shape);
 }
 
 DropPreview::LastFrame DropPreview::CompareWithLastFrame() {
@@ -76,8 +86,7 @@ DropPreview::LastFrame DropPreview::CompareWithLastFrame() {
     return LastFrame::ChangedAnchorLocated;
 }
 
-void DropPreview::RememberFrame() {
-    const Shape& shape = *_board._draggingShape;
+void DropPreview::RememberFrame(const Shape& shape) {
     // A handle copy counts a reference; the drag keeps its shape from frame to frame.
     if (_frameKey.shape.Get() != &shape)
         _frameKey.shape = _board._draggingShape;
@@ -94,16 +103,21 @@ void DropPreview::RememberFrame() {
 }
 
 void DropPreview::CalculateMatchCoordinate(Anchor anchor) {
-    _frameKey.valid = false;
     const Shape* shape = _board._draggingShape.Get();
     if (!shape) {
+        _frameKey.valid = false;
         _match.reset();
         return;
     }
+    CalculateMatchCoordinate(*shape, anchor);
+}
+
+void DropPreview::CalculateMatchCoordinate(const Shape& shape, Anchor anchor) {
+    _frameKey.valid = false;
     if (anchor == Anchor::Located)
-        ProbeLocated(*shape);
+        ProbeLocated(shape);
     else
-        Probe(*shape, anchor, _lastSnap);
+        Probe(shape, anchor, _lastSnap);
     // What Result and the radius test give, on the squared distance.
     if (_lastSnap.onBoard && _lastSnap.fits &&
         _board._geometry.WithinSnapRadius(_lastSnap.anchorPosition, _lastSnap.cellPosition))
@@ -207,31 +221,54 @@ std::optional<Coord> DropPreview::Result(const Snap& snap, float& distance) {
 }
 
 void DropPreview::CalculateMatchLines() {
-    _frameKey.valid = false;
+    // Without a match the shape is not read.
     if (!_match) {
-        if (_lineCount != 0 || _linesKey.valid)
-            ++_linesGeneration;
-        _lineCount = 0;
-        _linesKey.valid = false;
+        CalculateNoMatchLines();
         return;
     }
+    CalculateMatchLines(*_board._draggingShape);
+}
+
+void DropPreview::CalculateNoMatchLines() {
+    _frameKey.valid = false;
+    if (_lineCount != 0)
+        ++_linesGeneration;
+    _lineCount = 0;
+    _linesKey.matchValid = false;
+}
+
+void DropPreview::CalculateMatchLines(const Shape& shape) {
+    if (!_match) {
+        CalculateNoMatchLines();
+        return;
+    }
+    _frameKey.valid = false;
     const Coord match = *_match;
-    const Shape& shape = *_board._draggingShape;
     const BoardOccupancy& occupancy = _board._occupancy;
     // The lines depend only on the target cells, that is the match and the shape's cells, and
     // on the occupied cells.
-    if (_linesKey.valid && _linesKey.match == match && _linesKey.shape.Get() == &shape &&
-        _linesKey.layoutVersion == shape.LayoutVersion() &&
-        _linesKey.contentVersion == occupancy.ContentVersion())
+    const bool sameCells = _linesKey.valid && _linesKey.shape.Get() == &shape &&
+                           _linesKey.layoutVersion == shape.LayoutVersion() &&
+                           _linesKey.contentVersion == occupancy.ContentVersion();
+    if (sameCells && _linesKey.matchValid && _linesKey.match == match)
         return;
-    if (_linesKey.shape.Get() != &shape)
-        _linesKey.shape = _board._draggingShape;
-    _linesKey.valid = true;
+    const ShapeFootprint& footprint = shape.Footprint();
+    if (!sameCells) {
+        if (_linesKey.shape.Get() != &shape)
+            _linesKey.shape = _board._draggingShape;
+        _linesKey.valid = true;
+        _linesKey.layoutVersion = shape.LayoutVersion();
+        _linesKey.contentVersion = occupancy.ContentVersion();
+        _linesKey.anyLine = AnyLineCanComplete(footprint);
+    }
+    _linesKey.matchValid = true;
     _linesKey.match = match;
-    _linesKey.layoutVersion = shape.LayoutVersion();
-    _linesKey.contentVersion = occupancy.ContentVersion();
-    ++_linesGeneration;
+    const size_t lastCount = _lineCount;
     _lineCount = 0;
+    if (!_linesKey.anyLine) {
+        FinishLines(lastCount);
+        return;
+    }
     // The targets were free when the match was taken, so a line completes exactly when its
     // free cells are all targets.
     auto nextLine = [this]() -> Line& {
@@ -242,7 +279,6 @@ void DropPreview::CalculateMatchLines() {
         return line;
     };
     const int rows = _board._rows;
-    const ShapeFootprint& footprint = shape.Footprint();
     for (const ShapeFootprint::Line& column : footprint.Columns()) {
         const int x = match.x + column.offset;
         if (x < 0 || x >= rows || occupancy.OccupiedInColumn(x) + column.cells != rows)
@@ -259,15 +295,47 @@ void DropPreview::CalculateMatchLines() {
         for (int x = 0; x < rows; ++x)
             line.push_back({x, y});
     }
+    FinishLines(lastCount);
+}
+
+void DropPreview::FinishLines(size_t lastCount) {
+    // No lines after none is no change for the recolouring.
+    if (lastCount != 0 || _lineCount != 0)
+        ++_linesGeneration;
+}
+
+bool DropPreview::AnyLineCanComplete(const ShapeFootprint& footprint) const {
+    // A column or row completes where its free cells are exactly the shape's cells on it, so
+    // not at all while each of the shape's columns and rows holds fewer cells than any board
+    // column or row that has a free cell has free.
+    const BoardOccupancy& occupancy = _board._occupancy;
+    const int rows = _board._rows;
+    int fewestFreeInAColumn = rows + 1;
+    int fewestFreeInARow = rows + 1;
+    for (int i = 0; i < rows; ++i) {
+        const int freeInColumn = rows - occupancy.OccupiedInColumn(i);
+        const int freeInRow = rows - occupancy.OccupiedInRow(i);
+        if (freeInColumn > 0)
+            fewestFreeInAColumn = std::min(fewestFreeInAColumn, freeInColumn);
+        if (freeInRow > 0)
+            fewestFreeInARow = std::min(fewestFreeInARow, freeInRow);
+    }
+    for (const ShapeFootprint::Line& column : footprint.Columns())
+        if (column.cells >= fewestFreeInAColumn)
+            return true;
+    for (const ShapeFootprint::Line& row : footprint.Rows())
+        if (row.cells >= fewestFreeInARow)
+            return true;
+    return false;
 }
 
 void DropPreview::UpdateDecorators() {
-    UpdateDecorators(_board.Geometry());
+    BoardGeometry& geometry = _board.Geometry();
+    UpdateDecorators(*_board._draggingShape, geometry);
 }
 
-void DropPreview::UpdateDecorators(BoardGeometry& geometry) {
+void DropPreview::UpdateDecorators(const Shape& shape, BoardGeometry& geometry) {
     _frameKey.valid = false;
-    const Shape& shape = *_board._draggingShape;
     std::vector<Handle<Piece>>& pool = _board.decoratePieces;
     const size_t count = shape.Count();
     if (pool.size() < count)
@@ -346,8 +414,12 @@ bool DropPreview::InMatchLine(Coord c) const {
 }
 
 void DropPreview::UpdateMatchLineEffect() {
+    UpdateMatchLineEffect(*_board._draggingShape);
+}
+
+void DropPreview::UpdateMatchLineEffect(const Shape& shape) {
     _frameKey.valid = false;
-    const int color = _board._draggingShape->Color();
+    const int color = shape.Color();
     const uint64_t contentVersion = _board._occupancy.ContentVersion();
     // Nothing to do when neither the lines, the colour nor any cell changed since last frame.
     if (_effectKey.valid && _effectKey.linesGeneration == _linesGeneration &&

@@ -16,6 +16,7 @@
 class Board;
 class GameObject;
 class Shape;
+class ShapeFootprint;
 
 // The board's drop preview of the dragged shape: the snap to one origin, the lines the drop
 // would complete, the decorators on the target cells and the recolouring of the pieces in
@@ -87,13 +88,21 @@ private:
     enum class LastFrame { Kept, Changed, ChangedAnchorLocated };
     LastFrame CompareWithLastFrame();
     // After a whole drag frame: what CompareWithLastFrame compares.
-    void RememberFrame();
+    void RememberFrame(const Shape& shape);
     void CalculateMatchCoordinate(Anchor anchor);
+    // The steps for the dragged shape, fetched once by the caller.
+    void CalculateMatchCoordinate(const Shape& shape, Anchor anchor);
+    void CalculateMatchLines(const Shape& shape);
+    void CalculateNoMatchLines();
+    // After the match lines were made: tells the recolouring when they changed.
+    void FinishLines(size_t lastCount);
+    bool AnyLineCanComplete(const ShapeFootprint& footprint) const;
+    void UpdateDecorators(const Shape& shape, BoardGeometry& geometry);
+    void UpdateMatchLineEffect(const Shape& shape);
     // Probe of the dragged shape whose anchor was located in this frame, into _lastSnap: the
     // answer kept for its nearest cell when the shape, its layout, the content and the geometry
     // are those it was kept for.
     void ProbeLocated(const Shape& shape);
-    void UpdateDecorators(BoardGeometry& geometry);
     void Probe(const Shape& shape, Anchor anchor, Snap& snap) const;
     static std::optional<Coord> Result(const Snap& snap, float& distance);
     bool InMatchLine(Coord c) const;
@@ -110,12 +119,17 @@ private:
 
     // What the match lines and the recolouring were last computed from; a drag frame with the
     // same inputs keeps them.
+    // The shape, layout and content make the board's cells and the target cells' form; the
+    // match places them.
     struct LinesKey {
         bool valid = false;
-        Coord match;
         Handle<Shape> shape;
         uint64_t layoutVersion = 0;
         uint64_t contentVersion = 0;
+        // Whether a line can complete at any match of these cells.
+        bool anyLine = false;
+        bool matchValid = false;
+        Coord match;
     };
     struct EffectKey {
         bool valid = false;

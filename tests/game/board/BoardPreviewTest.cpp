@@ -354,6 +354,32 @@ TEST_F(BoardPreview, ADragFrameShowsWhatTheFourStepsShowWhateverChangedBetweenFr
             ASSERT_TRUE(std::equal(dragged->MatchLines().begin(), dragged->MatchLines().end(),
                                    stepped->MatchLines().begin(), stepped->MatchLines().end()))
                 << at;
+            // The lines are the columns (x) and rows (rows + y) that the shape's cells at the
+            // match fill up: full with one of them at least.
+            std::vector<int> listed;
+            for (const auto& line : dragged->MatchLines())
+                listed.push_back(line.front().x == line.back().x ? line.front().x
+                                                                 : rows + line.front().y);
+            std::vector<int> filled;
+            if (const auto match = dragged->MatchCoordinateForDragShape()) {
+                const std::vector<Coord>& targets = shapes[0][current]->Footprint().Cells();
+                auto target = [&](Coord c) {
+                    return std::find(targets.begin(), targets.end(), c - *match) != targets.end();
+                };
+                for (int line = 0; line < 2 * rows; ++line) {
+                    bool all = true;
+                    bool reached = false;
+                    for (int i = 0; i < rows && all; ++i) {
+                        const Coord c = line < rows ? Coord{line, i} : Coord{i, line - rows};
+                        reached = reached || target(c);
+                        all = target(c) || dragged->Item(c)->GetTile();
+                    }
+                    if (all && reached)
+                        filled.push_back(line);
+                }
+            }
+            std::sort(listed.begin(), listed.end());
+            ASSERT_EQ(listed, filled) << at;
             auto records = [](const Board& b) {
                 std::vector<std::pair<Coord, int>> cellsAndColours;
                 for (const auto& [piece, colour] : b.ModifiedColorPieces())
