@@ -33,12 +33,6 @@ protected:
         _alive = false;
         _token->alive = false;
     }
-    // A destroyed object made again in place (a pooled clone): a token of its own, so handles
-    // to its former life keep reading as none.
-    void Revive() {
-        _token = std::allocate_shared<LifeToken>(SmallPoolAllocator<LifeToken>{});
-        _alive = true;
-    }
 
 private:
     std::shared_ptr<LifeToken> _token =

@@ -235,46 +235,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     if (_components.capacity() == 0)
         _components.reserve(FIRST_LIST_ROOM);
     _components.push_back(std::move(component));
-    if (_world->_cloning) [[unlikely]]
-        _world->RecordPart(
-            {nullptr, &ref, this, ref._typeId, static_cast<uint32_t>(_components.size() - 1)});
     _world->RegisterComponent(ref);
-}
-
-Component* GameObject::ReplaySlot(uint32_t type) {
-    return _world->_cloning ? _world->ReplayComponent(*this, type) : nullptr;
-}
-
-void GameObject::ReattachComponent(Component& component) {
-    component._gameObject = this;
-    _world->RecordPart({nullptr, &component, this, component._typeId, _world->_replayIndex});
-    _world->RegisterComponent(component);
-}
-
-void GameObject::LoseSlot(Component& slot, void* memory, size_t size) {
-    for (auto it = _components.begin(); it != _components.end(); ++it) {
-        if (it->get() == &slot) {
-            // Already destroyed in place: only its memory is left to give back.
-            static_cast<void>(it->release());
-            _components.erase(it);
-            break;
-        }
-    }
-    SmallPool::Free(memory, size);
-}
-
-void GameObject::Renew(std::string name) {
-    Revive();
-    _name = std::move(name);
-    _localPosition = Vec3{0, 0, 0};
-    _localScale = Vec3{1, 1, 1};
-    _localRotation = 0;
-    // Its kept position, those below it and its transform version all see the new transform.
-    ForgetPositions();
-    _activeSelf = true;
-    _persistent = false;
-    _destroying = false;
-    _activeInHierarchy = !_parent || _parent->_activeInHierarchy;
 }
 
 void GameObject::AdoptChild(std::unique_ptr<GameObject> child) {

@@ -5,11 +5,9 @@
 #include "engine/ComponentType.h"
 #include "engine/EngineObject.h"
 #include "engine/Handle.h"
-#include "engine/PoolClone.h"
 
 #include <cstdint>
 #include <memory>
-#include <new>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -110,18 +108,6 @@ private:
     friend class Component;
 
     void AttachComponent(std::unique_ptr<Component> component);
-    // While a pooled clone is built in this object's world: the parked component the recipe's
-    // next AddComponent constructs again in place, if it is one of this type on this object.
-    Component* ReplaySlot(uint32_t type);
-    // Out of line: the path every AddComponent call inlines stays small.
-    template <class T, class... Args>
-    [[gnu::noinline]] Handle<T> RemakeComponent(Component& slot, Args&&... args);
-    // That component attached again, as new, once constructed.
-    void ReattachComponent(Component& component);
-    // Its constructor threw: the slot leaves this object, its memory freed.
-    void LoseSlot(Component& slot, void* memory, size_t size);
-    // A parked clone's object made again in place: the state CreateObject gives a new one.
-    void Renew(std::string name);
     void AdoptChild(std::unique_ptr<GameObject> child);
     // Most objects hold a few components and children: their lists start with room for this
     // many rather than growing one, two, four.
@@ -184,37 +170,14 @@ private:
     bool _activeInHierarchy = true;
     bool _persistent = false;
     bool _destroying = false;
-    // Set on the root of a clone taken from an ObjectPool: what its recipe made.
-    std::unique_ptr<PoolClone> _clone;
 };
 
 template <class T, class... Args> Handle<T> GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
-    const uint32_t type = ComponentType::Id<T>();
-    if (PoolClone::buildsUnderWay.load(std::memory_order_relaxed) > 0) [[unlikely]]
-        if (Component* slot = ReplaySlot(type))
-            return RemakeComponent<T>(*slot, std::forward<Args>(args)...);
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = component.get();
-    static_cast<Component*>(raw)->_typeId = type;
-    AttachComponent(std::move(component));
-    return Handle<T>(raw);
-}
-
-template <class T, class... Args>
-Handle<T> GameObject::RemakeComponent(Component& slot, Args&&... args) {
-    // The parked component of this place in the recipe, constructed afresh in its own memory:
-    // it holds what a new one holds, and its old handles stay dead.
-    T* raw = static_cast<T*>(&slot);
-    std::destroy_at(raw);
-    try {
-        ::new (static_cast<void*>(raw)) T(std::forward<Args>(args)...);
-    } catch (...) {
-        LoseSlot(slot, static_cast<void*>(raw), sizeof(T));
-        throw;
-    }
     static_cast<Component*>(raw)->_typeId = ComponentType::Id<T>();
-    ReattachComponent(*raw);
+    AttachComponent(std::move(component));
     return Handle<T>(raw);
 }
 

@@ -31,21 +31,16 @@ public:
     Handle<T> Instantiate(GameObject* parent = nullptr) const { return Build(parent, nullptr); }
 
 private:
-    template <class> friend class ObjectPool;
-
     struct Data {
         std::string name;
         Recipe recipe;
     };
 
-    // With a stock (an ObjectPool's), a parked clone of it is made again in place when one is
-    // ready, and the clone remembers what its recipe made so that it can be parked.
-    Handle<T> Build(GameObject* parent, const Vec3* position, size_t stock = NO_STOCK) const {
+    Handle<T> Build(GameObject* parent, const Vec3* position) const {
         if (!_recipe)
             throw ArgumentException("The template to clone is not set");
         World& world = World::Current();
         world.BeginBuild();
-        const bool pooled = stock != NO_STOCK && world.BeginClone(stock);
         GameObject* root = nullptr;
         try {
             root = &world.CreateObject(_recipe->name, parent);
@@ -56,21 +51,15 @@ private:
             if (position)
                 root->SetPosition(*position);
         } catch (...) {
-            if (pooled)
-                world.EndClone(nullptr);
             world.EndBuild();
             throw;
         }
-        if (pooled)
-            world.EndClone(root);
         world.EndBuild();
         if constexpr (std::is_same_v<T, GameObject>)
             return Handle<GameObject>(root);
         else
             return root->GetComponent<T>();
     }
-
-    static constexpr size_t NO_STOCK = static_cast<size_t>(-1);
 
     std::shared_ptr<const Data> _recipe;
 };

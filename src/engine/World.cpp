@@ -9,7 +9,6 @@
 
 namespace {
 World* current = nullptr;
-uint64_t lastSerial = 0;
 // A frame that stalls (a debugger, a slow disk) must not run hundreds of fixed steps after it.
 constexpr int MAX_FIXED_STEPS_PER_FRAME = 8;
 // Float frame times summed over many frames land a hair below the exact total: a request due
@@ -23,7 +22,7 @@ template <class Request> bool DueAfter(const Request& a, const Request& b) {
 }
 } // namespace
 
-World::World(Backend* backend) : _previous(current), _serial(++lastSerial) {
+World::World(Backend* backend) : _previous(current) {
     _routines.SetClock(&_frame, &_time);
     if (backend) {
         _backend = backend;
@@ -44,7 +43,6 @@ World::~World() {
     _routines.StopEverything();
     _deadComponents.clear();
     _deadObjects.clear();
-    _stocks.clear();
     _roots.clear();
     current = _previous;
 }
@@ -247,7 +245,7 @@ void World::CompactWalk(HookWalk& walk) {
     });
 }
 
-GameObject& World::MakeObject(std::string name, GameObject* parent) {
+GameObject& World::CreateObject(std::string name, GameObject* parent) {
     auto object = std::make_unique<GameObject>(*this, std::move(name));
     GameObject& ref = *object;
     if (parent && parent->IsAlive()) {
@@ -463,7 +461,7 @@ void World::DestroyImmediate(GameObject& object) {
         return;
     TearDown(object);
     if (auto owned = TakeOwnership(object))
-        Retire(std::move(owned));
+        _deadObjects.push_back(std::move(owned));
 }
 
 void World::DestroyImmediate(Component& component) {
@@ -555,7 +553,6 @@ void World::FreeDestroyed(bool force) {
         _componentsDirty = false;
     }
     _deadSinceFree = 0;
-    ++_frees;
     // Destructors of freed objects may not reach back into the lists being cleared.
     auto objects = std::move(_deadObjects);
     auto components = std::move(_deadComponents);
@@ -611,244 +608,4 @@ void World::PerformSceneLoad(const std::string& name) {
         Log::Error(error.what());
     }
     EndBuild();
-}
-
-size_t World::StockNamed(const std::string& name) {
-    for (size_t i = 0; i < _stocks.size(); ++i)
-        if (_stocks[i].name == name)
-            return i;
-    _stocks.emplace_back().name = name;
-    return _stocks.size() - 1;
-}
-
-bool World::BeginClone(size_t stock) {
-    if (_cloning)
-        return false;
-    _cloning = true;
-    ++PoolClone::buildsUnderWay;
-    _cloneStock = stock;
-    _cloneRecord.clear();
-    PoolStock& parked = _stocks[stock];
-    while (!parked.waiting.empty() && parked.waiting.front().freesBefore < _frees) {
-        parked.ready.push_back(std::move(parked.waiting.front().root));
-        parked.waiting.pop_front();
-    }
-    if (!parked.ready.empty()) {
-        _replayRoot = std::move(parked.ready.back());
-        parked.ready.pop_back();
-        _replayParts.swap(_replayRoot->_clone->parts);
-        _replayNext = 0;
-    }
-    return true;
-}
-
-void World::EndClone(GameObject* root) {
-    DropReplay();
-    if (_replayRoot)
-        _deadObjects.push_back(std::move(_replayRoot));
-    if (root) {
-        if (!root->_clone)
-            root->_clone = std::make_unique<PoolClone>();
-        root->_clone->stock = _cloneStock;
-        ++_liveClones;
-        root->_clone->parts.swap(_cloneRecord);
-    } else if (!_cloneRecord.empty()) {
-        // A recipe that threw leaves a clone that is not whole: it is not parked again.
-        _cloneRecord.front().object->_clone.reset();
-    }
-    _cloneRecord.clear();
-    _cloning = false;
-    --PoolClone::buildsUnderWay;
-}
-
-GameObject& World::CloneObject(std::string name, GameObject* parent) {
-    GameObject* object = nullptr;
-    if (_replayNext < _replayParts.size()) {
-        const PoolClone::Part& part = _replayParts[_replayNext];
-        if (_replayNext == 0) {
-            object = part.object;
-            std::unique_ptr<GameObject> root = std::move(_replayRoot);
-            if (parent && parent->IsAlive()) {
-                root->_parent = parent;
-                parent->AdoptChild(std::move(root));
-            } else {
-                root->_parent = nullptr;
-                AddRoot(std::move(root));
-            }
-        } else if (!part.component && part.owner == parent) {
-            object = part.object;
-        }
-        if (object)
-            ++_replayNext;
-        else
-            DropReplay();
-    }
-    uint32_t index = 0;
-    if (object) {
-        index = _replayParts[_replayNext - 1].index;
-        object->Renew(std::move(name));
-    } else {
-        object = &MakeObject(std::move(name), parent);
-        if (object->_parent)
-            index = static_cast<uint32_t>(object->_parent->_children.size() - 1);
-    }
-    RecordPart({object, nullptr, parent, 0, index});
-    return *object;
-}
-
-Component* World::ReplayComponent(GameObject& owner, uint32_t type) {
-    if (_replayNext < _replayParts.size()) {
-        const PoolClone::Part& part = _replayParts[_replayNext];
-        if (part.component && part.owner == &owner && part.typeId == type) {
-            _replayIndex = part.index;
-            ++_replayNext;
-            return part.component;
-        }
-        DropReplay();
-    }
-    return nullptr;
-}
-
-void World::DropReplay() {
-    for (size_t i = _replayNext; i < _replayParts.size(); ++i) {
-        const PoolClone::Part& part = _replayParts[i];
-        if (part.component) {
-            auto& list = part.owner->_components;
-            for (auto it = list.begin(); it != list.end(); ++it) {
-                if (it->get() == part.component) {
-                    _deadComponents.push_back(std::move(*it));
-                    list.erase(it);
-                    break;
-                }
-            }
-        } else if (part.owner) {
-            if (auto owned = part.owner->DetachChild(*part.object))
-                _deadObjects.push_back(std::move(owned));
-        }
-    }
-    _replayParts.clear();
-    _replayNext = 0;
-}
-
-void World::Retire(std::unique_ptr<GameObject> object) {
-    if (_liveClones == 0) {
-        _deadObjects.push_back(std::move(object));
-        return;
-    }
-    if (object->_clone)
-        --_liveClones;
-    SalvageClones(*object);
-    if (object->_clone && Parkable(*object)) {
-        const size_t stock = object->_clone->stock;
-        _stocks[stock].waiting.push_back(ParkedClone{std::move(object), _frees});
-        return;
-    }
-    _deadObjects.push_back(std::move(object));
-}
-
-void World::SalvageClones(GameObject& object) {
-    std::vector<GameObject*> clones;
-    for (auto& child : object._children) {
-        if (child->_clone)
-            clones.push_back(child.get());
-        else
-            SalvageClones(*child);
-    }
-    for (GameObject* clone : clones)
-        if (auto owned = object.DetachChild(*clone))
-            Retire(std::move(owned));
-}
-
-bool World::PartsInPlace(const GameObject& root) const {
-    const auto& parts = root._clone->parts;
-    size_t objects = 0;
-    size_t components = 0;
-    size_t listed = root._components.size() + root._children.size();
-    for (size_t i = 1; i < parts.size(); ++i) {
-        const PoolClone::Part& part = parts[i];
-        // The owner is one of the parts found before: only then is it known to be alive.
-        const auto first = parts.begin();
-        const auto last = first + static_cast<ptrdiff_t>(i);
-        if (std::none_of(first, last, [&](const PoolClone::Part& made) {
-                return !made.component && made.object == part.owner;
-            }))
-            return false;
-        const GameObject& owner = *part.owner;
-        if (part.component) {
-            if (part.index >= owner._components.size() ||
-                owner._components[part.index].get() != part.component ||
-                part.component->_typeId != part.typeId)
-                return false;
-            ++components;
-        } else {
-            if (part.index >= owner._children.size() ||
-                owner._children[part.index].get() != part.object)
-                return false;
-            ++objects;
-            listed += part.object->_components.size() + part.object->_children.size();
-        }
-    }
-    // Nothing besides them: the made objects list exactly the made parts.
-    return listed == objects + components;
-}
-
-bool World::Parkable(GameObject& root) {
-    const auto& parts = root._clone->parts;
-    if (parts.empty() || parts.front().object != &root)
-        return false;
-    if (PartsInPlace(root))
-        return true;
-    _parkObjects.clear();
-    _parkComponents.clear();
-    _parkObjects.push_back(&root);
-    for (size_t i = 0; i < _parkObjects.size(); ++i) {
-        GameObject& object = *_parkObjects[i];
-        for (auto& component : object._components)
-            _parkComponents.push_back(component.get());
-        for (auto& child : object._children)
-            _parkObjects.push_back(child.get());
-    }
-    const auto made = [&](const void* part) {
-        return std::any_of(parts.begin(), parts.end(), [&](const PoolClone::Part& entry) {
-            return entry.object == part || entry.component == part;
-        });
-    };
-    for (size_t i = 1; i < parts.size(); ++i) {
-        const PoolClone::Part& part = parts[i];
-        const bool inPlace =
-            part.component
-                ? std::any_of(_parkComponents.begin(), _parkComponents.end(),
-                              [&](Component* component) {
-                                  return component == part.component &&
-                                         component->_gameObject == part.owner &&
-                                         component->_typeId == part.typeId;
-                              })
-                : std::any_of(_parkObjects.begin(), _parkObjects.end(), [&](GameObject* object) {
-                      return object == part.object && object->_parent == part.owner;
-                  });
-        if (!inPlace)
-            return false;
-    }
-    // What was added to the made objects since goes; what hangs below an added object goes
-    // with it.
-    for (Component* component : _parkComponents) {
-        if (made(component) || !made(component->_gameObject))
-            continue;
-        auto& list = component->_gameObject->_components;
-        for (auto it = list.begin(); it != list.end(); ++it) {
-            if (it->get() == component) {
-                _deadComponents.push_back(std::move(*it));
-                list.erase(it);
-                break;
-            }
-        }
-    }
-    for (size_t i = 1; i < _parkObjects.size(); ++i) {
-        GameObject* object = _parkObjects[i];
-        if (made(object) || !made(object->_parent))
-            continue;
-        if (auto owned = object->_parent->DetachChild(*object))
-            _deadObjects.push_back(std::move(owned));
-    }
-    return true;
 }

@@ -47,11 +47,7 @@ public:
     // Runs last in every frame; none by default.
     void SetFrameEndStep(std::function<void()> step) { _frameEndStep = std::move(step); }
 
-    GameObject& CreateObject(std::string name, GameObject* parent = nullptr) {
-        if (_cloning) [[unlikely]]
-            return CloneObject(std::move(name), parent);
-        return MakeObject(std::move(name), parent);
-    }
+    GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
     // The live scene roots in the order they became roots.
     std::vector<GameObject*> Roots() const;
     // The first live object with this name, searched from the roots depth-first.
@@ -120,8 +116,6 @@ public:
 private:
     friend class GameObject;
     friend class Component;
-    template <class> friend class ObjectPool;
-    template <class> friend class Template;
 
     // The components a per-frame hook is called on, in creation order: only those whose hook
     // is live (enabled, awake, not the empty base version). Joining is immediate, leaving takes
@@ -154,53 +148,13 @@ private:
         std::vector<TypeIndex*> indices;
     };
 
-    // A parked clone and the number of frees done when it was parked: its old entries have left
-    // the world's lists once a later free has run.
-    struct ParkedClone {
-        std::unique_ptr<GameObject> root;
-        uint64_t freesBefore = 0;
-    };
-    // The parked clones of one pool name: those waiting for a free, oldest first, and those
-    // ready, the latest parked last (the first used again: its memory is the least cold).
-    struct PoolStock {
-        std::string name;
-        std::deque<ParkedClone> waiting;
-        std::vector<std::unique_ptr<GameObject>> ready;
-    };
-
-    uint64_t Serial() const { return _serial; }
-    size_t StockNamed(const std::string& name);
-    size_t ParkedIn(size_t stock) const {
-        return _stocks[stock].waiting.size() + _stocks[stock].ready.size();
-    }
-    // Around a pooled clone's recipe (Template::Build): the objects and components it makes are
-    // recorded, and made again in place from a ready parked clone when the stock has one. False
-    // inside another pooled clone's recipe, whose part the clone then is.
-    bool BeginClone(size_t stock);
-    // The root the recipe made (null when it threw) gets what it made.
-    void EndClone(GameObject* root);
-    void RecordPart(const PoolClone::Part& part) { _cloneRecord.push_back(part); }
-    GameObject& CloneObject(std::string name, GameObject* parent);
-    Component* ReplayComponent(GameObject& owner, uint32_t type);
-    // The recipe has left the parked clone's order: what it has not made again is freed.
-    void DropReplay();
-    GameObject& MakeObject(std::string name, GameObject* parent);
-    // A destroyed object taken out of the hierarchy: parked when it is a whole pooled clone,
-    // freed with the next batch otherwise; pooled clones inside it are retired on their own.
-    void Retire(std::unique_ptr<GameObject> object);
-    void SalvageClones(GameObject& object);
-    // Every part the clone's recipe made is still in its place; what was added since is freed.
-    bool Parkable(GameObject& root);
-    // The same, when nothing was added or moved: each part found where it was made.
-    bool PartsInPlace(const GameObject& root) const;
-
     void RegisterComponent(Component& component);
     void ActivateComponent(Component& component);
     void DeactivateComponent(Component& component);
     // Works out which hooks of the component the walks call now, and joins or leaves them.
     // The test is inline (enables, disables and tear-downs all ask it); joining and leaving a
     // walk is not.
-    [[gnu::always_inline]] void RefreshHooks(Component& component) {
+    void RefreshHooks(Component& component) {
         constexpr uint8_t ALL_HOOKS = static_cast<uint8_t>(FrameHook::Update) |
                                       static_cast<uint8_t>(FrameHook::FixedUpdate) |
                                       static_cast<uint8_t>(FrameHook::Gui);
@@ -284,8 +238,6 @@ private:
     std::vector<std::unique_ptr<GameObject>> _deadObjects;
     std::vector<std::unique_ptr<Component>> _deadComponents;
     bool _componentsDirty = false;
-    // Batches of destroyed objects freed so far.
-    uint64_t _frees = 0;
 
     // Indexed by ComponentType::Id of the queried type: a query finds its index without
     // hashing. The indices stay in place (unique_ptr) while the list grows, since type records
@@ -308,25 +260,6 @@ private:
     int _targetFrameRate = 60;
     bool _inFixedStep = false;
     bool _inFrame = false;
-
-    // Survive scene loads; indexed by what StockNamed answers.
-    std::deque<PoolStock> _stocks;
-    // Tells a pool's cached stock index from one of an earlier world at the same address.
-    uint64_t _serial = 0;
-    // Pooled clones not yet retired: while there are none, a retired object holds none.
-    size_t _liveClones = 0;
-    bool _cloning = false;
-    size_t _cloneStock = 0;
-    std::vector<PoolClone::Part, SmallPoolAllocator<PoolClone::Part>> _cloneRecord;
-    // The parked clone being made again, and how far the recipe has got through its parts.
-    std::unique_ptr<GameObject> _replayRoot;
-    std::vector<PoolClone::Part, SmallPoolAllocator<PoolClone::Part>> _replayParts;
-    size_t _replayNext = 0;
-    // Where the component being made again sat in its object's list.
-    uint32_t _replayIndex = 0;
-    // The tree of a clone being parked, as it is.
-    std::vector<GameObject*> _parkObjects;
-    std::vector<Component*> _parkComponents;
 };
 
 template <class T> const std::vector<Component*>& World::IndexOf() const {
