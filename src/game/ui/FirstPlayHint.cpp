@@ -189,16 +189,16 @@ void FirstPlayHint::PlaceCard() {
     Handle<RectTransform> card = _card ? _card->GetComponent<RectTransform>() : nullptr;
     Handle<Board> board = _controller ? _controller->GetBoard() : nullptr;
     Handle<ShapePool> pool = _controller ? _controller->Pool() : nullptr;
-    Handle<BoardTile> corner = board ? board->Item(Coord{0, 0}) : nullptr;
-    if (!card || !corner || !pool)
+    Handle<BoardTile> bottom = board ? board->Item(Coord{0, 0}) : nullptr;
+    Handle<BoardTile> top = board ? board->Item(Coord{0, board->Rows() - 1}) : nullptr;
+    if (!card || !bottom || !top || !pool)
         return;
     // Canvas heights, y up from the canvas's bottom edge.
-    const Vec3 origin = corner->Object().Position();
     const float half = board->TileSize() / 2;
-    const float pitch = board->TileSize() + board->Spacing();
-    const float boardBottom = ToCanvas(Vec2{origin.x, origin.y - half}).y;
-    const float boardTop =
-        ToCanvas(Vec2{origin.x, origin.y + pitch * static_cast<float>(board->Rows() - 1) + half}).y;
+    const Vec3 low = bottom->Object().Position();
+    const Vec3 high = top->Object().Position();
+    const float boardBottom = ToCanvas(Vec2{low.x, low.y - half}).y;
+    const float boardTop = ToCanvas(Vec2{high.x, high.y + half}).y;
     float trayTop = -std::numeric_limits<float>::infinity();
     float trayBottom = std::numeric_limits<float>::infinity();
     for (const Handle<Shape>& shape : pool->Shapes())
