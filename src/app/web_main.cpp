@@ -1,4 +1,5 @@
 #include "app/App.h"
+#include "app/BakedAssets.h"
 #include "app/Driver.h"
 #include "app/GameSession.h"
 #include "engine/FramePacer.h"
@@ -95,8 +96,9 @@ int main() {
     Runtime::Options options = App::RuntimeOptions();
     // The store's name in the browser: its values live in localStorage under "blockpuzzle:".
     options.dataDir = "/data";
-    // The page's package holds the data assets here.
+    // The data assets are built into the code; this root only names them in messages.
     options.assetDir = "/assets";
+    Assets::SetBuiltIn(BakedAssets());
     Game() = std::make_unique<WebGame>(options);
     ExtendDriverForThePage(*Game());
     // The first frame is drawn at once rather than at the next animation frame, so the page

@@ -49,6 +49,9 @@ std::string Assets::FilePath(const std::string& name) {
 
 nlohmann::json Assets::LoadJson(const std::string& name) {
     std::string file = FilePath(name);
+    for (const BuiltIn& asset : BuiltInAssets())
+        if (name == asset.name)
+            return asset.make();
     errno = 0;
     std::ifstream in(file, std::ios::binary);
     if (!in)
@@ -66,6 +69,11 @@ nlohmann::json Assets::ParseJson(std::istream& in, const std::string& file) {
     }
 }
 
+void Assets::SetBuiltIn(std::span<const BuiltIn> assets) {
+    BuiltInAssets() = assets;
+    ClearCache();
+}
+
 void Assets::ClearCache() {
     Cache().clear();
 }
@@ -73,4 +81,9 @@ void Assets::ClearCache() {
 std::map<Assets::Key, std::shared_ptr<const void>>& Assets::Cache() {
     static std::map<Key, std::shared_ptr<const void>> cache;
     return cache;
+}
+
+std::span<const Assets::BuiltIn>& Assets::BuiltInAssets() {
+    static std::span<const BuiltIn> assets;
+    return assets;
 }

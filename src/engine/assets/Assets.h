@@ -7,6 +7,7 @@
 #include <istream>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <typeindex>
 #include <utility>
@@ -60,9 +61,19 @@ public:
 
     static void ClearCache();
 
+    // An asset the build wrote into the program: the routine makes the value its file holds.
+    struct BuiltIn {
+        const char* name;
+        nlohmann::json (*make)();
+    };
+    // From now on LoadJson makes each of these assets instead of reading its file under the
+    // root; an empty span goes back to reading every file. The entries must outlive their use.
+    static void SetBuiltIn(std::span<const BuiltIn> assets);
+
     static constexpr const char* FOLDER = "assets";
 
 private:
     using Key = std::pair<std::type_index, std::string>;
     static std::map<Key, std::shared_ptr<const void>>& Cache();
+    static std::span<const BuiltIn>& BuiltInAssets();
 };

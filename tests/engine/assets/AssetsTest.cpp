@@ -190,4 +190,27 @@ TEST_F(AssetsFolder, ForgetsTheCacheWhenTheRootChanges) {
     EXPECT_EQ(Assets::Load<Sample>("Moved")->label, "second root");
 }
 
+nlohmann::json BuiltInShared() {
+    return {{"label", "built in"}, {"count", 5}};
+}
+
+TEST_F(AssetsFolder, BuiltInAssetsStandInForTheirFilesUntilTakenAway) {
+    Write("Shared", R"({"label": "file", "count": 1})");
+    Write("Other", R"({"label": "other file", "count": 2})");
+    EXPECT_EQ(Assets::Load<Sample>("Shared")->label, "file");
+    const Assets::BuiltIn builtIn[] = {{"Shared", &BuiltInShared}};
+    struct Restore {
+        ~Restore() { Assets::SetBuiltIn({}); }
+    } restore;
+
+    Assets::SetBuiltIn(builtIn);
+    EXPECT_EQ(Assets::Load<Sample>("Shared")->label, "built in");
+    EXPECT_EQ(Assets::LoadFresh<Sample>("Shared")->count, 5);
+    EXPECT_EQ(Assets::Load<Sample>("Other")->label, "other file");
+    EXPECT_THROW(Assets::LoadJson("Shared/x"), ArgumentException);
+
+    Assets::SetBuiltIn({});
+    EXPECT_EQ(Assets::Load<Sample>("Shared")->label, "file");
+}
+
 } // namespace
