@@ -1,5 +1,6 @@
 #include "engine/backends/window/SdlPainter.h"
 
+#include "engine/backends/window/CompositeCache.h"
 #include "engine/backends/window/FrameDamage.h"
 #include "engine/backends/window/TextureCache.h"
 
@@ -10,11 +11,93 @@ Uint8 SdlPainter::Channel(float value) {
     return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
 }
 
+SdlPainter::SdlPainter(SDL_Renderer* renderer, TextureCache& textures, bool bakeSprites)
+    : _renderer(renderer), _textures(textures), _bakeSprites(bakeSprites) {
+    if (bakeSprites)
+        if (const std::optional<uint32_t> format = textures.OpaqueWindowFormat())
+            _composites = std::make_unique<CompositeCache>(renderer, *format);
+}
+
+SdlPainter::~SdlPainter() = default;
+
+size_t SdlPainter::Composites() const {
+    return _composites ? _composites->Size() : 0;
+}
+
 void SdlPainter::BeginFrame(Rgba background, const SDL_Rect& viewport, BackgroundScope scope) {
     _background = background;
     _backgroundArea = viewport;
     _backgroundScope = scope;
     _backgroundPending = true;
+    if (!_composites)
+        return;
+    _gridColumns = (_view.PixelWidth() + GRID_PIXELS - 1) / GRID_PIXELS;
+    _gridRows = (_view.PixelHeight() + GRID_PIXELS - 1) / GRID_PIXELS;
+    _grid.resize(static_cast<size_t>(_gridColumns) * static_cast<size_t>(_gridRows));
+    for (std::vector<uint32_t>& cell : _grid)
+        cell.clear();
+}
+
+void SdlPainter::Keep(const DrawCommand& command) const {
+    _frame.Add(command);
+    if (!_composites || _gridColumns <= 0 || _gridRows <= 0)
+        return;
+    const SDL_Rect& reach = _frame.commands.back().bounds;
+    if (reach.w <= 0 || reach.h <= 0)
+        return;
+    const int left = std::clamp(reach.x / GRID_PIXELS, 0, _gridColumns - 1);
+    const int right = std::clamp((reach.x + reach.w - 1) / GRID_PIXELS, 0, _gridColumns - 1);
+    const int top = std::clamp(reach.y / GRID_PIXELS, 0, _gridRows - 1);
+    const int bottom = std::clamp((reach.y + reach.h - 1) / GRID_PIXELS, 0, _gridRows - 1);
+    const auto index = static_cast<uint32_t>(_frame.commands.size() - 1);
+    for (int row = top; row <= bottom; ++row)
+        for (int column = left; column <= right; ++column)
+            _grid[static_cast<size_t>(row * _gridColumns + column)].push_back(index);
+}
+
+const DrawCommand* SdlPainter::TopmostUnder(const SDL_Rect& place) const {
+    if (_gridColumns <= 0 || _gridRows <= 0 || place.w <= 0 || place.h <= 0 || place.x < 0 ||
+        place.y < 0)
+        return nullptr;
+    const int left = place.x / GRID_PIXELS;
+    const int right = std::min((place.x + place.w - 1) / GRID_PIXELS, _gridColumns - 1);
+    const int top = place.y / GRID_PIXELS;
+    const int bottom = std::min((place.y + place.h - 1) / GRID_PIXELS, _gridRows - 1);
+    // Every command reaching into `place` is listed in a cell that `place` reaches into.
+    const DrawCommand* topmost = nullptr;
+    int64_t topmostIndex = -1;
+    for (int row = top; row <= bottom; ++row)
+        for (int column = left; column <= right; ++column) {
+            const std::vector<uint32_t>& cell =
+                _grid[static_cast<size_t>(row * _gridColumns + column)];
+            for (auto it = cell.rbegin(); it != cell.rend(); ++it) {
+                if (static_cast<int64_t>(*it) <= topmostIndex)
+                    break;
+                const DrawCommand& command = _frame.commands[*it];
+                if (SDL_HasIntersection(&command.bounds, &place)) {
+                    topmost = &command;
+                    topmostIndex = *it;
+                    break;
+                }
+            }
+        }
+    return topmost;
+}
+
+bool SdlPainter::DrawComposite(SDL_Texture* texture, const SDL_FRect& target) const {
+    if (!_composites)
+        return false;
+    const SDL_Rect place{static_cast<int>(target.x), static_cast<int>(target.y),
+                         static_cast<int>(target.w), static_cast<int>(target.h)};
+    const DrawCommand* under = TopmostUnder(place);
+    if (!under || !CompositeCache::CanCarry(*under, place))
+        return false;
+    SDL_Texture* composite = _composites->Get(*under, texture, place);
+    if (!composite)
+        return false;
+    Copy(composite, SDL_Rect{0, 0, place.w, place.h}, target, SDL_Color{255, 255, 255, 255},
+         SDL_BLENDMODE_NONE);
+    return true;
 }
 
 void SdlPainter::FillBackground() const {
@@ -33,7 +116,7 @@ void SdlPainter::FillBackground() const {
             SDL_FRect{static_cast<float>(_backgroundArea.x), static_cast<float>(_backgroundArea.y),
                       static_cast<float>(_backgroundArea.w), static_cast<float>(_backgroundArea.h)};
     }
-    _frame.Add(command);
+    Keep(command);
 }
 
 void SdlPainter::CoverOrFillBackground(const SDL_FRect& area) const {
@@ -91,7 +174,7 @@ void SdlPainter::Draw(SDL_Texture* texture, const SDL_Rect* source, const SDL_FR
     command.angle = angle;
     command.centre = centre;
     command.flip = flip;
-    _frame.Add(command);
+    Keep(command);
 }
 
 void SdlPainter::Copy(SDL_Texture* texture, const SDL_Rect& source, const SDL_FRect& target,
@@ -104,7 +187,7 @@ void SdlPainter::Copy(SDL_Texture* texture, const SDL_Rect& source, const SDL_FR
     command.blend = blend;
     command.source = source;
     command.target = target;
-    _frame.Add(command);
+    Keep(command);
 }
 
 void SdlPainter::CopyClipped(SDL_Texture* texture, const SDL_Rect& whole, const SDL_FRect& target,
@@ -192,7 +275,12 @@ void SdlPainter::DrawSprite(const std::shared_ptr<Texture>& texture, const SDL_R
                                   whole.y + static_cast<float>(window.y),
                                   static_cast<float>(window.w), static_cast<float>(window.h)};
             const SDL_FPoint turn{centre.x * width / target.w, centre.y * height / target.h};
-            if (baked.opaque.w > 0 && angle == 0 && flip == SDL_FLIP_NONE) {
+            const bool unturned = angle == 0 && flip == SDL_FLIP_NONE;
+            const bool opaque = baked.opaque.w == static_cast<int>(exact.w) &&
+                                baked.opaque.h == static_cast<int>(exact.h);
+            if (unturned && !opaque && DrawComposite(baked.texture, exact))
+                return;
+            if (baked.opaque.w > 0 && unturned) {
                 DrawSplit(baked.texture, baked.opaque, baked.core, exact);
             } else {
                 SDL_SetTextureBlendMode(baked.texture, SDL_BLENDMODE_BLEND);
@@ -290,7 +378,7 @@ void SdlPainter::Fill(const SDL_FRect& target, Rgba colour) const {
     command.colour =
         SDL_Color{Channel(colour.r), Channel(colour.g), Channel(colour.b), Channel(colour.a)};
     command.target = target;
-    _frame.Add(command);
+    Keep(command);
 }
 
 void SdlPainter::DrawGeometry(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices) const {
@@ -307,7 +395,7 @@ void SdlPainter::DrawGeometry(SDL_Texture* texture, const std::vector<SDL_Vertex
     command.firstVertex = static_cast<uint32_t>(_frame.vertices.size());
     command.vertexCount = static_cast<uint32_t>(vertices.size());
     _frame.vertices.insert(_frame.vertices.end(), vertices.begin(), vertices.end());
-    _frame.Add(command);
+    Keep(command);
 }
 
 void SdlPainter::Replay(const DrawCommand& command, const DrawCommandList& list,
@@ -371,4 +459,6 @@ void SdlPainter::EndFrame(Redraw redraw) {
     std::swap(_previous, _frame);
     _previousValid = true;
     _frame.Clear();
+    if (_composites)
+        _composites->EndFrame();
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+class CompositeCache;
 class Texture;
 class TextureCache;
 
@@ -19,9 +20,12 @@ class TextureCache;
 class SdlPainter {
 public:
     // With `bakeSprites` (the software renderer) sprites are drawn through baked copies at their
-    // exact size and tint.
-    SdlPainter(SDL_Renderer* renderer, TextureCache& textures, bool bakeSprites)
-        : _renderer(renderer), _textures(textures), _bakeSprites(bakeSprites) {}
+    // exact size and tint, and those that stay over one opaque picture through copies blended
+    // over it ahead of time (CompositeCache).
+    SdlPainter(SDL_Renderer* renderer, TextureCache& textures, bool bakeSprites);
+    ~SdlPainter();
+    SdlPainter(const SdlPainter&) = delete;
+    SdlPainter& operator=(const SdlPainter&) = delete;
 
     void SetView(const Letterbox& view) { _view = view; }
     // Runs at the start of each frame's drawing. The background fill of `viewport` is held back
@@ -62,6 +66,8 @@ public:
     void DrawGeometry(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices) const;
     // The software renderer, where every scaled or turned copy is resampled on the CPU.
     bool Software() const { return _bakeSprites; }
+    // The pictures kept blended over the picture under them (for checks).
+    size_t Composites() const;
     // False for a rectangle that lies wholly outside the drawable, or has no area.
     bool Visible(const SDL_FRect& target) const;
 
@@ -83,6 +89,14 @@ private:
     // Before an opaque copy or fill of `area`: the held-back background is dropped if the area
     // covers the viewport, filled otherwise.
     void CoverOrFillBackground(const SDL_FRect& area) const;
+    // Keeps a command in the frame's list, and where it reaches in the grid of the frame's
+    // commands.
+    void Keep(const DrawCommand& command) const;
+    // The last command of the frame so far that reaches into `place`; null if none does.
+    const DrawCommand* TopmostUnder(const SDL_Rect& place) const;
+    // A baked picture drawn 1:1 at `target` (whole pixels) as its composite over the one
+    // picture under it, if it has one; false when it is to be drawn as it is.
+    bool DrawComposite(SDL_Texture* texture, const SDL_FRect& target) const;
 
     SDL_Renderer* _renderer;
     TextureCache& _textures;
@@ -94,6 +108,13 @@ private:
     // Frame state rather than drawing state: the drawing calls (const) settle it.
     mutable bool _backgroundPending = false;
     mutable DrawCommandList _frame;
+    // Null but for the software renderer on a window whose pixels have no alpha.
+    std::unique_ptr<CompositeCache> _composites;
+    // The frame's commands by the cells of GRID_PIXELS square they reach (indices into _frame).
+    static constexpr int GRID_PIXELS = 32;
+    mutable std::vector<std::vector<uint32_t>> _grid;
+    int _gridColumns = 0;
+    int _gridRows = 0;
     DrawCommandList _previous;
     bool _previousValid = false;
     std::vector<SDL_Rect> _damage;

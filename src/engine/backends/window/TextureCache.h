@@ -68,6 +68,9 @@ public:
     };
     BakeExtent BakeSize(const std::shared_ptr<Texture>& texture, const SDL_Rect& region, int width,
                         int height, Rgba tint);
+    // The window's pixel format when its pixels are 32 bits without alpha, in which the opaque
+    // cores of baked copies are kept; nullopt for any other.
+    std::optional<uint32_t> OpaqueWindowFormat();
     // A white square for particles without a texture.
     SDL_Texture* White();
     // Runs once per presented frame.
@@ -113,9 +116,6 @@ private:
     bool Upload(const Texture& source, Entry& entry);
     SdlTexturePtr Bake(const Texture& source, const SDL_Rect& region, int width, int height,
                        const SDL_Rect& window, Rgba tint, SDL_Rect& opaque, SdlTexturePtr& core);
-    // The window's pixel format when its pixels are 32 bits without alpha, in which the opaque
-    // cores of baked copies are kept; nullopt for any other.
-    std::optional<uint32_t> OpaqueWindowFormat();
 
     SDL_Renderer* _renderer;
     std::unordered_map<const Texture*, Entry> _entries;
