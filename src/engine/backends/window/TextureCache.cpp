@@ -29,7 +29,23 @@ uint8_t Quantise(float value) {
 struct Tap {
     int first = 0;
     std::vector<float> weights;
+    // The sample each weight takes, held within the samples.
+    std::vector<int> at;
 };
+
+// Four channels side by side: each lane takes the steps its channel took on its own, in the
+// same order, so the sums are the same to the bit.
+typedef float Lanes __attribute__((vector_size(16)));
+
+// A channel byte as a fraction, divided once for every value.
+struct Fractions {
+    float of[256];
+    Fractions() {
+        for (int i = 0; i < 256; ++i)
+            of[i] = static_cast<float>(i) / 255.0f;
+    }
+};
+const Fractions FRACTIONS;
 
 std::vector<Tap> Taps(int from, int to) {
     std::vector<Tap> taps(static_cast<size_t>(to));
@@ -55,6 +71,8 @@ std::vector<Tap> Taps(int from, int to) {
         }
         for (float& weight : tap.weights)
             weight /= total;
+        for (size_t k = 0; k < tap.weights.size(); ++k)
+            tap.at.push_back(std::clamp(tap.first + static_cast<int>(k), 0, from - 1));
     }
     return taps;
 }
@@ -324,45 +342,48 @@ SdlTexturePtr TextureCache::Bake(const Texture& source, const SDL_Rect& region, 
     const std::vector<Tap> down = Taps(region.h, height);
     // Horizontal pass straight from the texture (premultiplied, top row first), then vertical.
     const int columns = window.w;
-    std::vector<float> wide(static_cast<size_t>(columns) * static_cast<size_t>(region.h) * 4, 0.0f);
-    std::vector<float> sourceRow(static_cast<size_t>(region.w) * 4);
-    for (int y = 0; y < region.h; ++y) {
+    std::vector<Lanes> wide(static_cast<size_t>(columns) * static_cast<size_t>(region.h));
+    // The region's row as fractions once, rather than once for every tap that reads it: colour
+    // with a one beside it, which sums the weights, and alpha.
+    std::vector<Lanes> sourceRow(static_cast<size_t>(region.w));
+    std::vector<float> sourceAlpha(static_cast<size_t>(region.w));
+    // Only the rows the window's part of the picture reads.
+    const int firstRow = down[static_cast<size_t>(window.y)].at.front();
+    const int lastRow = down[static_cast<size_t>(window.y + window.h - 1)].at.back();
+    for (int y = firstRow; y <= lastRow; ++y) {
         const int row = std::clamp(textureHeight - 1 - (region.y + y), 0, textureHeight - 1);
         const uint8_t* rowPixels = pixels.data() + static_cast<size_t>(row) * textureWidth * 4;
-        // The region's row as fractions once, rather than once for every tap that reads it.
         for (int j = 0; j < region.w; ++j) {
             const uint8_t* pixel =
                 rowPixels + static_cast<size_t>(std::clamp(region.x + j, 0, textureWidth - 1)) * 4;
-            for (int c = 0; c < 4; ++c)
-                sourceRow[static_cast<size_t>(j) * 4 + c] = pixel[c] / 255.0f;
+            sourceRow[static_cast<size_t>(j)] =
+                Lanes{FRACTIONS.of[pixel[0]], FRACTIONS.of[pixel[1]], FRACTIONS.of[pixel[2]], 1.0f};
+            sourceAlpha[static_cast<size_t>(j)] = FRACTIONS.of[pixel[3]];
         }
+        Lanes* out = wide.data() + static_cast<size_t>(y) * columns;
         for (int x = 0; x < columns; ++x) {
             const Tap& tap = across[static_cast<size_t>(window.x + x)];
-            float* out = wide.data() + (static_cast<size_t>(y) * columns + x) * 4;
+            Lanes sum{0, 0, 0, 0};
             for (size_t k = 0; k < tap.weights.size(); ++k) {
-                const float* pixel = sourceRow.data() +
-                                     static_cast<size_t>(std::clamp(tap.first + static_cast<int>(k),
-                                                                    0, region.w - 1)) *
-                                         4;
-                const float weight = tap.weights[k] * pixel[3];
-                out[0] += pixel[0] * weight;
-                out[1] += pixel[1] * weight;
-                out[2] += pixel[2] * weight;
-                out[3] += weight;
+                const auto at = static_cast<size_t>(tap.at[k]);
+                sum += sourceRow[at] * (tap.weights[k] * sourceAlpha[at]);
             }
+            out[x] = sum;
         }
     }
     std::vector<uint32_t> output(static_cast<size_t>(columns) * static_cast<size_t>(window.h));
-    for (int y = 0; y < window.h; ++y)
+    std::vector<Lanes> line(static_cast<size_t>(columns));
+    for (int y = 0; y < window.h; ++y) {
+        const Tap& tap = down[static_cast<size_t>(window.y + y)];
+        std::fill(line.begin(), line.end(), Lanes{0, 0, 0, 0});
+        for (size_t k = 0; k < tap.weights.size(); ++k) {
+            const Lanes* in = wide.data() + static_cast<size_t>(tap.at[k]) * columns;
+            const float weight = tap.weights[k];
+            for (int x = 0; x < columns; ++x)
+                line[static_cast<size_t>(x)] += in[x] * weight;
+        }
         for (int x = 0; x < columns; ++x) {
-            const Tap& tap = down[static_cast<size_t>(window.y + y)];
-            float sum[4] = {0, 0, 0, 0};
-            for (size_t k = 0; k < tap.weights.size(); ++k) {
-                const int row = std::clamp(tap.first + static_cast<int>(k), 0, region.h - 1);
-                const float* in = wide.data() + (static_cast<size_t>(row) * columns + x) * 4;
-                for (int c = 0; c < 4; ++c)
-                    sum[c] += in[c] * tap.weights[k];
-            }
+            const Lanes sum = line[static_cast<size_t>(x)];
             const float alpha = std::clamp(sum[3], 0.0f, 1.0f);
             const float unmultiply = alpha > 0 ? 1.0f / alpha : 0.0f;
             const uint32_t a = Quantise(alpha * tint.a);
@@ -372,6 +393,7 @@ SdlTexturePtr TextureCache::Bake(const Texture& source, const SDL_Rect& region, 
             output[static_cast<size_t>(y) * columns + x] =
                 bgr ? a << 24 | b << 16 | g << 8 | r : a << 24 | r << 16 | g << 8 | b;
         }
+    }
     SdlTexturePtr texture(
         SDL_CreateTexture(_renderer, bgr ? SDL_PIXELFORMAT_ABGR8888 : SDL_PIXELFORMAT_ARGB8888,
                           SDL_TEXTUREACCESS_STATIC, columns, window.h));
