@@ -9,13 +9,19 @@
 #include <algorithm>
 
 namespace {
-// A fifth of a second: steady labels are drawn every frame, and a label animated through a new
-// size every frame (a score popping up) leaves few textures behind.
-constexpr int64_t UNUSED_FRAMES_BEFORE_EVICTION = 12;
+// Five seconds: a score pops up through the same sizes and fades through the same tints each
+// time, so its renders and tinted copies are kept for the next one (within MAX_BYTES) rather than
+// rendered and tinted anew every frame of every popup.
+constexpr int64_t UNUSED_FRAMES_BEFORE_EVICTION = 300;
+constexpr size_t MAX_BYTES = 8u << 20;
 constexpr int MIN_PIXEL_SIZE = 4;
 constexpr int MAX_PIXEL_SIZE = 512;
 // The size both faces open at; each text sets its own.
 constexpr int OPENING_PIXEL_SIZE = 24;
+
+size_t BytesOf(int width, int height) {
+    return static_cast<size_t>(std::max(0, width)) * static_cast<size_t>(std::max(0, height)) * 4;
+}
 } // namespace
 
 TextCache::TextCache(SDL_Renderer* renderer, std::string fontFolder, const SdlPainter& painter)
@@ -161,9 +167,7 @@ TextCache::Image TextCache::GetTinted(const std::string& text, int pixelSize, bo
     SDL_UpdateTexture(texture.get(), nullptr, pixels.data(), entry->width * 4);
     SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
     TextureStamp::Mark(texture.get());
-    if (entry->tinted.empty())
-        _tintedKeys.push_back(
-            Key{text, pixelSize, bold, std::max(0, wrapWidth), static_cast<int>(align)});
+    _bytes += BytesOf(entry->width, entry->height);
     entry->tinted.push_back(Tinted{colour, std::move(texture), _frame});
     return {entry->tinted.back().texture.get(), entry->width, entry->height};
 }
@@ -225,23 +229,29 @@ TextCache::Entry* TextCache::Find(const std::string& text, int pixelSize, bool b
     TextureStamp::Mark(entry.texture.get());
     entry.width = surface->w;
     entry.height = surface->h;
+    _bytes += BytesOf(entry.width, entry.height);
     return &_images.emplace(std::move(key), std::move(entry)).first->second;
 }
 
 void TextCache::EndFrame() {
-    // A fading label asks for a new tint every frame: copies not drawn in this frame go.
-    std::erase_if(_tintedKeys, [this](const Key& key) {
-        auto found = _images.find(key);
-        if (found == _images.end())
-            return true;
-        std::erase_if(found->second.tinted,
-                      [this](const Tinted& tinted) { return tinted.lastUsed < _frame; });
-        return found->second.tinted.empty();
-    });
     ++_frame;
-    if (_frame % 10 != 0)
+    // Over the budget, whatever was not drawn in the frame just ended goes.
+    const int64_t unused = _bytes > MAX_BYTES ? 1 : UNUSED_FRAMES_BEFORE_EVICTION;
+    if (unused > 1 && _frame % 10 != 0)
         return;
-    std::erase_if(_images, [this](const auto& item) {
-        return _frame - item.second.lastUsed > UNUSED_FRAMES_BEFORE_EVICTION;
-    });
+    for (auto it = _images.begin(); it != _images.end();) {
+        Entry& entry = it->second;
+        const size_t bytes = BytesOf(entry.width, entry.height);
+        std::erase_if(entry.tinted, [&](const Tinted& tinted) {
+            const bool stale = _frame - tinted.lastUsed > unused;
+            _bytes -= stale ? bytes : 0;
+            return stale;
+        });
+        if (_frame - entry.lastUsed <= unused) {
+            ++it;
+            continue;
+        }
+        _bytes -= bytes * (1 + entry.tinted.size());
+        it = _images.erase(it);
+    }
 }

@@ -44,7 +44,7 @@ public:
               Align align = Align::Left);
     // The same text with the colour (alpha too) in its pixels, in the window's channel order,
     // to be drawn unmodulated: the software renderer blends such a copy with its plain blitter,
-    // where a colour modulation takes its slow general one. Kept while drawn in each frame.
+    // where a colour modulation takes its slow general one. Kept as long as the text.
     Image GetTinted(const std::string& text, int pixelSize, bool bold, int wrapWidth, Align align,
                     SDL_Color tint);
     int LineHeight(int pixelSize, bool bold);
@@ -110,7 +110,7 @@ private:
     static constexpr size_t MAX_SIZES_PER_WEIGHT = 16;
     Face _faces[2];
     std::map<Key, Entry> _images;
-    // Entries with tinted copies, whose unused copies EndFrame drops.
-    std::vector<Key> _tintedKeys;
+    // Of the rendered texts and their tinted copies.
+    size_t _bytes = 0;
     int64_t _frame = 0;
 };
