@@ -101,6 +101,30 @@ async function firstDraw(browser, url) {
   return ms;
 }
 
+// The browser compiles the game's code function by function, on the page's thread, at each
+// function's first call: how many it compiles in the task that starts the game (instantiation,
+// main and the first frame) and how long that took, from a trace of one more load. Unlike the
+// times above, the count is the same from run to run.
+async function startCompiles(browser, url) {
+  const page = await browser.newPage({ viewport: { width: 540, height: 960 } });
+  await browser.startTracing(page, { categories: ["disabled-by-default-devtools.timeline", "v8.wasm"] });
+  await page.addInitScript(RECORDER);
+  await page.goto(url);
+  await page.waitForFunction(() => window.bpDraws.length > 0, null, { timeout: 120000 });
+  const trace = JSON.parse((await browser.stopTracing()).toString());
+  await page.close();
+  const events = trace.traceEvents || trace;
+  const start = events.find((e) => e.name === "wasm.SyncInstantiate");
+  const task = start && events.find((e) => e.name === "RunTask" && e.tid === start.tid &&
+                                      e.ts <= start.ts && start.ts <= e.ts + (e.dur || 0));
+  if (!task)
+    return null;
+  const compiles = events.filter((e) => e.name === "wasm.CompileLazy" && e.tid === task.tid &&
+                                        task.ts <= e.ts && e.ts <= task.ts + task.dur);
+  return { functions: compiles.length,
+           ms: +(compiles.reduce((sum, e) => sum + (e.dur || 0), 0) / 1000).toFixed(2) };
+}
+
 async function comparePairs(browser) {
   const a = [], b = [], differences = [];
   for (let pair = 0; pair < PAIRS; ++pair) {
@@ -114,8 +138,9 @@ async function comparePairs(browser) {
   }
   const stats = (values) => ({ min: +Math.min(...values).toFixed(2),
                                median: +percentile(values, 0.5).toFixed(2) });
-  return { pairs: PAIRS, a: { url: GAME_URL, firstDrawMs: stats(a) },
-           b: { url: URL_B, firstDrawMs: stats(b) },
+  return { pairs: PAIRS,
+           a: { url: GAME_URL, firstDrawMs: stats(a), startCompiles: await startCompiles(browser, GAME_URL) },
+           b: { url: URL_B, firstDrawMs: stats(b), startCompiles: await startCompiles(browser, URL_B) },
            bMinusAMs: { median: +percentile(differences, 0.5).toFixed(2),
                         bFasterPairs: differences.filter((d) => d < 0).length } };
 }
@@ -132,6 +157,7 @@ for (let run = 0; run < RUNS; ++run) {
   game.push(await measure(browser, GAME_URL, true));
   plain.push(await measure(browser, PLAIN, false));
 }
+const compiles = await startCompiles(browser, GAME_URL);
 await browser.close();
 const summary = (runs, key) => {
   const values = runs.map((r) => r[key]).sort((a, b) => a - b);
@@ -142,4 +168,5 @@ for (const [name, runs] of [["game", game], ["plainCanvas", plain]])
   report[name] = { firstDrawMs: summary(runs, "firstDrawMs"), rafDeltaP50Ms: summary(runs, "p50"),
                    rafDeltaP99Ms: summary(runs, "p99"), rafDeltaMaxMs: summary(runs, "max"),
                    framesOver25MsPercent: summary(runs, "over25") };
+report.game.startCompiles = compiles;
 console.log(JSON.stringify(report, null, 2));
