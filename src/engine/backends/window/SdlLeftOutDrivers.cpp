@@ -9,9 +9,15 @@
 // ALSA for sound). The layouts are those of the entries in the SDL 2 archive the program links;
 // both are three pointers and a flag at most, kept since SDL 2.0.
 #include <SDL.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
+#include <array>
+#include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 namespace {
 struct VideoDriverEntry {
@@ -33,6 +39,89 @@ void* NoVideoDevice() {
 
 SDL_bool NoAudioDriver(void*) {
     return SDL_FALSE;
+}
+
+// The atoms SDL 2.26 asks the X server for as its video starts and its window opens, one round
+// trip each. A name missing here costs its own round trip as before; one SDL does not ask for
+// is an atom the server makes and keeps, as any client's.
+constexpr const char* SDL_START_ATOMS[] = {"WM_PROTOCOLS",
+                                           "WM_DELETE_WINDOW",
+                                           "WM_TAKE_FOCUS",
+                                           "WM_NAME",
+                                           "WM_LOCALE_NAME",
+                                           "_NET_WM_STATE",
+                                           "_NET_WM_STATE_HIDDEN",
+                                           "_NET_WM_STATE_FOCUSED",
+                                           "_NET_WM_STATE_MAXIMIZED_VERT",
+                                           "_NET_WM_STATE_MAXIMIZED_HORZ",
+                                           "_NET_WM_STATE_FULLSCREEN",
+                                           "_NET_WM_STATE_ABOVE",
+                                           "_NET_WM_STATE_SKIP_TASKBAR",
+                                           "_NET_WM_STATE_SKIP_PAGER",
+                                           "_NET_WM_ALLOWED_ACTIONS",
+                                           "_NET_WM_ACTION_FULLSCREEN",
+                                           "_NET_WM_NAME",
+                                           "_NET_WM_ICON_NAME",
+                                           "_NET_WM_ICON",
+                                           "_NET_WM_PING",
+                                           "_NET_WM_WINDOW_OPACITY",
+                                           "_NET_WM_USER_TIME",
+                                           "_NET_ACTIVE_WINDOW",
+                                           "_NET_FRAME_EXTENTS",
+                                           "_NET_SUPPORTING_WM_CHECK",
+                                           "_NET_WM_WINDOW_TYPE",
+                                           "_NET_WM_WINDOW_TYPE_NORMAL",
+                                           "_NET_WM_PID",
+                                           "_SDL_WAKEUP",
+                                           "UTF8_STRING",
+                                           "STRING",
+                                           "PRIMARY",
+                                           "EDID",
+                                           "XKLAVIER_STATE",
+                                           "XdndAware",
+                                           "XdndEnter",
+                                           "XdndPosition",
+                                           "XdndStatus",
+                                           "XdndTypeList",
+                                           "XdndActionCopy",
+                                           "XdndDrop",
+                                           "XdndFinished",
+                                           "XdndSelection"};
+
+bool InTheCLocale() {
+    const char* locale = std::setlocale(LC_CTYPE, nullptr);
+    return locale && (std::strcmp(locale, "C") == 0 || std::strcmp(locale, "POSIX") == 0);
+}
+
+// Printable ASCII: the same bytes in the C locale's encoding, in STRING and in UTF8_STRING.
+bool PlainAscii(char** list, int count) {
+    for (int i = 0; i < count; ++i)
+        for (const char* c = list[i]; *c; ++c)
+            if (*c < 0x20 || *c > 0x7e)
+                return false;
+    return count > 0;
+}
+
+// A text property of the strings as they are, each ended by a zero byte but the last, in memory
+// the caller frees with XFree, as Xlib's own conversions leave it.
+int PropertyOfBytes(char** list, int count, Atom encoding, XTextProperty* property) {
+    size_t bytes = 0;
+    for (int i = 0; i < count; ++i)
+        bytes += std::strlen(list[i]) + 1;
+    auto* value = static_cast<char*>(std::malloc(bytes));
+    if (!value)
+        return XNoMemory;
+    char* at = value;
+    for (int i = 0; i < count; ++i) {
+        const size_t length = std::strlen(list[i]) + 1;
+        std::memcpy(at, list[i], length);
+        at += length;
+    }
+    property->value = reinterpret_cast<unsigned char*>(value);
+    property->encoding = encoding;
+    property->format = 8;
+    property->nitems = bytes - 1;
+    return Success;
 }
 } // namespace
 
@@ -70,5 +159,71 @@ void __wrap_SDL_DBus_Init() {
     if (address && std::strcmp(address, "disabled:") == 0)
         return;
     __real_SDL_DBus_Init();
+}
+}
+
+// Xlib calls of SDL's video start and window, routed here the same way:
+// - SDL opens an X input method to compose typed text. The game reads keys, never text, so none
+//   is opened (SDL then reads keys without one, as on a display that offers none); with it go
+//   the locale modifiers, which only choose the input method. Opening one parsed the locale's
+//   whole compose table.
+// - The window's title goes to the X server as text properties, which Xlib converts from the
+//   locale's encoding once it has read the X locale database (thousands of lines of files). The
+//   game runs in the C locale with a title of printable ASCII, whose bytes are the same in every
+//   encoding involved, so such a title is handed over as it is; any other text still goes
+//   through Xlib. The C locale is always one Xlib supports.
+// - SDL interns its atoms (the names of properties and messages) one at a time, a round trip to
+//   the server each: the first one asked on a connection asks for all of them in one request,
+//   and Xlib answers the rest from its own cache of atoms.
+extern "C" {
+XIM __wrap_XOpenIM(Display*, _XrmHashBucketRec*, char*, char*);
+char* __wrap_XSetLocaleModifiers(const char*);
+Bool __real_XSupportsLocale();
+Bool __wrap_XSupportsLocale();
+int __real_XmbTextListToTextProperty(Display*, char**, int, XICCEncodingStyle, XTextProperty*);
+int __wrap_XmbTextListToTextProperty(Display*, char**, int, XICCEncodingStyle, XTextProperty*);
+int __real_Xutf8TextListToTextProperty(Display*, char**, int, XICCEncodingStyle, XTextProperty*);
+int __wrap_Xutf8TextListToTextProperty(Display*, char**, int, XICCEncodingStyle, XTextProperty*);
+Atom __real_XInternAtom(Display*, const char*, Bool);
+Atom __wrap_XInternAtom(Display*, const char*, Bool);
+
+XIM __wrap_XOpenIM(Display*, _XrmHashBucketRec*, char*, char*) {
+    return nullptr;
+}
+
+char* __wrap_XSetLocaleModifiers(const char*) {
+    static char none[] = "";
+    return none;
+}
+
+Bool __wrap_XSupportsLocale() {
+    return InTheCLocale() ? True : __real_XSupportsLocale();
+}
+
+int __wrap_XmbTextListToTextProperty(Display* display, char** list, int count,
+                                     XICCEncodingStyle style, XTextProperty* property) {
+    if ((style == XStringStyle || style == XTextStyle) && InTheCLocale() && PlainAscii(list, count))
+        return PropertyOfBytes(list, count, XA_STRING, property);
+    return __real_XmbTextListToTextProperty(display, list, count, style, property);
+}
+
+int __wrap_Xutf8TextListToTextProperty(Display* display, char** list, int count,
+                                       XICCEncodingStyle style, XTextProperty* property) {
+    if (style == XUTF8StringStyle && PlainAscii(list, count))
+        return PropertyOfBytes(list, count, XInternAtom(display, "UTF8_STRING", False), property);
+    return __real_Xutf8TextListToTextProperty(display, list, count, style, property);
+}
+
+Atom __wrap_XInternAtom(Display* display, const char* name, Bool onlyIfExists) {
+    // SDL opens two connections; each thread keeps its own note, so none waits on another.
+    thread_local std::array<Display*, 2> primed{};
+    if (display && display != primed[0] && display != primed[1]) {
+        primed[1] = primed[0];
+        primed[0] = display;
+        std::array<Atom, std::size(SDL_START_ATOMS)> atoms{};
+        XInternAtoms(display, const_cast<char**>(SDL_START_ATOMS), static_cast<int>(atoms.size()),
+                     False, atoms.data());
+    }
+    return __real_XInternAtom(display, name, onlyIfExists);
 }
 }
