@@ -54,13 +54,36 @@ wait_for() {
   return 1
 }
 
+# Before its first frame the window shows the colour a frame without a camera is cleared to
+# (engine/render/Camera.h: 0.08, 0.09, 0.13), filled by the X server, not what was under it.
+first="$(ask state)"
+python3 -c 'import json,sys; sys.exit(0 if json.loads(sys.argv[1])["frame"] == 0 else 1)' "$first" ||
+  { echo "xdotool_test: a frame ran before the first command: $first" >&2; exit 1; }
+window="$(xdotool search --sync --name '^Block Puzzle$' | head -n 1)"
+python3 - "$window" <<'PY' || exit 1
+import ctypes, sys
+x11 = ctypes.CDLL("libX11.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x11.XGetImage.restype = ctypes.POINTER(ctypes.c_int)
+x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                          ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+display = x11.XOpenDisplay(None)
+ZPIXMAP, ALL_PLANES = 2, 0xFFFFFFFF
+# XImage: width, height, xoffset, format (ints), then the pixel data's address.
+image = x11.XGetImage(display, int(sys.argv[1]), 100, 100, 1, 1, ALL_PLANES, ZPIXMAP)
+data = ctypes.cast(image, ctypes.POINTER(ctypes.c_void_p))[2]
+pixel = ctypes.cast(data, ctypes.POINTER(ctypes.c_uint32))[0] & 0xFFFFFF
+if pixel != 0x141721:
+    sys.exit("xdotool_test: before the first frame the window shows %06x, not 141721" % pixel)
+PY
+
 # Through the first run's consent question into the game, until a press would pick a shape up.
 state="$(wait_for '"YesButton" in s["buttons"] or (s["scene"] == "Main" and s["ready"])')"
 if python3 -c 'import json,sys; sys.exit(0 if "YesButton" in json.loads(sys.argv[1])["buttons"] else 1)' "$state"; then
   send "click YesButton"
 fi
 state="$(wait_for 's["scene"] == "Main" and s["ready"]')"
-window="$(xdotool search --sync --name '^Block Puzzle$' | head -n 1)"
 
 # World points to window points: the window is the logical screen, 1:1, y down.
 mapping='

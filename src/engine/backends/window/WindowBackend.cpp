@@ -11,6 +11,7 @@
 #include "engine/backends/window/TextCache.h"
 #include "engine/backends/window/TextureCache.h"
 #include "engine/backends/window/UiDrawer.h"
+#include "engine/backends/window/WindowBackdrop.h"
 #include "engine/platform/PngFile.h"
 #include "engine/render/Camera.h"
 #include "engine/store/KeyValueStore.h"
@@ -196,8 +197,18 @@ bool WindowBackend::Open(std::string& error) {
     _textures = std::make_unique<TextureCache>(_renderer.get());
     _painter =
         std::make_unique<SdlPainter>(_renderer.get(), *_textures, RendererName() == "software");
-    if (_painter->Software())
+    if (_painter->Software()) {
+        // The software renderer's frames reach the X server as copies into the window. Filled
+        // first, the window is memory the server has touched by the time the first frame is
+        // copied, and the server fills it while this program makes that frame: under Xvfb the
+        // first copy took 3 ms into untouched memory, 1.8 ms into filled memory. The colour is
+        // what a frame without a camera is cleared to.
+        const Rgba backdrop = Camera::DEFAULT_BACKGROUND;
+        WindowBackdrop::Fill(_window.get(), SDL_Color{SdlPainter::Channel(backdrop.r),
+                                                      SdlPainter::Channel(backdrop.g),
+                                                      SdlPainter::Channel(backdrop.b), 255});
         PrefaultWindowPixels(_window.get());
+    }
     const std::string fonts =
         _options.fontFolder.empty() ? Assets::Root() + "/fonts" : _options.fontFolder;
     _text = std::make_unique<TextCache>(_renderer.get(), fonts, *_painter);
