@@ -51,6 +51,11 @@ int main(int argc, char** argv) {
         std::cout << AppOptions::VersionText() << "\n";
         return 0;
     }
+#if defined(BP_WINDOW_PROGRAM) && !defined(BP_HAVE_WINDOW)
+    // The window program looks for the assets itself, as its first step.
+    if (!options->headless)
+        return WindowProgram::Exec(BP_WINDOW_PROGRAM, argv);
+#endif
     if (App::FindAssets().empty()) {
         std::cerr << "blockpuzzle: the game's assets are neither beside the program nor in "
                   << App::INSTALLED_ASSETS << " from it\n";
@@ -59,9 +64,6 @@ int main(int argc, char** argv) {
 #ifdef BP_HAVE_WINDOW
     if (!options->headless)
         return WindowFrontEnd::Run(*options);
-#elif defined(BP_WINDOW_PROGRAM)
-    if (!options->headless)
-        return WindowProgram::Exec(BP_WINDOW_PROGRAM, argv);
 #endif
     return RunHeadless(*options);
 }
