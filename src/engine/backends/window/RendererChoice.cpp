@@ -75,7 +75,9 @@ RendererChoice::Signals RendererChoice::ReadSignals(SDL_Window* window) {
     const char* forced = std::getenv("LIBGL_ALWAYS_SOFTWARE");
     signals.softwareForced = Named(forced) && std::strcmp(forced, "0") != 0;
     signals.gpuDevice = HasGpuDevice();
-    signals.x11DirectRendering = X11DirectRendering(window);
+    // Three round trips to the X server, asked only when their answer can still decide.
+    if (!signals.softwareForced && signals.gpuDevice)
+        signals.x11DirectRendering = X11DirectRendering(window);
     return signals;
 }
 

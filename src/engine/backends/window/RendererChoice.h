@@ -25,7 +25,7 @@ public:
         // A GPU device node: /dev/dri/renderD* or card*, or a vendor driver's /dev/nvidia0.
         bool gpuDevice = true;
         // Under X: whether the server offers direct rendering (DRI3, DRI2 or a vendor's GLX);
-        // unknown elsewhere.
+        // unknown elsewhere, and where the signals above decide already.
         std::optional<bool> x11DirectRendering;
     };
 
