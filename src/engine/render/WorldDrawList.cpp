@@ -3,6 +3,8 @@
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleBursts.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
@@ -17,11 +19,19 @@ void WorldDrawList::Build(World& world, std::vector<Item>& items) {
     for (const SpriteRenderer* renderer : world.ComponentsOfType<SpriteRenderer>())
         if (renderer->sprite)
             items.push_back({SpriteRenderer::SortingLayerRank(renderer->sortingLayerName),
-                             renderer->sortingOrder, renderer, nullptr});
+                             renderer->sortingOrder, renderer});
     for (const ParticleSystem* system : world.ComponentsOfType<ParticleSystem>())
-        if (!system->Particles().empty())
+        if (const auto& particles = system->Particles(); !particles.empty())
             items.push_back({SpriteRenderer::SortingLayerRank(system->sortingLayerName),
-                             system->sortingOrder, nullptr, system});
+                             system->sortingOrder, nullptr, &particles, &system->mainTexture,
+                             system});
+    for (const ParticleBursts* bursts : world.ComponentsOfType<ParticleBursts>()) {
+        const int layer = SpriteRenderer::SortingLayerRank(bursts->sortingLayerName);
+        for (const ParticleBursts::Burst& burst : bursts->Bursts())
+            if (const auto& particles = burst.shards.Particles(); !particles.empty())
+                items.push_back(
+                    {layer, bursts->sortingOrder, nullptr, &particles, &burst.texture, bursts});
+    }
     // Both lists come in creation order, which the stable sort keeps inside a layer and order.
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
         if (a.layer != b.layer)
@@ -68,7 +78,7 @@ std::optional<WorldDrawList::SpritePlace> WorldDrawList::Place(const SpriteRende
     return place;
 }
 
-WorldDrawList::ParticlePlace WorldDrawList::Place(const ParticleSystem::Particle& particle,
+WorldDrawList::ParticlePlace WorldDrawList::Place(const ParticleBurst::Particle& particle,
                                                   const Camera& camera) {
     const float life =
         particle.lifetime > 0 ? std::clamp(particle.age / particle.lifetime, 0.0f, 1.0f) : 1.0f;

@@ -2,28 +2,36 @@
 
 #include "base/Rgba.h"
 #include "base/Vec2.h"
-#include "engine/render/ParticleSystem.h"
+#include "engine/render/ParticleBurst.h"
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 class Camera;
+class Component;
 class SpriteRenderer;
+class Texture;
 class World;
 
 // The world pass in drawing order, so every backend draws the same: every active, enabled
-// sprite renderer with a sprite and every particle burst with live particles, seen through the
-// main camera, ordered by sorting layer ("Default" below "Front"), then order, then creation
-// (sprite renderers are collected before bursts). Draw the items in the order given, each one
-// over the ones before. Places are in logical screen pixels with the origin at the bottom-left
-// and y up; a backend scales and flips them for its own surface.
+// sprite renderer with a sprite and every particle burst with live particles (a ParticleSystem's,
+// or each of a ParticleBursts' in the order emitted), seen through the main camera, ordered by
+// sorting layer ("Default" below "Front"), then order, then creation (sprite renderers are
+// collected before particle systems, and those before burst lists). Draw the items in the order
+// given, each one over the ones before. Places are in logical screen pixels with the origin at the
+// bottom-left and y up; a backend scales and flips them for its own surface.
 class WorldDrawList {
 public:
     struct Item {
         int layer = 0;
         int order = 0;
         const SpriteRenderer* sprite = nullptr;
-        const ParticleSystem* particles = nullptr;
+        // A burst: its live shards, the texture they show (none: plain squares) and the
+        // component holding them.
+        const std::vector<ParticleBurst::Particle>* particles = nullptr;
+        const std::shared_ptr<Texture>* texture = nullptr;
+        const Component* source = nullptr;
     };
 
     // Where a sprite lands: the unrotated picture's rectangle, turned by `rotation` degrees
@@ -56,13 +64,13 @@ public:
     // next frame.
     static void Build(World& world, std::vector<Item>& items);
     // Refills `items` and hands each to `drawSprite(renderer, camera)` or
-    // `drawParticles(system, camera)` in drawing order; nothing without a main camera.
+    // `drawParticles(particles, texture, camera)` in drawing order; nothing without a main camera.
     template <class DrawSprite, class DrawParticles>
     static void Draw(World& world, std::vector<Item>& items, DrawSprite&& drawSprite,
                      DrawParticles&& drawParticles);
     // None for a sprite that has no area on screen or is fully transparent.
     static std::optional<SpritePlace> Place(const SpriteRenderer& renderer, const Camera& camera);
-    static ParticlePlace Place(const ParticleSystem::Particle& particle, const Camera& camera);
+    static ParticlePlace Place(const ParticleBurst::Particle& particle, const Camera& camera);
     // The camera the list is seen through; none without one.
     static const Camera* MainCamera();
 
@@ -81,6 +89,6 @@ void WorldDrawList::Draw(World& world, std::vector<Item>& items, DrawSprite&& dr
         if (item.sprite)
             drawSprite(*item.sprite, *camera);
         else
-            drawParticles(*item.particles, *camera);
+            drawParticles(*item.particles, *item.texture, *camera);
     }
 }

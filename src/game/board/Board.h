@@ -180,7 +180,7 @@ private:
     // Called by a cell of this board whenever its content changes.
     void OnTileContentChanged(Coord coordinate, bool occupied);
 
-    Template<DiamondBreakEffect> _diamondBreakEffectTemplate;
+    Handle<DiamondBreakEffect> _breakEffect;
     float _width = 0;
     int _rows = 0;
     float _spacing = 0.05f;

@@ -114,11 +114,10 @@ Routine BoardPlacer::CompleteLine(DropPreview::Line line) {
             if (!piece)
                 throw InvalidCastException("A board cell holds a tile that is not a piece");
             board.RemovePiece(piece);
-            World& world = board.Object().GetWorld();
-            auto effect = board._diamondBreakEffectTemplate.Instantiate(piece->Object().Position());
-            effect->SetColor(piece->Color());
-            world.Destroy(effect->Object(), Board::BREAK_EFFECT_LIFETIME);
-            world.DestroyImmediate(piece->Object());
+            if (board._breakEffect)
+                board._breakEffect->Burst(piece->Object().Position(), piece->Color(),
+                                          Board::BREAK_EFFECT_LIFETIME);
+            board.Object().GetWorld().DestroyImmediate(piece->Object());
         }
         co_await WaitSeconds{Board::CELL_CLEAR_INTERVAL};
         if (!self)

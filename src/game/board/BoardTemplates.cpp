@@ -3,11 +3,10 @@
 
 #include "engine/Exceptions.h"
 #include "engine/World.h"
-#include "engine/render/ParticleSystem.h"
+#include "engine/render/ParticleBursts.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/shapes/PieceSpriteFactory.h"
 #include "game/shapes/PieceSprites.h"
-#include "game/storage/DisplaySettings.h"
 
 #include <algorithm>
 #include <string>
@@ -48,22 +47,14 @@ Template<BoardTile> BoardTemplates::BoardTileTemplate() {
     });
 }
 
-Template<DiamondBreakEffect>
-BoardTemplates::BreakEffectTemplate(std::vector<std::shared_ptr<Texture>> colorParticles) {
-    return Template<DiamondBreakEffect>(
-        "DiamondBreakEffect", [colorParticles = std::move(colorParticles)](GameObject& root) {
-            auto particle = root.AddComponent<ParticleSystem>();
-            // With less motion the shards fly slower and fade sooner; the burst plays when the
-            // clone wakes, after this build.
-            const float motion = DisplaySettings::MotionScale();
-            particle->startSpeedMin *= motion;
-            particle->startSpeedMax *= motion;
-            particle->startLifetimeMin *= motion;
-            particle->startLifetimeMax *= motion;
-            auto effect = root.AddComponent<DiamondBreakEffect>();
-            effect->_particle = particle;
-            effect->_colorParticles = colorParticles;
-        });
+Handle<DiamondBreakEffect>
+BoardTemplates::BuildBreakEffect(GameObject& board,
+                                 std::vector<std::shared_ptr<Texture>> colorParticles) {
+    GameObject& root = board.GetWorld().CreateObject("DiamondBreakEffect", &board);
+    auto effect = root.AddComponent<DiamondBreakEffect>();
+    effect->_bursts = root.AddComponent<ParticleBursts>();
+    effect->_colorParticles = std::move(colorParticles);
+    return effect;
 }
 
 std::vector<std::shared_ptr<Texture>> BoardTemplates::DefaultBreakTextures() {
@@ -100,7 +91,7 @@ Handle<Board> BoardTemplates::BuildBoard(GameObject* parent, const BoardConfig& 
         board->debugCoordinate = config.debugCoordinate;
         board->placeShapeClip = config.placeShapeClip;
         board->matchLineClip = config.matchLineClip;
-        board->_diamondBreakEffectTemplate = BreakEffectTemplate(std::move(textures));
+        board->_breakEffect = BuildBreakEffect(object, std::move(textures));
         board->_width = config.width;
         board->_rows = config.rows;
         board->_spacing = config.spacing;

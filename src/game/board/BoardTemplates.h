@@ -19,9 +19,10 @@ class BoardTemplates {
 public:
     // A dark rounded cell with an inactive highlight child.
     static Template<BoardTile> BoardTileTemplate();
-    // One particle texture per colour index.
-    static Template<DiamondBreakEffect>
-    BreakEffectTemplate(std::vector<std::shared_ptr<Texture>> colorParticles);
+    // The board's bursts: an object "DiamondBreakEffect" under `board`, one particle texture per
+    // colour index.
+    static Handle<DiamondBreakEffect>
+    BuildBreakEffect(GameObject& board, std::vector<std::shared_ptr<Texture>> colorParticles);
     // One texture per PieceSprites colour, in colour order.
     static std::vector<std::shared_ptr<Texture>> DefaultBreakTextures();
 

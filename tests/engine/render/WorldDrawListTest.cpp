@@ -5,6 +5,8 @@
 #include "engine/Screen.h"
 #include "engine/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleBursts.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
@@ -45,7 +47,7 @@ protected:
         std::vector<std::string> names;
         for (const auto& item : items)
             names.push_back(item.sprite ? item.sprite->Object().Name()
-                                        : item.particles->Object().Name());
+                                        : item.source->Object().Name());
         return names;
     }
 
@@ -66,9 +68,18 @@ TEST_F(WorldDrawListTest, OrdersByLayerThenOrderThenCreationAndLeavesOutWhatIsNo
     burst->sortingOrder = 0;
     MakeSprite("DefaultLowLater", "Default", 0);
     world.CreateObject("Spent").AddComponent<ParticleSystem>()->Clear();
+    auto bursts = world.CreateObject("Bursts").AddComponent<ParticleBursts>();
+    bursts->sortingLayerName = "Default";
+    bursts->sortingOrder = 0;
+    ParticleBurst::Settings none;
+    none.count = 0;
+    bursts->Emit({0, 0, 0}, {}, texture, 5);
+    bursts->Emit({0, 0, 0}, none, texture, 5);
+    bursts->Emit({1, 0, 0}, {}, nullptr, 5);
 
-    EXPECT_EQ(DrawnNames(), (std::vector<std::string>{"DefaultLow", "DefaultLowLater", "Burst",
-                                                      "DefaultHigh", "FrontFirst"}));
+    EXPECT_EQ(DrawnNames(),
+              (std::vector<std::string>{"DefaultLow", "DefaultLowLater", "Burst", "Bursts",
+                                        "Bursts", "DefaultHigh", "FrontFirst"}));
 }
 
 TEST_F(WorldDrawListTest, DrawsNothingWithoutACamera) {

@@ -1,6 +1,6 @@
 #include "BoardFixture.h"
 
-#include "engine/render/ParticleSystem.h"
+#include "engine/render/ParticleBursts.h"
 #include "game/storage/DisplaySettings.h"
 
 #include <gmock/gmock.h>
@@ -37,8 +37,11 @@ protected:
                                               [&](const auto& p) { return p.clip == clip; }));
     }
 
-    std::vector<DiamondBreakEffect*> Bursts() const {
-        return world.ComponentsOfType<DiamondBreakEffect>();
+    // The board's bursts; a board has one break effect holding them all.
+    const std::vector<ParticleBursts::Burst>& Bursts() const {
+        const auto effects = world.ComponentsOfType<DiamondBreakEffect>();
+        EXPECT_EQ(effects.size(), 1u);
+        return effects.at(0)->Bursts();
     }
 
     std::vector<int> scores;
@@ -146,11 +149,17 @@ TEST_F(BoardPlacement, ClearsBothLinesOfASinglePieceWithOneBurstPerPieceInTheDra
     const auto bursts = Bursts();
     ASSERT_EQ(bursts.size(), 15u);
     const auto textures = BoardTemplates::DefaultBreakTextures();
-    for (auto* burst : bursts) {
-        auto particle = burst->GetComponent<ParticleSystem>();
-        ASSERT_TRUE(particle->mainTexture);
-        EXPECT_EQ(particle->mainTexture->Pixels(), textures[4]->Pixels());
+    for (const auto& burst : bursts) {
+        ASSERT_TRUE(burst.texture);
+        EXPECT_EQ(burst.texture->Pixels(), textures[4]->Pixels());
+        EXPECT_FALSE(burst.shards.Particles().empty());
     }
+    // The shards are gone long before the bursts' life ends.
+    for (int i = 0; i < 60; ++i)
+        Step();
+    EXPECT_EQ(Bursts().size(), 15u);
+    for (const auto& burst : Bursts())
+        EXPECT_TRUE(burst.shards.Particles().empty());
     world.RunFrame(5.0f);
     Step();
     EXPECT_TRUE(Bursts().empty());
@@ -164,15 +173,15 @@ TEST_F(BoardPlacement, LessMotionShortensTheBurstsAndChangesNothingElse) {
         size_t bursts = 0;
     };
     auto clearColumn = [this] {
-        for (auto* burst : Bursts())
-            world.DestroyImmediate(burst->Object());
+        for (auto* bursts : world.ComponentsOfType<ParticleBursts>())
+            bursts->Clear();
         scores.clear();
         LayWhere([](int x, int y) { return x == 2 && y != 0; });
         DragAnchorTo(MakeShape({{0, 0}}), CellPosition({2, 0}));
         Drop();
         Outcome outcome{scores};
-        for (auto* burst : Bursts()) {
-            for (const auto& shard : burst->GetComponent<ParticleSystem>()->Particles()) {
+        for (const auto& burst : Bursts()) {
+            for (const auto& shard : burst.shards.Particles()) {
                 outcome.fastest = std::max(outcome.fastest, std::abs(shard.velocity.x));
                 outcome.longest = std::max(outcome.longest, shard.lifetime);
             }

@@ -43,7 +43,7 @@ TEST_F(BoardGrid, IsBuiltOnceWhateverCallsInit) {
     board->Init();
     Step();
     EXPECT_EQ(board->BoardTiles().front(), first);
-    EXPECT_EQ(board->Object().ChildCount(), 64u);
+    EXPECT_EQ(board->GetComponentsInChildren<BoardTile>(false).size(), 64u);
 }
 
 TEST_F(BoardGrid, MapsWorldPositionsToTheNearestCellWithoutClamping) {

@@ -18,9 +18,9 @@ void CanvasWorldDrawer::Draw(World& world, CanvasPainter& painter) {
         [&](const SpriteRenderer& renderer, const Camera& camera) {
             DrawSprite(renderer, camera, painter);
         },
-        [&](const ParticleSystem& system, const Camera& camera) {
-            DrawParticles(system, camera, painter);
-        });
+        [&](const std::vector<ParticleBurst::Particle>& particles,
+            const std::shared_ptr<Texture>& texture,
+            const Camera& camera) { DrawParticles(particles, texture, camera, painter); });
 }
 
 void CanvasWorldDrawer::DrawSprite(const SpriteRenderer& renderer, const Camera& camera,
@@ -45,11 +45,12 @@ void CanvasWorldDrawer::DrawSprite(const SpriteRenderer& renderer, const Camera&
                       view.LogicalToPixel(place->anchor), static_cast<CanvasPainter::Flip>(flip));
 }
 
-void CanvasWorldDrawer::DrawParticles(const ParticleSystem& system, const Camera& camera,
+void CanvasWorldDrawer::DrawParticles(const std::vector<ParticleBurst::Particle>& particles,
+                                      const std::shared_ptr<Texture>& texture, const Camera& camera,
                                       CanvasPainter& painter) {
     const Letterbox& view = painter.View();
-    const int id = painter.TextureId(system.mainTexture);
-    for (const ParticleSystem::Particle& particle : system.Particles()) {
+    const int id = painter.TextureId(texture);
+    for (const ParticleBurst::Particle& particle : particles) {
         const WorldDrawList::ParticlePlace place = WorldDrawList::Place(particle, camera);
         if (place.color.a <= 0 || place.side <= 0)
             continue;
@@ -61,10 +62,9 @@ void CanvasWorldDrawer::DrawParticles(const ParticleSystem& system, const Camera
             painter.Fill(target, place.color);
             continue;
         }
-        const Texture& texture = *system.mainTexture;
         painter.DrawImage(id,
-                          CanvasPainter::Rect{0, 0, static_cast<float>(texture.Width()),
-                                              static_cast<float>(texture.Height())},
+                          CanvasPainter::Rect{0, 0, static_cast<float>(texture->Width()),
+                                              static_cast<float>(texture->Height())},
                           target, place.color, -place.rotation * DEGREES_TO_RADIANS, centre);
     }
 }

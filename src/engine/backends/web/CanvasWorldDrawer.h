@@ -2,6 +2,7 @@
 
 #include "engine/render/WorldDrawList.h"
 
+#include <memory>
 #include <vector>
 
 class CanvasPainter;
@@ -16,7 +17,9 @@ public:
 
 private:
     void DrawSprite(const SpriteRenderer& renderer, const Camera& camera, CanvasPainter& painter);
-    void DrawParticles(const ParticleSystem& system, const Camera& camera, CanvasPainter& painter);
+    void DrawParticles(const std::vector<ParticleBurst::Particle>& particles,
+                       const std::shared_ptr<Texture>& texture, const Camera& camera,
+                       CanvasPainter& painter);
 
     // Kept between frames so a steady scene allocates nothing.
     std::vector<WorldDrawList::Item> _items;

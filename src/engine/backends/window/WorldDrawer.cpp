@@ -21,9 +21,9 @@ void WorldDrawer::Draw(World& world, const SdlPainter& painter) {
         [&](const SpriteRenderer& renderer, const Camera& camera) {
             DrawSprite(renderer, camera, painter);
         },
-        [&](const ParticleSystem& system, const Camera& camera) {
-            DrawParticles(system, camera, painter);
-        });
+        [&](const std::vector<ParticleBurst::Particle>& particles,
+            const std::shared_ptr<Texture>& texture,
+            const Camera& camera) { DrawParticles(particles, texture, camera, painter); });
 }
 
 void WorldDrawer::DrawSprite(const SpriteRenderer& renderer, const Camera& camera,
@@ -75,13 +75,13 @@ Rgba WorldDrawer::MeanColour(const std::shared_ptr<Texture>& texture) {
     return entry.colour;
 }
 
-void WorldDrawer::DrawParticles(const ParticleSystem& system, const Camera& camera,
+void WorldDrawer::DrawParticles(const std::vector<ParticleBurst::Particle>& particles,
+                                const std::shared_ptr<Texture>& texture, const Camera& camera,
                                 const SdlPainter& painter) {
-    const std::shared_ptr<Texture>& texture = system.mainTexture;
     SDL_Texture* white = texture ? nullptr : painter.Textures().White();
     const SDL_Rect whole{0, 0, texture ? texture->Width() : 1, texture ? texture->Height() : 1};
     const Letterbox& view = painter.View();
-    for (const ParticleSystem::Particle& particle : system.Particles()) {
+    for (const ParticleBurst::Particle& particle : particles) {
         const WorldDrawList::ParticlePlace place = WorldDrawList::Place(particle, camera);
         const float side = place.side * view.Scale();
         const Rgba colour = place.color;

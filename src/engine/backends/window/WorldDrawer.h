@@ -10,7 +10,6 @@
 #include <vector>
 
 class Camera;
-class ParticleSystem;
 class SdlPainter;
 class SpriteRenderer;
 class Texture;
@@ -31,7 +30,8 @@ private:
     void DrawSprite(const SpriteRenderer& renderer, const Camera& camera,
                     const SdlPainter& painter);
     Rgba MeanColour(const std::shared_ptr<Texture>& texture);
-    void DrawParticles(const ParticleSystem& system, const Camera& camera,
+    void DrawParticles(const std::vector<ParticleBurst::Particle>& particles,
+                       const std::shared_ptr<Texture>& texture, const Camera& camera,
                        const SdlPainter& painter);
 
     // Kept between frames so a steady scene allocates nothing.

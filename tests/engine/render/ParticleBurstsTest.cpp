@@ -1,0 +1,98 @@
+#include "engine/render/ParticleBursts.h"
+
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Texture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Frame times that vary, as a window's do.
+float FrameTime(int frame) {
+    return (frame % 3 == 0) ? 1.0f / 30 : (frame % 3 == 1 ? 1.0f / 60 : 1.0f / 144);
+}
+
+void ExpectSame(const std::vector<ParticleBurst::Particle>& a,
+                const std::vector<ParticleBurst::Particle>& b) {
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i].position.x, b[i].position.x);
+        EXPECT_EQ(a[i].position.y, b[i].position.y);
+        EXPECT_EQ(a[i].velocity.y, b[i].velocity.y);
+        EXPECT_EQ(a[i].rotation, b[i].rotation);
+        EXPECT_EQ(a[i].size, b[i].size);
+        EXPECT_EQ(a[i].age, b[i].age);
+    }
+}
+
+// A ParticleSystem of its own at `at`, configured before its creation hook plays it.
+Handle<ParticleSystem> OwnSystem(World& world, Vec3 at, const ParticleBurst::Settings& s) {
+    GameObject& object = world.CreateObject("Own");
+    object.SetPosition(at);
+    Handle<ParticleSystem> system;
+    world.WithinBuild([&] {
+        system = object.AddComponent<ParticleSystem>();
+        system->burstCount = s.count;
+        system->startSpeedMin = s.speedMin;
+        system->startSpeedMax = s.speedMax;
+        system->startLifetimeMin = s.lifetimeMin;
+        system->startLifetimeMax = s.lifetimeMax;
+    });
+    return system;
+}
+
+} // namespace
+
+// Two bursts of one list, made frames apart at different places with different settings, show
+// the shards two systems of their own would, read every frame or once in a while; once every
+// shard is gone the bursts stay for the rest of their life with none, then leave the list.
+TEST(ParticleBurstsTest, EachBurstIsASystemOfItsOwnAndLeavesWhenItsLifeEnds) {
+    World world;
+    auto bursts = world.CreateObject("Bursts").AddComponent<ParticleBursts>();
+    const auto red = std::make_shared<Texture>(2, 2, "red");
+    const auto blue = std::make_shared<Texture>(2, 2, "blue");
+    ParticleBurst::Settings slow;
+    slow.speedMin *= 0.4f;
+    slow.speedMax *= 0.4f;
+    slow.lifetimeMin *= 0.4f;
+    slow.lifetimeMax *= 0.4f;
+    slow.count = 9;
+    const Vec3 first{1.5f, -2.25f, 0};
+    const Vec3 second{-3.0f, 0.75f, 0};
+    std::vector<Handle<ParticleSystem>> own;
+    int checked = 0;
+    for (int frame = 0; frame < 80; ++frame) {
+        if (frame == 0) {
+            bursts->Emit(first, {}, red, 2.0f);
+            own.push_back(OwnSystem(world, first, {}));
+        }
+        if (frame == 5) {
+            bursts->Emit(second, slow, blue, 2.0f);
+            own.push_back(OwnSystem(world, second, slow));
+        }
+        world.RunFrame(FrameTime(frame));
+        for (const auto& system : own)
+            (void)system->Particles();
+        if (frame % 6 != 0)
+            continue;
+        ASSERT_EQ(bursts->Bursts().size(), own.size());
+        for (size_t i = 0; i < own.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "frame " << frame << " burst " << i);
+            ExpectSame(bursts->Bursts()[i].shards.Particles(), own[i]->Particles());
+            checked += own[i]->Particles().empty() ? 0 : 1;
+        }
+    }
+    EXPECT_GT(checked, 4);
+    ASSERT_EQ(bursts->Bursts().size(), 2u);
+    EXPECT_EQ(bursts->Bursts()[0].texture, red);
+    EXPECT_EQ(bursts->Bursts()[1].texture, blue);
+    for (const auto& burst : bursts->Bursts())
+        EXPECT_TRUE(burst.shards.Particles().empty());
+    world.RunFrame(2.0f);
+    EXPECT_TRUE(bursts->Bursts().empty());
+}
