@@ -30,14 +30,12 @@ float ParticleBurst::NextUnit() const {
 }
 
 bool ParticleBurst::Play(Vec3 origin, const Settings& settings) {
-    ApplyPendingSteps();
+    (void)Particles();
     _youngestAge = 0;
     _gravity = settings.gravity;
     // The longest life a shard of this burst can draw: the emitter stays live until then, and a
     // read retires each shard in the frame its own life ran out.
     _longestLifetime = std::max({_longestLifetime, settings.lifetimeMin, settings.lifetimeMax});
-    if (_pendingSteps.capacity() == 0)
-        _pendingSteps.reserve(MAX_PENDING_STEPS);
     if (settings.count <= 0)
         return false;
     _unspawned = Pending{origin, settings};
@@ -70,38 +68,58 @@ void ParticleBurst::Clear() {
 }
 
 const std::vector<ParticleBurst::Particle>& ParticleBurst::Particles() const {
-    ApplyPendingSteps();
+    ApplySteps(_pendingSteps);
+    _pendingSteps.clear();
+    return _particles;
+}
+
+const std::vector<ParticleBurst::Particle>&
+ParticleBurst::Advance(std::span<const float> steps) const {
+    ApplySteps(steps);
     return _particles;
 }
 
 bool ParticleBurst::Step(float dt) {
     if (!Live())
         return false;
+    if (_pendingSteps.capacity() == 0)
+        _pendingSteps.reserve(MAX_PENDING_STEPS);
     _pendingSteps.push_back(dt);
-    _youngestAge += dt;
-    if (_youngestAge >= _longestLifetime) {
-        // Every shard is at least as old as the youngest and none lives longer: all are gone.
-        Clear();
+    if (!Age({&dt, 1}))
         return false;
-    }
     if (_pendingSteps.size() >= MAX_PENDING_STEPS)
-        ApplyPendingSteps();
+        (void)Particles();
     return true;
 }
 
-void ParticleBurst::ApplyPendingSteps() const {
+bool ParticleBurst::Age(std::span<const float> steps) {
+    if (!Live())
+        return false;
+    for (const float dt : steps) {
+        _youngestAge += dt;
+        if (_youngestAge >= _longestLifetime) {
+            // Every shard is at least as old as the youngest and none lives longer: all are
+            // gone.
+            Clear();
+            return false;
+        }
+    }
+    return true;
+}
+
+void ParticleBurst::ApplySteps(std::span<const float> steps) const {
     // The burst's shards are drawn from the generator only now, in the order a burst made at
     // once would have drawn them, and then take every step since the burst.
     if (_unspawned) {
         Spawn(*_unspawned);
         _unspawned.reset();
     }
-    if (_pendingSteps.empty())
+    if (steps.empty())
         return;
     // Each shard replays the frames one by one, exactly as a step per frame would have moved
     // it, and is retired in the frame its life ran out.
     std::erase_if(_particles, [&](Particle& particle) {
-        for (const float dt : _pendingSteps) {
+        for (const float dt : steps) {
             particle.age += dt;
             particle.velocity.y -= _gravity * dt;
             particle.position.x += particle.velocity.x * dt;
@@ -112,5 +130,4 @@ void ParticleBurst::ApplyPendingSteps() const {
         }
         return false;
     });
-    _pendingSteps.clear();
 }

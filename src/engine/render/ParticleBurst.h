@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 // The shards of one emitter, with its own generator (so shards never disturb the game's random
@@ -52,6 +53,14 @@ public:
     bool Live() const { return _unspawned || !_particles.empty(); }
     const std::vector<Particle>& Particles() const;
 
+    // For a holder that records the frame times of many bursts once: `steps` are the frames
+    // since those last handed to Age (or since the burst). Forgets every shard once all have
+    // surely run out of life, and then answers false.
+    bool Age(std::span<const float> steps);
+    // The shards after `steps`, the frames since those last handed to Advance (or since the
+    // burst), worked out now.
+    const std::vector<Particle>& Advance(std::span<const float> steps) const;
+
     // Frames recorded before they are worked out even if nobody reads.
     static constexpr size_t MAX_PENDING_STEPS = 64;
 
@@ -63,7 +72,7 @@ private:
 
     float NextUnit() const;
     void Spawn(const Pending& burst) const;
-    void ApplyPendingSteps() const;
+    void ApplySteps(std::span<const float> steps) const;
 
     // The latest burst while nobody has read its shards; at most one, since Play first works out
     // what came before.

@@ -8,42 +8,78 @@ void ParticleBursts::Emit(Vec3 origin, const ParticleBurst::Settings& settings,
                           std::shared_ptr<Texture> texture, float lifeSeconds) {
     Burst& burst = _bursts.emplace_back();
     burst.shards.SeedFrom(origin);
-    if (burst.shards.Play(origin, settings))
-        ++_live;
+    burst.shards.Play(origin, settings);
     burst.texture = std::move(texture);
     burst.endsAt = Time::TimeAsDouble() + lifeSeconds;
+    burst.moved = burst.aged = _firstStep + _steps.size();
     _nextEnd = std::min(_nextEnd, burst.endsAt);
     WakeHook(FrameHook::Update);
 }
 
 void ParticleBursts::Clear() {
     _bursts.clear();
+    _firstStep += _steps.size();
+    _steps.clear();
     _stepFrom = 0;
-    _live = 0;
     _nextEnd = NO_END;
 }
 
+std::span<const float> ParticleBursts::StepsFrom(size_t from) const {
+    return std::span<const float>(_steps).subspan(from - _firstStep);
+}
+
+const std::vector<ParticleBurst::Particle>& ParticleBursts::Particles(size_t index) const {
+    const Burst& burst = _bursts.at(index);
+    if (!burst.shards.Live())
+        return burst.shards.Particles();
+    const std::vector<ParticleBurst::Particle>& particles =
+        burst.shards.Advance(StepsFrom(burst.moved));
+    burst.moved = _firstStep + _steps.size();
+    return particles;
+}
+
+void ParticleBursts::CatchUp() {
+    const size_t end = _firstStep + _steps.size();
+    for (size_t i = _stepFrom; i < _bursts.size(); ++i) {
+        Burst& burst = _bursts[i];
+        if (burst.shards.Age(StepsFrom(burst.aged)))
+            (void)burst.shards.Advance(StepsFrom(burst.moved));
+        burst.aged = burst.moved = end;
+    }
+    _firstStep = end;
+    _steps.clear();
+}
+
 void ParticleBursts::Update() {
-    if (_live > 0) {
-        const float dt = Time::DeltaTime();
-        size_t live = 0;
-        bool spentSoFar = true;
-        for (size_t i = _stepFrom; i < _bursts.size(); ++i) {
-            ParticleBurst& shards = _bursts[i].shards;
-            if (shards.Live() && shards.Step(dt))
-                ++live;
-            else if (spentSoFar)
-                _stepFrom = i + 1;
-            spentSoFar = spentSoFar && live == 0;
+    if (_stepFrom < _bursts.size()) {
+        _steps.push_back(Time::DeltaTime());
+        // Bursts age in the order they were made: the oldest whose shards may live is aged, and
+        // once its shards are gone the next; the rest wait with their steps recorded.
+        const size_t end = _firstStep + _steps.size();
+        while (_stepFrom < _bursts.size()) {
+            Burst& burst = _bursts[_stepFrom];
+            const bool live = burst.shards.Age(StepsFrom(burst.aged));
+            burst.aged = end;
+            if (live)
+                break;
+            ++_stepFrom;
         }
-        _live = live;
+        if (_stepFrom == _bursts.size()) {
+            _firstStep = end;
+            _steps.clear();
+        } else if (_steps.size() >= MAX_RECORDED_STEPS) {
+            CatchUp();
+        }
     }
     // After the walk: bursts whose life has ended leave the list.
     const double now = Time::TimeAsDouble();
     if (now < _nextEnd)
         return;
+    size_t spentGone = 0;
+    for (size_t i = 0; i < _stepFrom; ++i)
+        spentGone += _bursts[i].endsAt <= now ? 1 : 0;
     std::erase_if(_bursts, [now](const Burst& burst) { return burst.endsAt <= now; });
-    _stepFrom = 0;
+    _stepFrom -= spentGone;
     _nextEnd = NO_END;
     for (const Burst& burst : _bursts)
         _nextEnd = std::min(_nextEnd, burst.endsAt);

@@ -27,10 +27,10 @@ void WorldDrawList::Build(World& world, std::vector<Item>& items) {
                              system});
     for (const ParticleBursts* bursts : world.ComponentsOfType<ParticleBursts>()) {
         const int layer = SpriteRenderer::SortingLayerRank(bursts->sortingLayerName);
-        for (const ParticleBursts::Burst& burst : bursts->Bursts())
-            if (const auto& particles = burst.shards.Particles(); !particles.empty())
-                items.push_back(
-                    {layer, bursts->sortingOrder, nullptr, &particles, &burst.texture, bursts});
+        for (size_t i = 0; i < bursts->Count(); ++i)
+            if (const auto& particles = bursts->Particles(i); !particles.empty())
+                items.push_back({layer, bursts->sortingOrder, nullptr, &particles,
+                                 &bursts->TextureOf(i), bursts});
     }
     // Both lists come in creation order, which the stable sort keeps inside a layer and order.
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {

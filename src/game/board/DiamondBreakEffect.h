@@ -18,8 +18,8 @@ public:
     void Burst(Vec3 at, int color, float lifeSeconds);
 
     size_t TextureCount() const { return _colorParticles.size(); }
-    // The bursts whose life has not ended, oldest first.
-    const std::vector<ParticleBursts::Burst>& Bursts() const { return _bursts->Bursts(); }
+    // The bursts whose life has not ended.
+    const ParticleBursts& Bursts() const { return *_bursts; }
 
 private:
     friend class BoardTemplates;

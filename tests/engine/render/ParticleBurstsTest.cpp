@@ -42,15 +42,17 @@ Handle<ParticleSystem> OwnSystem(World& world, Vec3 at, const ParticleBurst::Set
         system->startSpeedMax = s.speedMax;
         system->startLifetimeMin = s.lifetimeMin;
         system->startLifetimeMax = s.lifetimeMax;
+        system->gravity = s.gravity;
     });
     return system;
 }
 
 } // namespace
 
-// Two bursts of one list, made frames apart at different places with different settings, show
-// the shards two systems of their own would, read every frame or once in a while; once every
-// shard is gone the bursts stay for the rest of their life with none, then leave the list.
+// Bursts of one list, made frames apart at different places with different settings, show the
+// shards systems of their own would, whether read once in a while or first long after the
+// burst, and one living longer than the list keeps frame times for; once every shard is gone
+// the bursts stay for the rest of their life with none, then leave the list.
 TEST(ParticleBurstsTest, EachBurstIsASystemOfItsOwnAndLeavesWhenItsLifeEnds) {
     World world;
     auto bursts = world.CreateObject("Bursts").AddComponent<ParticleBursts>();
@@ -62,37 +64,46 @@ TEST(ParticleBurstsTest, EachBurstIsASystemOfItsOwnAndLeavesWhenItsLifeEnds) {
     slow.lifetimeMin *= 0.4f;
     slow.lifetimeMax *= 0.4f;
     slow.count = 9;
+    ParticleBurst::Settings lasting;
+    lasting.lifetimeMin = 5.0f;
+    lasting.lifetimeMax = 6.5f;
+    lasting.gravity = 0.5f;
+    lasting.count = 5;
     const Vec3 first{1.5f, -2.25f, 0};
     const Vec3 second{-3.0f, 0.75f, 0};
     std::vector<Handle<ParticleSystem>> own;
     int checked = 0;
-    for (int frame = 0; frame < 80; ++frame) {
+    for (int frame = 0; frame < 420; ++frame) {
         if (frame == 0) {
-            bursts->Emit(first, {}, red, 2.0f);
+            bursts->Emit(first, {}, red, 9.0f);
             own.push_back(OwnSystem(world, first, {}));
         }
         if (frame == 5) {
-            bursts->Emit(second, slow, blue, 2.0f);
+            bursts->Emit(second, slow, blue, 9.0f);
             own.push_back(OwnSystem(world, second, slow));
+            bursts->Emit(first, lasting, red, 9.0f);
+            own.push_back(OwnSystem(world, first, lasting));
         }
         world.RunFrame(FrameTime(frame));
         for (const auto& system : own)
             (void)system->Particles();
         if (frame % 6 != 0)
             continue;
-        ASSERT_EQ(bursts->Bursts().size(), own.size());
+        ASSERT_EQ(bursts->Count(), own.size());
         for (size_t i = 0; i < own.size(); ++i) {
+            if (i == 1 && frame < 30)
+                continue;
             SCOPED_TRACE(testing::Message() << "frame " << frame << " burst " << i);
-            ExpectSame(bursts->Bursts()[i].shards.Particles(), own[i]->Particles());
+            ExpectSame(bursts->Particles(i), own[i]->Particles());
             checked += own[i]->Particles().empty() ? 0 : 1;
         }
     }
-    EXPECT_GT(checked, 4);
-    ASSERT_EQ(bursts->Bursts().size(), 2u);
-    EXPECT_EQ(bursts->Bursts()[0].texture, red);
-    EXPECT_EQ(bursts->Bursts()[1].texture, blue);
-    for (const auto& burst : bursts->Bursts())
-        EXPECT_TRUE(burst.shards.Particles().empty());
-    world.RunFrame(2.0f);
-    EXPECT_TRUE(bursts->Bursts().empty());
+    EXPECT_GT(checked, 50);
+    ASSERT_EQ(bursts->Count(), 3u);
+    EXPECT_EQ(bursts->TextureOf(0), red);
+    EXPECT_EQ(bursts->TextureOf(1), blue);
+    for (size_t i = 0; i < bursts->Count(); ++i)
+        EXPECT_TRUE(bursts->Particles(i).empty());
+    world.RunFrame(9.0f);
+    EXPECT_EQ(bursts->Count(), 0u);
 }

@@ -38,7 +38,7 @@ protected:
     }
 
     // The board's bursts; a board has one break effect holding them all.
-    const std::vector<ParticleBursts::Burst>& Bursts() const {
+    const ParticleBursts& Bursts() const {
         const auto effects = world.ComponentsOfType<DiamondBreakEffect>();
         EXPECT_EQ(effects.size(), 1u);
         return effects.at(0)->Bursts();
@@ -146,23 +146,23 @@ TEST_F(BoardPlacement, ClearsBothLinesOfASinglePieceWithOneBurstPerPieceInTheDra
         EXPECT_FALSE(board->Item({3, i})->GetTile());
         EXPECT_FALSE(board->Item({i, 6})->GetTile());
     }
-    const auto bursts = Bursts();
-    ASSERT_EQ(bursts.size(), 15u);
+    const ParticleBursts& bursts = Bursts();
+    ASSERT_EQ(bursts.Count(), 15u);
     const auto textures = BoardTemplates::DefaultBreakTextures();
-    for (const auto& burst : bursts) {
-        ASSERT_TRUE(burst.texture);
-        EXPECT_EQ(burst.texture->Pixels(), textures[4]->Pixels());
-        EXPECT_FALSE(burst.shards.Particles().empty());
+    for (size_t i = 0; i < bursts.Count(); ++i) {
+        ASSERT_TRUE(bursts.TextureOf(i));
+        EXPECT_EQ(bursts.TextureOf(i)->Pixels(), textures[4]->Pixels());
+        EXPECT_FALSE(bursts.Particles(i).empty());
     }
     // The shards are gone long before the bursts' life ends.
     for (int i = 0; i < 60; ++i)
         Step();
-    EXPECT_EQ(Bursts().size(), 15u);
-    for (const auto& burst : Bursts())
-        EXPECT_TRUE(burst.shards.Particles().empty());
+    ASSERT_EQ(Bursts().Count(), 15u);
+    for (size_t i = 0; i < bursts.Count(); ++i)
+        EXPECT_TRUE(bursts.Particles(i).empty());
     world.RunFrame(5.0f);
     Step();
-    EXPECT_TRUE(Bursts().empty());
+    EXPECT_EQ(Bursts().Count(), 0u);
 }
 
 TEST_F(BoardPlacement, LessMotionShortensTheBurstsAndChangesNothingElse) {
@@ -180,8 +180,8 @@ TEST_F(BoardPlacement, LessMotionShortensTheBurstsAndChangesNothingElse) {
         DragAnchorTo(MakeShape({{0, 0}}), CellPosition({2, 0}));
         Drop();
         Outcome outcome{scores};
-        for (const auto& burst : Bursts()) {
-            for (const auto& shard : burst.shards.Particles()) {
+        for (size_t i = 0; i < Bursts().Count(); ++i) {
+            for (const auto& shard : Bursts().Particles(i)) {
                 outcome.fastest = std::max(outcome.fastest, std::abs(shard.velocity.x));
                 outcome.longest = std::max(outcome.longest, shard.lifetime);
             }
