@@ -35,14 +35,10 @@ Template<BoardTile> BoardTemplates::BoardTileTemplate() {
         auto renderer = root.AddComponent<SpriteRenderer>();
         renderer->sprite = EmptyCellSprite();
         renderer->sortingOrder = CELL_SORTING_ORDER;
-        GameObject& highlight = root.GetWorld().CreateObject("Highlight", &root);
-        auto highlightRenderer = highlight.AddComponent<SpriteRenderer>();
-        highlightRenderer->sprite = HighlightSprite();
-        highlightRenderer->sortingOrder = HIGHLIGHT_SORTING_ORDER;
-        highlight.SetActive(false);
         auto tile = root.AddComponent<BoardTile>();
         tile->_spRenderer = renderer;
-        tile->_highlightEffect = Handle<GameObject>(&highlight);
+        tile->_highlightSprite = HighlightSprite();
+        tile->_highlightSortingOrder = HIGHLIGHT_SORTING_ORDER;
         tile->_order = BOARD_TILE_ORDER;
     });
 }

@@ -17,7 +17,7 @@
 // The board's scene templates and the board itself, as the scene editor would set them up.
 class BoardTemplates {
 public:
-    // A dark rounded cell with an inactive highlight child.
+    // A dark rounded cell that makes its highlight child when first highlighted.
     static Template<BoardTile> BoardTileTemplate();
     // The board's bursts: an object "DiamondBreakEffect" under `board`, one particle texture per
     // colour index.

@@ -1,6 +1,7 @@
 #include "game/board/BoardTile.h"
 
 #include "engine/Screen.h"
+#include "engine/World.h"
 #include "engine/render/Camera.h"
 #include "engine/widgets/GUI.h"
 #include "game/board/Board.h"
@@ -35,6 +36,14 @@ void BoardTile::SetColor(Rgba value) {
 
 void BoardTile::SetHighlight(bool value) {
     _highlight = value;
+    if (!_highlightEffect && value && _highlightSprite) {
+        GameObject& highlight = Object().GetWorld().CreateObject("Highlight", &Object());
+        auto renderer = highlight.AddComponent<SpriteRenderer>();
+        renderer->sprite = _highlightSprite;
+        renderer->sortingOrder = _highlightSortingOrder;
+        _highlightEffect = Handle<GameObject>(&highlight);
+        return;
+    }
     if (_highlightEffect)
         _highlightEffect->SetActive(value);
 }

@@ -6,6 +6,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/shapes/Tile.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -37,6 +38,8 @@ public:
     Rgba Color() const;
     void SetColor(Rgba value);
     bool Highlight() const { return _highlight; }
+    // The first highlight makes the child "Highlight" that shows it; most cells of a game are
+    // never highlighted and so never make one.
     void SetHighlight(bool value);
     bool HideRenderer() const;
     void SetHideRenderer(bool value);
@@ -58,6 +61,8 @@ private:
 
     Handle<SpriteRenderer> _spRenderer;
     Handle<GameObject> _highlightEffect;
+    std::shared_ptr<Sprite> _highlightSprite;
+    int _highlightSortingOrder = 0;
     int _order = 0;
     Handle<Tile> _tile;
     bool _highlight = false;

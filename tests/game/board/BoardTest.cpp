@@ -229,6 +229,28 @@ TEST_F(Tiles, HidingACellsRendererKeepsItsHighlightAndContent) {
     EXPECT_FALSE(cell->Object().FindChild("Highlight")->ActiveSelf());
 }
 
+// A cell makes its highlight at the first one, over itself and at its size, and keeps it.
+TEST_F(Tiles, AHighlightIsMadeAtTheFirstOneOverTheCellAndKept) {
+    BuildBoard();
+    auto cell = board->Item({5, 1});
+    EXPECT_FALSE(cell->Object().FindChild("Highlight"));
+    cell->SetHighlight(false);
+    EXPECT_FALSE(cell->Object().FindChild("Highlight"));
+    cell->SetHighlight(true);
+    const Handle<GameObject> highlight = cell->Object().FindChild("Highlight");
+    ASSERT_TRUE(highlight);
+    EXPECT_TRUE(highlight->ActiveInHierarchy());
+    EXPECT_EQ(highlight->Position(), cell->Object().Position());
+    EXPECT_EQ(highlight->LossyScale(), cell->Object().LossyScale());
+    auto renderer = highlight->GetComponent<SpriteRenderer>();
+    ASSERT_TRUE(renderer && renderer->sprite);
+    EXPECT_GT(renderer->sortingOrder, cell->Object().GetComponent<SpriteRenderer>()->sortingOrder);
+    cell->SetHighlight(false);
+    cell->SetHighlight(true);
+    EXPECT_EQ(cell->Object().FindChild("Highlight"), highlight);
+    EXPECT_EQ(cell->Object().ChildCount(), 1u);
+}
+
 TEST_F(Tiles, DebugLabelShowsTheCoordinateOnlyWhileSwitchedOn) {
     BoardConfig config;
     config.debugCoordinate = true;
