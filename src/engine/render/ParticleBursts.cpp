@@ -18,6 +18,7 @@ void ParticleBursts::Emit(Vec3 origin, const ParticleBurst::Settings& settings,
 
 void ParticleBursts::Clear() {
     _bursts.clear();
+    _head = 0;
     _firstStep += _steps.size();
     _steps.clear();
     _stepFrom = 0;
@@ -29,7 +30,7 @@ std::span<const float> ParticleBursts::StepsFrom(size_t from) const {
 }
 
 const std::vector<ParticleBurst::Particle>& ParticleBursts::Particles(size_t index) const {
-    const Burst& burst = _bursts.at(index);
+    const Burst& burst = _bursts.at(_head + index);
     if (!burst.shards.Live())
         return burst.shards.Particles();
     const std::vector<ParticleBurst::Particle>& particles =
@@ -73,16 +74,44 @@ void ParticleBursts::Update() {
     }
     // After the walk: bursts whose life has ended leave the list.
     const double now = Time::TimeAsDouble();
-    if (now < _nextEnd)
-        return;
-    size_t spentGone = 0;
-    for (size_t i = 0; i < _stepFrom; ++i)
-        spentGone += _bursts[i].endsAt <= now ? 1 : 0;
-    std::erase_if(_bursts, [now](const Burst& burst) { return burst.endsAt <= now; });
-    _stepFrom -= spentGone;
-    _nextEnd = NO_END;
-    for (const Burst& burst : _bursts)
-        _nextEnd = std::min(_nextEnd, burst.endsAt);
-    if (_bursts.empty())
+    if (now >= _nextEnd)
+        DropEnded(now);
+    if (_head == _bursts.size())
         SleepHook(FrameHook::Update);
+}
+
+void ParticleBursts::DropEnded(double now) {
+    // Given the same life, bursts end in the order they were made: the front moves on past
+    // them, and the list is compacted once half of it lies before the front.
+    while (_head < _bursts.size() && _bursts[_head].endsAt <= now)
+        ++_head;
+    _stepFrom = std::max(_stepFrom, _head);
+    _nextEnd = NO_END;
+    bool outOfOrder = false;
+    for (size_t i = _head; i < _bursts.size(); ++i) {
+        outOfOrder = outOfOrder || _bursts[i].endsAt <= now;
+        _nextEnd = std::min(_nextEnd, _bursts[i].endsAt);
+    }
+    if (outOfOrder) {
+        size_t kept = _head;
+        for (size_t i = _head; i < _bursts.size(); ++i) {
+            if (_bursts[i].endsAt <= now) {
+                if (i < _stepFrom)
+                    --_stepFrom;
+                continue;
+            }
+            if (kept != i)
+                _bursts[kept] = std::move(_bursts[i]);
+            ++kept;
+        }
+        _bursts.resize(kept);
+        _nextEnd = NO_END;
+        for (size_t i = _head; i < _bursts.size(); ++i)
+            _nextEnd = std::min(_nextEnd, _bursts[i].endsAt);
+    }
+    if (_head * 2 >= _bursts.size()) {
+        _bursts.erase(_bursts.begin(), _bursts.begin() + static_cast<std::ptrdiff_t>(_head));
+        _stepFrom -= _head;
+        _head = 0;
+    }
 }

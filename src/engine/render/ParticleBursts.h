@@ -27,11 +27,11 @@ public:
     void Emit(Vec3 origin, const ParticleBurst::Settings& settings,
               std::shared_ptr<Texture> texture, float lifeSeconds);
     // Bursts whose life has not ended, numbered from the oldest.
-    size_t Count() const { return _bursts.size(); }
+    size_t Count() const { return _bursts.size() - _head; }
     // The live shards of burst `index`, worked out now.
     const std::vector<ParticleBurst::Particle>& Particles(size_t index) const;
     const std::shared_ptr<Texture>& TextureOf(size_t index) const {
-        return _bursts.at(index).texture;
+        return _bursts.at(_head + index).texture;
     }
     void Clear();
 
@@ -61,14 +61,20 @@ private:
     std::span<const float> StepsFrom(size_t from) const;
     // Every burst takes every recorded step, and the record starts afresh.
     void CatchUp();
+    // Forgets the bursts whose life ended by `now`.
+    void DropEnded(double now);
 
     static constexpr double NO_END = 1e300;
 
+    // The bursts from _head on; those before it have ended and wait for the list to be
+    // compacted.
     std::vector<Burst> _bursts;
+    size_t _head = 0;
     // Frame times since the step numbered _firstStep.
     std::vector<float> _steps;
     size_t _firstStep = 0;
-    // Every burst before this one has no shard left: the frame's walk starts here.
+    // Every burst before this one has no shard left (or has ended): the frame's walk starts
+    // here.
     size_t _stepFrom = 0;
     // The earliest end of a burst's life.
     double _nextEnd = NO_END;

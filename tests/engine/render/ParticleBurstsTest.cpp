@@ -107,3 +107,39 @@ TEST(ParticleBurstsTest, EachBurstIsASystemOfItsOwnAndLeavesWhenItsLifeEnds) {
     world.RunFrame(9.0f);
     EXPECT_EQ(bursts->Count(), 0u);
 }
+
+// Bursts leave when their own life ends, whether lives end in the order the bursts were made
+// or not, and the ones still living keep their textures and shards.
+TEST(ParticleBurstsTest, EachBurstLeavesWhenItsOwnLifeEnds) {
+    World world;
+    auto bursts = world.CreateObject("Bursts").AddComponent<ParticleBursts>();
+    const float lives[] = {0.5f, 0.5f, 3.0f, 1.0f, 0.5f, 2.0f, 1.0f};
+    std::vector<std::shared_ptr<Texture>> textures;
+    ParticleBurst::Settings lasting;
+    lasting.lifetimeMin = lasting.lifetimeMax = 10.0f;
+    for (const float life : lives) {
+        textures.push_back(std::make_shared<Texture>(1, 1, "burst"));
+        bursts->Emit({0, 0, 0}, lasting, textures.back(), life);
+    }
+    const struct {
+        float until;
+        std::vector<size_t> left;
+    } steps[] = {
+        {0.25f, {0, 1, 2, 3, 4, 5, 6}},
+        {0.75f, {2, 3, 5, 6}},
+        {1.5f, {2, 5}},
+        {2.5f, {2}},
+        {3.5f, {}},
+    };
+    double now = 0;
+    for (const auto& step : steps) {
+        world.RunFrame(static_cast<float>(step.until - now));
+        now = step.until;
+        SCOPED_TRACE(step.until);
+        ASSERT_EQ(bursts->Count(), step.left.size());
+        for (size_t i = 0; i < step.left.size(); ++i) {
+            EXPECT_EQ(bursts->TextureOf(i), textures[step.left[i]]);
+            EXPECT_EQ(bursts->Particles(i).size(), static_cast<size_t>(lasting.count));
+        }
+    }
+}
