@@ -2,7 +2,6 @@
 
 #include "engine/Exceptions.h"
 #include "engine/GameObject.h"
-#include "engine/physics/Collider3D.h"
 #include "game/common/Extensions.h"
 #include "game/shapes/PieceSprites.h"
 #include "game/shapes/Shape.h"
@@ -38,8 +37,6 @@ void Piece::SetColorValue(Rgba value) {
 void Piece::SetIsDecorator(bool value) {
     _isDecorator = value;
     UpdateSpriteColorForDecorator();
-    for (auto& collider : GetComponents<Collider3D>())
-        collider->SetEnabled(!value);
 }
 
 bool Piece::Shown() const {

@@ -28,7 +28,7 @@ public:
     bool Coloured() const { return _coloured; }
     Rgba ColorValue() const;
     void SetColorValue(Rgba value);
-    // Decorators draw at alpha 0.6 and take part in no 3D collision.
+    // Decorators draw at alpha 0.6.
     bool IsDecorator() const { return _isDecorator; }
     void SetIsDecorator(bool value);
     // Drawn: on an object active in the hierarchy, with its renderer enabled. The drop preview

@@ -3,14 +3,12 @@
 #include "engine/Exceptions.h"
 #include "engine/World.h"
 #include "engine/physics/BoxCollider2D.h"
-#include "engine/physics/Collider3D.h"
 #include "engine/render/SpriteRenderer.h"
 
 Template<Piece> ShapeTemplates::PieceTemplate() {
     return Template<Piece>("Piece", [](GameObject& root) {
         auto renderer = root.AddComponent<SpriteRenderer>();
         renderer->sortingOrder = PIECE_SORTING_ORDER;
-        root.AddComponent<Collider3D>();
         auto piece = root.AddComponent<Piece>();
         piece->spRenderer = renderer;
     });

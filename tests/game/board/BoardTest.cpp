@@ -1,7 +1,6 @@
 #include "BoardFixture.h"
 
 #include "engine/Exceptions.h"
-#include "engine/physics/Collider3D.h"
 #include "engine/widgets/GUI.h"
 #include "game/shapes/Colors.h"
 #include "game/shapes/PieceSprites.h"
@@ -176,17 +175,15 @@ TEST_F(Tiles, ColourIndexWrapsOverTheSpritesAndReadsBackAsWritten) {
         EXPECT_THROW(piece->SetColor(negative), ArgumentOutOfRangeException) << negative;
 }
 
-TEST_F(Tiles, DecoratorsKeepTheirHueAtAlphaPointSixWithoutCollision) {
+TEST_F(Tiles, DecoratorsKeepTheirHueAtAlphaPointSix) {
     BuildBoard();
     auto piece = ShapeTemplates::PieceTemplate().Instantiate();
     piece->SetColorValue({0.2f, 0.4f, 0.6f, 1});
     piece->SetIsDecorator(true);
     piece->SetColor(3);
     EXPECT_EQ(piece->ColorValue(), (Rgba{0.2f, 0.4f, 0.6f, 0.6f}));
-    EXPECT_FALSE(piece->GetComponent<Collider3D>()->Enabled());
     piece->SetIsDecorator(false);
     EXPECT_EQ(piece->ColorValue().a, 1.0f);
-    EXPECT_TRUE(piece->GetComponent<Collider3D>()->Enabled());
 }
 
 TEST_F(Tiles, WritingACellsContentReleasesTheOldContentOnly) {
