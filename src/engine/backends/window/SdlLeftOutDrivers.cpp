@@ -8,10 +8,13 @@
 // moves on to the next driver (X11 for video; PipeWire, which SDL loads only when asked, or
 // ALSA for sound). The layouts are those of the entries in the SDL 2 archive the program links;
 // both are three pointers and a flag at most, kept since SDL 2.0.
+#include "engine/backends/window/WindowBackdrop.h"
+
 #include <SDL.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 
 #include <array>
 #include <clocale>
@@ -87,6 +90,38 @@ constexpr const char* SDL_START_ATOMS[] = {"WM_PROTOCOLS",
                                            "XdndDrop",
                                            "XdndFinished",
                                            "XdndSelection"};
+
+// The framebuffer image SDL made last and its display, until it is read ahead.
+XImage* lastFramebuffer = nullptr;
+Display* lastFramebufferDisplay = nullptr;
+
+// Has the server copy a column of the framebuffer, which reads every row and so every page, into
+// a pixmap of its own freed at once: nothing waits for it, nothing of it reaches the screen, and
+// the server maps the pages while the game makes its first frame. Asked after the window's fill,
+// the server comes to it once this program has made the pages present (PrefaultWindowPixels),
+// rather than both faulting the same pages in at once.
+void ReadFramebufferAhead() {
+    XImage* image = lastFramebuffer;
+    Display* display = lastFramebufferDisplay;
+    lastFramebuffer = nullptr;
+    // A pixmap of the screen's own depth is one every server makes.
+    if (!image || image->bits_per_pixel < 8 || image->width <= 0 || image->height <= 0 ||
+        image->depth != DefaultDepth(display, DefaultScreen(display)))
+        return;
+    const auto rows = static_cast<unsigned>(image->height);
+    const Pixmap column = XCreatePixmap(display, DefaultRootWindow(display), 1, rows,
+                                        static_cast<unsigned>(image->depth));
+    GC context = XCreateGC(display, column, 0, nullptr);
+    // One column every page's width of pixels reads every page of the image.
+    const int pageWidth = 4096 / (image->bits_per_pixel / 8);
+    for (int x = 0; x < image->width; x += pageWidth)
+        XShmPutImage(display, column, context, image, x, 0, 0, 0, 1, rows, False);
+    XFreeGC(display, context);
+    XFreePixmap(display, column);
+}
+
+const bool READS_FRAMEBUFFER_AHEAD =
+    (WindowBackdrop::readFramebufferAhead = ReadFramebufferAhead, true);
 
 bool InTheCLocale() {
     const char* locale = std::setlocale(LC_CTYPE, nullptr);
@@ -175,6 +210,10 @@ void __wrap_SDL_DBus_Init() {
 // - SDL interns its atoms (the names of properties and messages) one at a time, a round trip to
 //   the server each: the first one asked on a connection asks for all of them in one request,
 //   and Xlib answers the rest from its own cache of atoms.
+// - The software renderer's framebuffer is memory shared with the X server, which maps each page
+//   of it the first time it reads the page: that was in the first present, which waited for the
+//   server's ~500 page faults (half of its 1.8 ms under Xvfb). The image SDL makes of it is
+//   noted, and the window backdrop's fill has the server read it ahead (ReadFramebufferAhead).
 extern "C" {
 XIM __wrap_XOpenIM(Display*, _XrmHashBucketRec*, char*, char*);
 char* __wrap_XSetLocaleModifiers(const char*);
@@ -186,6 +225,12 @@ int __real_Xutf8TextListToTextProperty(Display*, char**, int, XICCEncodingStyle,
 int __wrap_Xutf8TextListToTextProperty(Display*, char**, int, XICCEncodingStyle, XTextProperty*);
 Atom __real_XInternAtom(Display*, const char*, Bool);
 Atom __wrap_XInternAtom(Display*, const char*, Bool);
+XImage* __real_XShmCreateImage(Display*, Visual*, unsigned, int, char*, XShmSegmentInfo*, unsigned,
+                               unsigned);
+XImage* __wrap_XShmCreateImage(Display*, Visual*, unsigned, int, char*, XShmSegmentInfo*, unsigned,
+                               unsigned);
+Bool __real_XShmDetach(Display*, XShmSegmentInfo*);
+Bool __wrap_XShmDetach(Display*, XShmSegmentInfo*);
 
 XIM __wrap_XOpenIM(Display*, _XrmHashBucketRec*, char*, char*) {
     return nullptr;
@@ -225,5 +270,23 @@ Atom __wrap_XInternAtom(Display* display, const char* name, Bool onlyIfExists) {
                      False, atoms.data());
     }
     return __real_XInternAtom(display, name, onlyIfExists);
+}
+
+XImage* __wrap_XShmCreateImage(Display* display, Visual* visual, unsigned depth, int format,
+                               char* data, XShmSegmentInfo* segment, unsigned width,
+                               unsigned height) {
+    XImage* image =
+        __real_XShmCreateImage(display, visual, depth, format, data, segment, width, height);
+    // SDL makes the image once the server has attached the segment.
+    lastFramebuffer = image && segment && segment->shmseg != 0 ? image : nullptr;
+    lastFramebufferDisplay = display;
+    return image;
+}
+
+// SDL detaches the segment as it frees the image (a window of another size gets another).
+Bool __wrap_XShmDetach(Display* display, XShmSegmentInfo* segment) {
+    if (lastFramebuffer && lastFramebuffer->obdata == reinterpret_cast<char*>(segment))
+        lastFramebuffer = nullptr;
+    return __real_XShmDetach(display, segment);
 }
 }

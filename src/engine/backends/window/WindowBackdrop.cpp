@@ -17,5 +17,7 @@ void WindowBackdrop::Fill(SDL_Window* window, SDL_Color colour) {
     Display* display = info.info.x11.display;
     XSetWindowBackground(display, info.info.x11.window, pixel);
     XClearWindow(display, info.info.x11.window);
+    if (readFramebufferAhead)
+        readFramebufferAhead();
     XFlush(display);
 }
