@@ -122,6 +122,9 @@ if len(moves) < 6:
 window_env = dict(os.environ, SDL_VIDEODRIVER="x11", SDL_RENDER_DRIVER="software",
                   SDL_AUDIODRIVER="dummy")
 game = Game("keys", [], window_env)
+# The game answers once its window is open for good (SDL may make the window again for its
+# renderer); a window searched for before that can be gone when it is looked at.
+game.state()
 window = subprocess.run(["xdotool", "search", "--sync", "--name", "^Block Puzzle$"],
                         capture_output=True, text=True, check=True).stdout.split()[0]
 subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
