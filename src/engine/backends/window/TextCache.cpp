@@ -147,7 +147,11 @@ TextCache::Image TextCache::GetTinted(const std::string& text, int pixelSize, bo
     int pitch = 0;
     if (SDL_LockTexture(entry->texture.get(), nullptr, &white, &pitch) != 0)
         return {};
-    // White glyphs modulated as the renderer would: each channel times the colour's over 255.
+    // White glyphs modulated as the renderer would: each channel times the colour's over 255,
+    // worked out once for each of the 256 alphas.
+    uint32_t alphas[256];
+    for (uint32_t a = 0; a < 256; ++a)
+        alphas[a] = (a * tint.a / 255) << 24;
     const size_t width = static_cast<size_t>(entry->width);
     std::vector<uint32_t> pixels(width * static_cast<size_t>(entry->height));
     const uint32_t rgb = colour & 0xFFFFFFu;
@@ -156,7 +160,7 @@ TextCache::Image TextCache::GetTinted(const std::string& text, int pixelSize, bo
                                                             static_cast<ptrdiff_t>(y) * pitch);
         uint32_t* out = pixels.data() + static_cast<size_t>(y) * width;
         for (size_t x = 0; x < width; ++x)
-            out[x] = ((row[x] >> 24) * tint.a / 255) << 24 | rgb;
+            out[x] = alphas[row[x] >> 24] | rgb;
     }
     SDL_UnlockTexture(entry->texture.get());
     SdlTexturePtr texture(
