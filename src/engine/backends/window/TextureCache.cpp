@@ -26,10 +26,11 @@ uint8_t Quantise(float value) {
 
 // Weights of a triangle filter that maps `from` samples onto `to`: bilinear when enlarging,
 // an average over each output pixel's footprint when shrinking.
-struct Tap {
-    int first = 0;
+struct Taps {
+    // Output i's weights, and the samples they take (held within the samples), are those from
+    // begin[i] to begin[i + 1].
+    std::vector<int> begin;
     std::vector<float> weights;
-    // The sample each weight takes, held within the samples.
     std::vector<int> at;
 };
 
@@ -47,33 +48,36 @@ struct Fractions {
 };
 const Fractions FRACTIONS;
 
-std::vector<Tap> Taps(int from, int to) {
-    std::vector<Tap> taps(static_cast<size_t>(to));
+Taps MakeTaps(int from, int to) {
+    Taps taps;
+    taps.begin.reserve(static_cast<size_t>(to) + 1);
     const float step = static_cast<float>(from) / static_cast<float>(to);
     const float support = std::max(1.0f, step);
     for (int i = 0; i < to; ++i) {
         const float centre = (static_cast<float>(i) + 0.5f) * step - 0.5f;
-        const int first = static_cast<int>(std::floor(centre - support)) + 1;
+        int first = static_cast<int>(std::floor(centre - support)) + 1;
         const int last = static_cast<int>(std::ceil(centre + support)) - 1;
-        Tap& tap = taps[static_cast<size_t>(i)];
-        tap.first = first;
+        const size_t begin = taps.weights.size();
+        taps.begin.push_back(static_cast<int>(begin));
         float total = 0;
         for (int j = first; j <= last; ++j) {
             const float weight =
                 std::max(0.0f, 1.0f - std::fabs(static_cast<float>(j) - centre) / support);
-            tap.weights.push_back(weight);
+            taps.weights.push_back(weight);
             total += weight;
         }
         if (total <= 0) {
-            tap.first = std::clamp(static_cast<int>(std::lround(centre)), 0, from - 1);
-            tap.weights.assign(1, 1.0f);
+            first = std::clamp(static_cast<int>(std::lround(centre)), 0, from - 1);
+            taps.weights.resize(begin);
+            taps.weights.push_back(1.0f);
             total = 1;
         }
-        for (float& weight : tap.weights)
-            weight /= total;
-        for (size_t k = 0; k < tap.weights.size(); ++k)
-            tap.at.push_back(std::clamp(tap.first + static_cast<int>(k), 0, from - 1));
+        for (size_t k = begin; k < taps.weights.size(); ++k) {
+            taps.weights[k] /= total;
+            taps.at.push_back(std::clamp(first + static_cast<int>(k - begin), 0, from - 1));
+        }
     }
+    taps.begin.push_back(static_cast<int>(taps.weights.size()));
     return taps;
 }
 // The opaque band around the middle row: the middle row's opaque run through the centre, grown
@@ -338,8 +342,8 @@ SdlTexturePtr TextureCache::Bake(const Texture& source, const SDL_Rect& region, 
     const int textureWidth = source.Width();
     const int textureHeight = source.Height();
     const auto& pixels = source.Pixels();
-    const std::vector<Tap> across = Taps(region.w, width);
-    const std::vector<Tap> down = Taps(region.h, height);
+    const Taps across = MakeTaps(region.w, width);
+    const Taps down = MakeTaps(region.h, height);
     // Horizontal pass straight from the texture (premultiplied, top row first), then vertical.
     const int columns = window.w;
     std::vector<Lanes> wide(static_cast<size_t>(columns) * static_cast<size_t>(region.h));
@@ -348,8 +352,9 @@ SdlTexturePtr TextureCache::Bake(const Texture& source, const SDL_Rect& region, 
     std::vector<Lanes> sourceRow(static_cast<size_t>(region.w));
     std::vector<float> sourceAlpha(static_cast<size_t>(region.w));
     // Only the rows the window's part of the picture reads.
-    const int firstRow = down[static_cast<size_t>(window.y)].at.front();
-    const int lastRow = down[static_cast<size_t>(window.y + window.h - 1)].at.back();
+    const int firstRow = down.at[static_cast<size_t>(down.begin[static_cast<size_t>(window.y)])];
+    const int lastRow =
+        down.at[static_cast<size_t>(down.begin[static_cast<size_t>(window.y + window.h)]) - 1];
     for (int y = firstRow; y <= lastRow; ++y) {
         const int row = std::clamp(textureHeight - 1 - (region.y + y), 0, textureHeight - 1);
         const uint8_t* rowPixels = pixels.data() + static_cast<size_t>(row) * textureWidth * 4;
@@ -362,11 +367,12 @@ SdlTexturePtr TextureCache::Bake(const Texture& source, const SDL_Rect& region, 
         }
         Lanes* out = wide.data() + static_cast<size_t>(y) * columns;
         for (int x = 0; x < columns; ++x) {
-            const Tap& tap = across[static_cast<size_t>(window.x + x)];
+            const auto column = static_cast<size_t>(window.x + x);
             Lanes sum{0, 0, 0, 0};
-            for (size_t k = 0; k < tap.weights.size(); ++k) {
-                const auto at = static_cast<size_t>(tap.at[k]);
-                sum += sourceRow[at] * (tap.weights[k] * sourceAlpha[at]);
+            for (auto k = static_cast<size_t>(across.begin[column]);
+                 k < static_cast<size_t>(across.begin[column + 1]); ++k) {
+                const auto at = static_cast<size_t>(across.at[k]);
+                sum += sourceRow[at] * (across.weights[k] * sourceAlpha[at]);
             }
             out[x] = sum;
         }
@@ -374,11 +380,12 @@ SdlTexturePtr TextureCache::Bake(const Texture& source, const SDL_Rect& region, 
     std::vector<uint32_t> output(static_cast<size_t>(columns) * static_cast<size_t>(window.h));
     std::vector<Lanes> line(static_cast<size_t>(columns));
     for (int y = 0; y < window.h; ++y) {
-        const Tap& tap = down[static_cast<size_t>(window.y + y)];
+        const auto row = static_cast<size_t>(window.y + y);
         std::fill(line.begin(), line.end(), Lanes{0, 0, 0, 0});
-        for (size_t k = 0; k < tap.weights.size(); ++k) {
-            const Lanes* in = wide.data() + static_cast<size_t>(tap.at[k]) * columns;
-            const float weight = tap.weights[k];
+        for (auto k = static_cast<size_t>(down.begin[row]);
+             k < static_cast<size_t>(down.begin[row + 1]); ++k) {
+            const Lanes* in = wide.data() + static_cast<size_t>(down.at[k]) * columns;
+            const float weight = down.weights[k];
             for (int x = 0; x < columns; ++x)
                 line[static_cast<size_t>(x)] += in[x] * weight;
         }
