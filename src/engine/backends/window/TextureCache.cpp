@@ -270,8 +270,8 @@ TextureCache::Baked TextureCache::GetBaked(const std::shared_ptr<Texture>& textu
         }
         BakedEntry baked;
         baked.source = texture;
-        baked.texture =
-            Bake(*texture, region, width, height, window, tint, baked.opaque, baked.core);
+        baked.texture = Bake(*texture, FractionsOf(texture), region, width, height, window, tint,
+                             baked.opaque, baked.core);
         if (!baked.texture)
             return {};
         baked.bytes = static_cast<size_t>(window.w) * static_cast<size_t>(window.h) * 4;
@@ -335,8 +335,33 @@ std::optional<uint32_t> TextureCache::OpaqueWindowFormat() {
     return std::nullopt;
 }
 
-SdlTexturePtr TextureCache::Bake(const Texture& source, const SDL_Rect& region, int width,
-                                 int height, const SDL_Rect& window, Rgba tint, SDL_Rect& opaque,
+const TextureCache::SourceFractions*
+TextureCache::FractionsOf(const std::shared_ptr<Texture>& texture) {
+    if (texture->Width() * texture->Height() > MAX_FRACTIONS_PIXELS)
+        return nullptr;
+    SourceFractions& fractions = _fractions[texture.get()];
+    if (fractions.source.lock() == texture && fractions.version == texture->Version())
+        return &fractions;
+    fractions.source = texture;
+    fractions.version = texture->Version();
+    const auto& pixels = texture->Pixels();
+    const size_t count = pixels.size() / 4;
+    fractions.colour.resize(count * 4);
+    fractions.alpha.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        const uint8_t* pixel = pixels.data() + i * 4;
+        fractions.colour[i * 4] = FRACTIONS.of[pixel[0]];
+        fractions.colour[i * 4 + 1] = FRACTIONS.of[pixel[1]];
+        fractions.colour[i * 4 + 2] = FRACTIONS.of[pixel[2]];
+        fractions.colour[i * 4 + 3] = 1.0f;
+        fractions.alpha[i] = FRACTIONS.of[pixel[3]];
+    }
+    return &fractions;
+}
+
+SdlTexturePtr TextureCache::Bake(const Texture& source, const SourceFractions* fractions,
+                                 const SDL_Rect& region, int width, int height,
+                                 const SDL_Rect& window, Rgba tint, SDL_Rect& opaque,
                                  SdlTexturePtr& core) {
     const bool bgr = WindowIsBgr();
     const int textureWidth = source.Width();
@@ -347,23 +372,38 @@ SdlTexturePtr TextureCache::Bake(const Texture& source, const SDL_Rect& region, 
     // Horizontal pass straight from the texture (premultiplied, top row first), then vertical.
     const int columns = window.w;
     std::vector<Lanes> wide(static_cast<size_t>(columns) * static_cast<size_t>(region.h));
-    // The region's row as fractions once, rather than once for every tap that reads it: colour
-    // with a one beside it, which sums the weights, and alpha.
-    std::vector<Lanes> sourceRow(static_cast<size_t>(region.w));
+    // The region's row as fractions (colour with a one beside it, which sums the weights, and
+    // alpha): read from the texture's fractions where the row lies within them, else worked out
+    // once for the row rather than once for every tap that reads it.
+    std::vector<float> sourceRow(static_cast<size_t>(region.w) * 4);
     std::vector<float> sourceAlpha(static_cast<size_t>(region.w));
+    const bool within = region.x >= 0 && region.x + region.w <= textureWidth;
     // Only the rows the window's part of the picture reads.
     const int firstRow = down.at[static_cast<size_t>(down.begin[static_cast<size_t>(window.y)])];
     const int lastRow =
         down.at[static_cast<size_t>(down.begin[static_cast<size_t>(window.y + window.h)]) - 1];
     for (int y = firstRow; y <= lastRow; ++y) {
         const int row = std::clamp(textureHeight - 1 - (region.y + y), 0, textureHeight - 1);
-        const uint8_t* rowPixels = pixels.data() + static_cast<size_t>(row) * textureWidth * 4;
-        for (int j = 0; j < region.w; ++j) {
-            const uint8_t* pixel =
-                rowPixels + static_cast<size_t>(std::clamp(region.x + j, 0, textureWidth - 1)) * 4;
-            sourceRow[static_cast<size_t>(j)] =
-                Lanes{FRACTIONS.of[pixel[0]], FRACTIONS.of[pixel[1]], FRACTIONS.of[pixel[2]], 1.0f};
-            sourceAlpha[static_cast<size_t>(j)] = FRACTIONS.of[pixel[3]];
+        const float* colours = sourceRow.data();
+        const float* alphas = sourceAlpha.data();
+        if (fractions && within) {
+            const size_t first = static_cast<size_t>(row) * static_cast<size_t>(textureWidth) +
+                                 static_cast<size_t>(region.x);
+            colours = fractions->colour.data() + first * 4;
+            alphas = fractions->alpha.data() + first;
+        } else {
+            const uint8_t* rowPixels = pixels.data() + static_cast<size_t>(row) * textureWidth * 4;
+            for (int j = 0; j < region.w; ++j) {
+                const uint8_t* pixel =
+                    rowPixels +
+                    static_cast<size_t>(std::clamp(region.x + j, 0, textureWidth - 1)) * 4;
+                float* colour = sourceRow.data() + static_cast<size_t>(j) * 4;
+                colour[0] = FRACTIONS.of[pixel[0]];
+                colour[1] = FRACTIONS.of[pixel[1]];
+                colour[2] = FRACTIONS.of[pixel[2]];
+                colour[3] = 1.0f;
+                sourceAlpha[static_cast<size_t>(j)] = FRACTIONS.of[pixel[3]];
+            }
         }
         Lanes* out = wide.data() + static_cast<size_t>(y) * columns;
         for (int x = 0; x < columns; ++x) {
@@ -372,7 +412,9 @@ SdlTexturePtr TextureCache::Bake(const Texture& source, const SDL_Rect& region, 
             for (auto k = static_cast<size_t>(across.begin[column]);
                  k < static_cast<size_t>(across.begin[column + 1]); ++k) {
                 const auto at = static_cast<size_t>(across.at[k]);
-                sum += sourceRow[at] * (across.weights[k] * sourceAlpha[at]);
+                Lanes colour;
+                std::memcpy(&colour, colours + at * 4, sizeof(colour));
+                sum += colour * (across.weights[k] * alphas[at]);
             }
             out[x] = sum;
         }
@@ -454,6 +496,7 @@ void TextureCache::EndFrame() {
     if (_frame % PRUNE_INTERVAL_FRAMES != 0)
         return;
     std::erase_if(_entries, [](const auto& item) { return item.second.source.expired(); });
+    std::erase_if(_fractions, [](const auto& item) { return item.second.source.expired(); });
     std::erase_if(_largeRequests, [this](const auto& item) { return item.second < _frame - 1; });
     std::erase_if(_sizesSeen, [this](const auto& item) { return item.second.frame < _frame - 1; });
     dropBaked([this](const BakedEntry& entry) {

@@ -82,6 +82,7 @@ public:
     static constexpr int MAX_BAKED_PIXELS = 160 * 160;
     static constexpr int MAX_LARGE_BAKED_PIXELS = 2048 * 2048;
     static constexpr size_t MAX_BAKED_BYTES = 16u << 20;
+    static constexpr int MAX_FRACTIONS_PIXELS = 128 * 128;
 
 private:
     struct Entry {
@@ -113,13 +114,27 @@ private:
         int64_t lastUsed = 0;
     };
 
+    // A texture's pixels as fractions in its own row order: colour with a one beside it (four
+    // floats a pixel) and alpha. Bakes read them from here instead of working each pixel out
+    // again for every bake of the texture (an animation bakes a picture at many sizes).
+    struct SourceFractions {
+        std::weak_ptr<Texture> source;
+        uint64_t version = 0;
+        std::vector<float> colour;
+        std::vector<float> alpha;
+    };
+
     bool Upload(const Texture& source, Entry& entry);
-    SdlTexturePtr Bake(const Texture& source, const SDL_Rect& region, int width, int height,
-                       const SDL_Rect& window, Rgba tint, SDL_Rect& opaque, SdlTexturePtr& core);
+    // Null for a texture of more than MAX_FRACTIONS_PIXELS pixels.
+    const SourceFractions* FractionsOf(const std::shared_ptr<Texture>& texture);
+    SdlTexturePtr Bake(const Texture& source, const SourceFractions* fractions,
+                       const SDL_Rect& region, int width, int height, const SDL_Rect& window,
+                       Rgba tint, SDL_Rect& opaque, SdlTexturePtr& core);
 
     SDL_Renderer* _renderer;
     std::unordered_map<const Texture*, Entry> _entries;
     std::unordered_map<BakeKey, BakedEntry, BakeKeyHash> _baked;
+    std::unordered_map<const Texture*, SourceFractions> _fractions;
     // Per picture (texture, region, tint; no size): the sizes asked for in its last frame and
     // in the frame before that.
     struct SizesSeen {
