@@ -36,14 +36,16 @@ void DropPreview::RunDragFrame() {
         UpdateDecorators(*_board._draggingShape, _board._geometry);
         return;
     }
-    CalculateMatchCoordinate(*shape, last == LastFrame::ChangedAnchorLocated ? Anchor::Located
-                                                                             : Anchor::Find);
+    const bool anchorLocated = last == LastFrame::ChangedAnchorLocated;
+    CalculateMatchCoordinate(*shape, anchorLocated ? Anchor::Located : Anchor::Find);
     CalculateMatchLines(*shape);
     // The decorators stand only on a match, whose snap synced the geometry in this frame, and
     // nothing in a drag frame moves the board.
     UpdateDecorators(*shape, _board._geometry);
     UpdateMatchLineEffect(*shape);
-    RememberFrame(*shape);
+    // A located anchor found the shape, its layout and colour, the content and the geometry as
+    // the last frame left them, and no step changes them.
+    RememberFrame(*shape, anchorLocated);
 }
 
 DropPreview::LastFrame DropPreview::CompareWithLastFrame() {
@@ -86,19 +88,21 @@ DropPreview::LastFrame DropPreview::CompareWithLastFrame() {
     return LastFrame::ChangedAnchorLocated;
 }
 
-void DropPreview::RememberFrame(const Shape& shape) {
-    // A handle copy counts a reference; the drag keeps its shape from frame to frame.
-    if (_frameKey.shape.Get() != &shape)
-        _frameKey.shape = _board._draggingShape;
+void DropPreview::RememberFrame(const Shape& shape, bool sameInputs) {
+    if (!sameInputs) {
+        // A handle copy counts a reference; the drag keeps its shape from frame to frame.
+        if (_frameKey.shape.Get() != &shape)
+            _frameKey.shape = _board._draggingShape;
+        _frameKey.layoutVersion = shape.LayoutVersion();
+        _frameKey.anchorObject = &shape.Pieces().front()->Object();
+        _frameKey.color = shape.Color();
+        _frameKey.contentVersion = _board._occupancy.ContentVersion();
+        _frameKey.geometryVersion = _board._geometry.Version();
+    }
     _frameKey.valid = true;
-    _frameKey.layoutVersion = shape.LayoutVersion();
-    _frameKey.anchorObject = &shape.Pieces().front()->Object();
-    _frameKey.color = shape.Color();
-    _frameKey.contentVersion = _board._occupancy.ContentVersion();
     _frameKey.nearest = _lastSnap.nearest;
     _frameKey.fits = _lastSnap.onBoard && _lastSnap.fits;
     _frameKey.cellPosition = _lastSnap.cellPosition;
-    _frameKey.geometryVersion = _board._geometry.Version();
     _frameKey.span.reset();
 }
 
@@ -351,6 +355,10 @@ void DropPreview::UpdateDecorators(const Shape& shape, BoardGeometry& geometry) 
     // A decorator shown last time is still shown, in the colour and size it was shown in: only
     // the preview touches them.
     const bool sameLook = _decoratorColor == color && _decoratorSize == tileSize;
+    if (sameLook && count == _shownDecorators) {
+        MoveShownDecorators(match, cells.data(), count, geometry);
+        return;
+    }
     _decoratorColor = color;
     _decoratorSize = tileSize;
     const size_t shown = std::min(std::max(_shownDecorators, count), pool.size());
@@ -384,6 +392,25 @@ void DropPreview::UpdateDecorators(const Shape& shape, BoardGeometry& geometry) 
             decorator->SetShown(true);
     }
     _shownDecorators = count;
+}
+
+void DropPreview::MoveShownDecorators(Coord match, const Coord* cells, size_t count,
+                                      BoardGeometry& geometry) {
+    // The pool holds at least `count` decorators, all of them shown.
+    const Handle<Piece>* pool = _board.decoratePieces.data();
+    for (size_t i = 0; i < count; ++i) {
+        Piece* decorator = pool[i].Get();
+        if (!decorator)
+            continue;
+        const Coord c = match + cells[i];
+        const Vec3 position = geometry.CellPosition(_board, c);
+        GameObject& object = decorator->Object();
+        if (object.Parent()) [[unlikely]]
+            object.SetPosition(position);
+        else
+            object.SetLocalPosition(position);
+        decorator->Tile::SetLocalCoordinate(c);
+    }
 }
 
 void DropPreview::AddDecoratePieces(int count) {

@@ -87,8 +87,9 @@ private:
     // geometry synced.
     enum class LastFrame { Kept, Changed, ChangedAnchorLocated };
     LastFrame CompareWithLastFrame();
-    // After a whole drag frame: what CompareWithLastFrame compares.
-    void RememberFrame(const Shape& shape);
+    // After a whole drag frame: what CompareWithLastFrame compares. With sameInputs only what
+    // the anchor's cell decides, the rest being what the key holds already.
+    void RememberFrame(const Shape& shape, bool sameInputs);
     void CalculateMatchCoordinate(Anchor anchor);
     // The steps for the dragged shape, fetched once by the caller.
     void CalculateMatchCoordinate(const Shape& shape, Anchor anchor);
@@ -98,6 +99,10 @@ private:
     void FinishLines(size_t lastCount);
     bool AnyLineCanComplete(const ShapeFootprint& footprint) const;
     void UpdateDecorators(const Shape& shape, BoardGeometry& geometry);
+    // The decorators' step when the shown ones stay shown in the look they have: each goes to
+    // its cell of the new match.
+    void MoveShownDecorators(Coord match, const Coord* cells, size_t count,
+                             BoardGeometry& geometry);
     void UpdateMatchLineEffect(const Shape& shape);
     // Probe of the dragged shape whose anchor was located in this frame, into _lastSnap: the
     // answer kept for its nearest cell when the shape, its layout, the content and the geometry
