@@ -37,6 +37,9 @@ void DropPreview::RunDragFrame() {
         return;
     }
     const bool anchorLocated = last == LastFrame::ChangedAnchorLocated;
+    if (anchorLocated && RunLocatedFrame(*shape))
+        return;
+    // Each step compares what it was last computed from with the frame's inputs.
     CalculateMatchCoordinate(*shape, anchorLocated ? Anchor::Located : Anchor::Find);
     CalculateMatchLines(*shape);
     // The decorators stand only on a match, whose snap synced the geometry in this frame, and
@@ -46,6 +49,42 @@ void DropPreview::RunDragFrame() {
     // A located anchor found the shape, its layout and colour, the content and the geometry as
     // the last frame left them, and no step changes them.
     RememberFrame(*shape, anchorLocated);
+}
+
+bool DropPreview::RunLocatedFrame(const Shape& shape) {
+    if (!_frameKey.probesHold || !_frameKey.linesHold || _linesKey.anyLine || _lineCount != 0)
+        return false;
+    const int rows = _board._rows;
+    const Coord nearest = _lastSnap.nearest;
+    if (nearest.x < 0 || nearest.y < 0 || nearest.x >= rows || nearest.y >= rows)
+        return false;
+    const size_t index =
+        static_cast<size_t>(nearest.x) * static_cast<size_t>(rows) + static_cast<size_t>(nearest.y);
+    if (index >= _keptProbes.size() || !_keptProbes[index].known)
+        return false;
+    const KeptProbe& kept = _keptProbes[index];
+    // What ProbeLocated and the radius test give from the kept probe.
+    _frameKey.valid = false;
+    _lastSnap.onBoard = true;
+    _lastSnap.fits = kept.fits;
+    _lastSnap.origin = kept.origin;
+    if (kept.fits)
+        _lastSnap.cellPosition = kept.cellPosition;
+    // The lines step: no line completes for these cells, and none was found last frame, so the
+    // count and the generation stay; only the match the lines were taken at is noted.
+    if (kept.fits &&
+        _board._geometry.WithinSnapRadius(_lastSnap.anchorPosition, kept.cellPosition)) {
+        _match = kept.origin;
+        _linesKey.matchValid = true;
+        _linesKey.match = kept.origin;
+    } else {
+        _match.reset();
+        _linesKey.matchValid = false;
+    }
+    UpdateDecorators(shape, _board._geometry);
+    // The recolouring's key holds the generation, colour and content the last frame left.
+    RememberFrame(shape, true);
+    return true;
 }
 
 DropPreview::LastFrame DropPreview::CompareWithLastFrame() {
@@ -98,6 +137,8 @@ void DropPreview::RememberFrame(const Shape& shape, bool sameInputs) {
         _frameKey.color = shape.Color();
         _frameKey.contentVersion = _board._occupancy.ContentVersion();
         _frameKey.geometryVersion = _board._geometry.Version();
+        _frameKey.probesHold = ProbesKeyHolds(shape);
+        _frameKey.linesHold = LinesKeyHolds(shape);
     }
     _frameKey.valid = true;
     _frameKey.nearest = _lastSnap.nearest;
@@ -137,22 +178,20 @@ void DropPreview::ProbeLocated(const Shape& shape) {
         Probe(shape, Anchor::Located, _lastSnap);
         return;
     }
-    const uint64_t layoutVersion = shape.LayoutVersion();
-    const uint64_t contentVersion = _board._occupancy.ContentVersion();
-    const uint64_t geometryVersion = _board._geometry.Version();
-    if (!_probesKey.valid || _probesKey.shape.Get() != &shape ||
-        _probesKey.layoutVersion != layoutVersion || _probesKey.contentVersion != contentVersion ||
-        _probesKey.geometryVersion != geometryVersion) {
+    if (!ProbesKeyHolds(shape)) {
         for (KeptProbe& kept : _keptProbes)
             kept.known = false;
         // A handle copy counts a reference; the drag keeps its shape from move to move.
         if (_probesKey.shape.Get() != &shape)
             _probesKey.shape = _board._draggingShape;
         _probesKey.valid = true;
-        _probesKey.layoutVersion = layoutVersion;
-        _probesKey.contentVersion = contentVersion;
-        _probesKey.geometryVersion = geometryVersion;
+        _probesKey.layoutVersion = shape.LayoutVersion();
+        _probesKey.contentVersion = _board._occupancy.ContentVersion();
+        _probesKey.geometryVersion = _board._geometry.Version();
     }
+    // The shape, layout, content and geometry are the frame key's: a located anchor is only
+    // taken on those.
+    _frameKey.probesHold = true;
     const size_t index =
         static_cast<size_t>(nearest.x) * static_cast<size_t>(rows) + static_cast<size_t>(nearest.y);
     if (index >= _keptProbes.size()) {
@@ -251,9 +290,8 @@ void DropPreview::CalculateMatchLines(const Shape& shape) {
     const BoardOccupancy& occupancy = _board._occupancy;
     // The lines depend only on the target cells, that is the match and the shape's cells, and
     // on the occupied cells.
-    const bool sameCells = _linesKey.valid && _linesKey.shape.Get() == &shape &&
-                           _linesKey.layoutVersion == shape.LayoutVersion() &&
-                           _linesKey.contentVersion == occupancy.ContentVersion();
+    const bool sameCells = LinesKeyHolds(shape);
+    _frameKey.linesHold = true;
     if (sameCells && _linesKey.matchValid && _linesKey.match == match)
         return;
     const ShapeFootprint& footprint = shape.Footprint();
@@ -306,6 +344,19 @@ void DropPreview::FinishLines(size_t lastCount) {
     // No lines after none is no change for the recolouring.
     if (lastCount != 0 || _lineCount != 0)
         ++_linesGeneration;
+}
+
+bool DropPreview::ProbesKeyHolds(const Shape& shape) const {
+    return _probesKey.valid && _probesKey.shape.Get() == &shape &&
+           _probesKey.layoutVersion == shape.LayoutVersion() &&
+           _probesKey.contentVersion == _board._occupancy.ContentVersion() &&
+           _probesKey.geometryVersion == _board._geometry.Version();
+}
+
+bool DropPreview::LinesKeyHolds(const Shape& shape) const {
+    return _linesKey.valid && _linesKey.shape.Get() == &shape &&
+           _linesKey.layoutVersion == shape.LayoutVersion() &&
+           _linesKey.contentVersion == _board._occupancy.ContentVersion();
 }
 
 bool DropPreview::AnyLineCanComplete(const ShapeFootprint& footprint) const {

@@ -87,6 +87,10 @@ private:
     // geometry synced.
     enum class LastFrame { Kept, Changed, ChangedAnchorLocated };
     LastFrame CompareWithLastFrame();
+    // The whole frame for an anchor located on another board cell, as the steps would run it,
+    // when the probe of that cell is kept and no line can complete: false, having changed
+    // nothing, otherwise.
+    bool RunLocatedFrame(const Shape& shape);
     // After a whole drag frame: what CompareWithLastFrame compares. With sameInputs only what
     // the anchor's cell decides, the rest being what the key holds already.
     void RememberFrame(const Shape& shape, bool sameInputs);
@@ -98,6 +102,10 @@ private:
     // After the match lines were made: tells the recolouring when they changed.
     void FinishLines(size_t lastCount);
     bool AnyLineCanComplete(const ShapeFootprint& footprint) const;
+    // The kept probes and lines were computed from this shape, its layout, the content (and for
+    // the probes the geometry) as they are now.
+    bool ProbesKeyHolds(const Shape& shape) const;
+    bool LinesKeyHolds(const Shape& shape) const;
     void UpdateDecorators(const Shape& shape, BoardGeometry& geometry);
     // The decorators' step when the shown ones stay shown in the look they have: each goes to
     // its cell of the new match.
@@ -161,6 +169,11 @@ private:
         // Where the anchor still has `nearest` as its nearest cell; taken by the first frame
         // that finds the anchor on the same cell.
         std::optional<BoardGeometry::CellSpan> span;
+        // The kept probes and the lines' key were computed from this key's shape, layout,
+        // content (and geometry): set where those keys are checked, and worked out when the key
+        // takes new ones.
+        bool probesHold = false;
+        bool linesHold = false;
     };
     // What the kept probes of ProbeLocated were computed from, and one per board cell (column by
     // column): a drag that sweeps the board probes each nearest cell once per move.
