@@ -245,6 +245,26 @@ TEST_F(BoardPreview, AStaleMatchNoLongerCountsAsADropPosition) {
 // shows must still be what the four steps give when run afresh. Two boards, shapes and contents
 // in the same place take the same random walk of moves and changes: one drags, the other runs
 // the four steps every frame.
+TEST_F(BoardPreview, ALineTheNewContentLetsCompleteIsFoundAfterFramesWithoutAMatch) {
+    BuildBoard();
+    LayWhere([](int x, int y) { return y == 0 && x >= 2; });
+    auto single = MakeShape({{0, 0}});
+    DragAnchorTo(single, CellPosition({0, 0}));
+    EXPECT_TRUE(board->MatchLines().empty());
+    // With (1, 0) laid the single completes row 0 at (0, 0). The frames in between stop on
+    // free cells lifted beyond the snap radius: the probes are taken there, no lines looked for.
+    Lay({1, 0});
+    const Vec3 lift{0, 0, board->TileSize()};
+    for (Coord c : {Coord{0, 0}, Coord{0, 1}, Coord{0, 0}}) {
+        DragAnchorTo(single, CellPosition(c) + lift);
+        EXPECT_FALSE(board->MatchCoordinateForDragShape()) << c;
+    }
+    DragAnchorTo(single, CellPosition({0, 0}));
+    EXPECT_EQ(board->MatchCoordinateForDragShape(), (Coord{0, 0}));
+    ASSERT_EQ(board->MatchLines().size(), 1u);
+    EXPECT_EQ(board->MatchLines()[0].back(), (Coord{7, 0}));
+}
+
 TEST_F(BoardPreview, ADragFrameShowsWhatTheFourStepsShowWhateverChangedBetweenFrames) {
     for (int rows : {8, 10}) {
         BoardConfig config;
