@@ -31,6 +31,7 @@ bool SameBits(const uint32_t* bits, Vec3 v) {
 
 void BoardGeometry::Reset(int rows) {
     _valid = false;
+    _bounded = false;
     _rows = std::max(rows, 0);
     const size_t count = static_cast<size_t>(_rows);
     _cells.assign(count * count, Cell{});
@@ -91,8 +92,82 @@ void BoardGeometry::Rebuild(const Board& board) {
     _snapSquared = SquaredRadiusBound(board._tileSize * Board::SNAP_RADIUS_FACTOR);
     for (Cell& cell : _cells)
         cell.valid = false;
+    FindCellBounds();
     _valid = true;
     ++_version;
+}
+
+void BoardGeometry::FindCellBounds() {
+    _bounded = false;
+    const float pitch = _grid->TileSize() + _grid->Spacing();
+    if (_rows <= 0 || !(pitch > 0) || !std::isfinite(pitch) || !std::isfinite(_origin.x) ||
+        !std::isfinite(_origin.y))
+        return;
+    const size_t count = static_cast<size_t>(_rows) + 1;
+    _lowX.resize(count);
+    _lowY.resize(count);
+    for (int k = 0; k <= _rows; ++k) {
+        const std::optional<float> x = LowestOf(k, true);
+        const std::optional<float> y = LowestOf(k, false);
+        if (!x || !y)
+            return;
+        _lowX[static_cast<size_t>(k)] = *x;
+        _lowY[static_cast<size_t>(k)] = *y;
+        // Each cell holds some positions, so the bounds rise.
+        if (k > 0 && (!(_lowX[static_cast<size_t>(k - 1)] < *x) ||
+                      !(_lowY[static_cast<size_t>(k - 1)] < *y)))
+            return;
+    }
+    _inversePitch = 1.0f / pitch;
+    _bounded = true;
+}
+
+std::optional<float> BoardGeometry::LowestOf(int k, bool alongX) const {
+    // Floats in the order of their values, as unsigned keys: between two finite floats every key
+    // is a finite float, and the nearest cell never decreases along the keys.
+    const auto key = [](float f) {
+        uint32_t bits = Bits(f);
+        return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+    };
+    const auto value = [](uint32_t ordered) {
+        const uint32_t bits = (ordered & 0x80000000u) != 0 ? ordered & 0x7fffffffu : ~ordered;
+        float f = 0;
+        std::memcpy(&f, &bits, sizeof f);
+        return f;
+    };
+    const auto cell = [&](uint32_t ordered) {
+        const float v = value(ordered);
+        const Vec2 p = alongX ? Vec2{v, _origin.y} : Vec2{_origin.x, v};
+        const Coord c = _grid->GetNearestCoordinateForRelativePosition(p - _origin);
+        return alongX ? c.x : c.y;
+    };
+    const float pitch = _grid->TileSize() + _grid->Spacing();
+    const float origin = alongX ? _origin.x : _origin.y;
+    const float guess = origin + (static_cast<float>(k) - 0.5f) * pitch;
+    if (!std::isfinite(guess))
+        return std::nullopt;
+    // Widen a bracket around the guess until the cell below is under k and the one above is
+    // not, then halve it.
+    uint32_t low = key(guess);
+    uint32_t high = low;
+    for (uint32_t step = 1; cell(low) >= k; step *= 2) {
+        if (step == 0 || low < step || !std::isfinite(value(low - step)))
+            return std::nullopt;
+        low -= step;
+    }
+    for (uint32_t step = 1; cell(high) < k; step *= 2) {
+        if (step == 0 || high > ~step || !std::isfinite(value(high + step)))
+            return std::nullopt;
+        high += step;
+    }
+    while (high - low > 1) {
+        const uint32_t middle = low + (high - low) / 2;
+        if (cell(middle) >= k)
+            high = middle;
+        else
+            low = middle;
+    }
+    return value(high);
 }
 
 void BoardGeometry::Load(const Board& board, Coord c, Cell& cell) {

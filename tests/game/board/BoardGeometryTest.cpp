@@ -115,6 +115,54 @@ TEST_F(BoardGeometryTest, NearestCellsAndSnapsFollowEveryMoveOfTheBoardAndItsPar
     }
 }
 
+TEST_F(BoardGeometryTest, TheNearestCellIsTheGridsAtEveryCellEdgeAndOffTheBoard) {
+    struct Case {
+        int rows;
+        float width;
+        Vec3 position;
+    };
+    const Case cases[] = {
+        {8, 8, {0, 0, 0}}, {8, 7.37f, {0.3f, -1.7f, 0}}, {10, 9.13f, {-123.4567f, 98.7654f, 0}}};
+    for (const Case& c : cases) {
+        BoardConfig config;
+        config.rows = c.rows;
+        config.width = c.width;
+        config.position = c.position;
+        BuildBoard(config);
+        const float pitch = board->GetBoxGrid()->TileSize() + board->GetBoxGrid()->Spacing();
+        const Vec2 first = CellPosition({0, 0}).ToVec2();
+        std::vector<Vec2> points = {
+            {std::nanf(""), first.y}, {first.x, INF}, {-INF, -INF}, {0.0f, -0.0f}};
+        // 64 floats on either side of each edge between cells, from one below the board to one
+        // above it, on both axes, the other axis on a cell or off the board.
+        for (int k = -1; k <= c.rows + 1; ++k) {
+            const Vec2 edge = first + Vec2{1, 1} * ((static_cast<float>(k) - 0.5f) * pitch);
+            for (const float across : {first.y + pitch, first.y - 2 * pitch}) {
+                float x = edge.x;
+                float y = edge.y;
+                for (int i = 0; i < 64; ++i) {
+                    x = std::nextafter(x, -INF);
+                    y = std::nextafter(y, -INF);
+                }
+                for (int i = 0; i < 128; ++i) {
+                    points.push_back({x, across});
+                    points.push_back({across, y});
+                    x = std::nextafter(x, INF);
+                    y = std::nextafter(y, INF);
+                }
+            }
+        }
+        const float span = static_cast<float>(c.rows) + 4;
+        for (int i = 0; i < 500; ++i)
+            points.push_back(first + Vec2{Random::Value(), Random::Value()} * (span * pitch) -
+                             Vec2{2, 2} * pitch);
+        for (const Vec2 p : points)
+            ASSERT_EQ(board->GetNearestCoordinate(p), NearestByDefinition(*board, p))
+                << c.rows << " rows, " << p;
+        world.DestroyImmediate(board->Object());
+    }
+}
+
 TEST_F(BoardGeometryTest, EveryPositionInsideACellsSpanHasThatCellNearest) {
     BoardConfig config;
     config.position = {0.3f, -1.7f, 0};
