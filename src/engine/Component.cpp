@@ -28,6 +28,14 @@ void Component::Start() {
     _hooklessHooks |= HOOKLESS_START;
 }
 
+void Component::OnEnable() {
+    _hooklessHooks |= HOOKLESS_ENABLE;
+}
+
+void Component::OnDisable() {
+    _hooklessHooks |= HOOKLESS_DISABLE;
+}
+
 void Component::Update() {
     _hooklessHooks |= static_cast<uint8_t>(FrameHook::Update);
 }

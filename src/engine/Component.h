@@ -74,10 +74,12 @@ protected:
     // activation. Runs once.
     virtual void Awake() {}
     // Each time the component becomes enabled on an active object, right after Awake the first
-    // time.
-    virtual void OnEnable() {}
-    // Each time it stops being enabled on an active object, and before it is destroyed.
-    virtual void OnDisable() {}
+    // time. The base version marks its type as having none (an override must not call it): the
+    // type's components are then enabled without the call.
+    virtual void OnEnable();
+    // Each time it stops being enabled on an active object, and before it is destroyed. The base
+    // version marks its type as the base OnEnable does.
+    virtual void OnDisable();
     // Once, at the beginning of the first frame in which it is enabled, before any per-frame
     // step of that frame. The base version marks its type as having none (an override must not
     // call it): a later component of the type whose per-frame steps are base versions too is
@@ -113,8 +115,11 @@ private:
     // inlined into every lookup, and this runs once per pair of types.
     template <class T> [[gnu::noinline]] T* LearnCast();
 
-    // Beside the FrameHook bits in the hookless masks: the start hook is the base version.
+    // Beside the FrameHook bits in the hookless masks: the start, enable and disable hooks are
+    // the base versions.
     static constexpr uint8_t HOOKLESS_START = 8;
+    static constexpr uint8_t HOOKLESS_ENABLE = 16;
+    static constexpr uint8_t HOOKLESS_DISABLE = 32;
 
     static constexpr uint8_t UNASKED = 0;
     static constexpr uint8_t IS_NOT_A = 1;
@@ -142,7 +147,7 @@ private:
     bool _pendingBuild = false;
     bool _destroying = false;
     bool _queuedForStart = false;
-    // The hooks seen to be the empty base versions (FrameHook bits and HOOKLESS_START).
+    // The hooks seen to be the empty base versions (FrameHook bits and the HOOKLESS_ ones).
     uint8_t _hooklessHooks = 0;
 };
 

@@ -320,10 +320,8 @@ void World::RegisterComponent(Component& component) {
 void World::ActivateComponent(Component& component) {
     if (!component.IsAlive() || component._pendingBuild || !component.Object().ActiveInHierarchy())
         return;
-    if (!component._awoken) {
-        component._awoken = true;
-        Guard([&] { component.Awake(); });
-    }
+    if (!component._awoken)
+        CallAwake(component);
     if (component.IsAlive() && component._enabled && !component._enableCalled &&
         component.Object().ActiveInHierarchy()) {
         component._enableCalled = true;
@@ -340,15 +338,34 @@ void World::ActivateComponent(Component& component) {
             component._queuedForStart = true;
             _startQueue.push_back(&component);
         }
-        Guard([&] { component.OnEnable(); });
+        if (!(component._hooklessHooks & Component::HOOKLESS_ENABLE))
+            CallEnableHook(component);
     }
+}
+
+void World::CallAwake(Component& component) {
+    component._awoken = true;
+    Guard([&] { component.Awake(); });
+}
+
+void World::CallEnableHook(Component& component) {
+    Guard([&] { component.OnEnable(); });
+    if (component._hooklessHooks & Component::HOOKLESS_ENABLE) [[unlikely]]
+        _types[component._typeId].hookless |= Component::HOOKLESS_ENABLE;
+}
+
+void World::CallDisableHook(Component& component) {
+    Guard([&] { component.OnDisable(); });
+    if (component._hooklessHooks & Component::HOOKLESS_DISABLE) [[unlikely]]
+        _types[component._typeId].hookless |= Component::HOOKLESS_DISABLE;
 }
 
 void World::DeactivateComponent(Component& component) {
     if (component._enableCalled) {
         component._enableCalled = false;
         RefreshHooks(component);
-        Guard([&] { component.OnDisable(); });
+        if (!(component._hooklessHooks & Component::HOOKLESS_DISABLE))
+            CallDisableHook(component);
     }
 }
 

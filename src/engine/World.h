@@ -151,6 +151,11 @@ private:
     void RegisterComponent(Component& component);
     void ActivateComponent(Component& component);
     void DeactivateComponent(Component& component);
+    // Out of line, so that enabling and disabling a started component of a type without these
+    // hooks makes no room for the error boundary.
+    void CallAwake(Component& component);
+    void CallEnableHook(Component& component);
+    void CallDisableHook(Component& component);
     // Works out which hooks of the component the walks call now, and joins or leaves them.
     // The test is inline (enables, disables and tear-downs all ask it); joining and leaving a
     // walk is not.

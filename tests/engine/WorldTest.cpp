@@ -102,6 +102,9 @@ private:
     Journal _journal;
 };
 
+// No hooks of its own.
+class Plain : public Component {};
+
 class WorldTest : public ::testing::Test {
 protected:
     void SetUp() override { Log::Clear(); }
@@ -198,6 +201,27 @@ TEST_F(WorldTest, AComponentWithoutAStartHookTakesItsFirstStepsInTheFramesItsTyp
         SCOPED_TRACE("fixed step");
         ExpectFirstStepsOfLaterComponentsUnchanged<FixedStepsOnly>();
     }
+}
+
+TEST_F(WorldTest, EnableAndDisableHooksRunEveryTimeBesideATypeWithoutThem) {
+    // The plain type is enabled and disabled without its base hooks once they were seen; the
+    // recorders, made before and after, still get each call.
+    auto plain = world.CreateObject("Plain").AddComponent<Plain>();
+    auto early = world.CreateObject("Early").AddComponent<Recorder>(journal, "early");
+    for (int i = 0; i < 3; ++i)
+        for (const bool enabled : {false, true}) {
+            plain->SetEnabled(enabled);
+            early->SetEnabled(enabled);
+        }
+    auto late = world.CreateObject("Late").AddComponent<Recorder>(journal, "late");
+    late->Object().SetActive(false);
+    late->Object().SetActive(true);
+    const std::vector<std::string> expected = {
+        "early.Awake",     "early.OnEnable", "early.OnDisable", "early.OnEnable",
+        "early.OnDisable", "early.OnEnable", "early.OnDisable", "early.OnEnable",
+        "late.Awake",      "late.OnEnable",  "late.OnDisable",  "late.OnEnable"};
+    EXPECT_EQ(*journal, expected);
+    EXPECT_TRUE(plain->Enabled());
 }
 
 TEST_F(WorldTest, LogsAFailingHookAndGoesOnWithTheFrame) {
