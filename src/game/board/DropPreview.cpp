@@ -81,7 +81,13 @@ bool DropPreview::RunLocatedFrame(const Shape& shape) {
         _match.reset();
         _linesKey.matchValid = false;
     }
-    UpdateDecorators(shape, _board._geometry);
+    // The decorators' step, straight to the move when the shown ones stay shown as they are.
+    const size_t count = _shownDecorators;
+    if (_match && shape.Count() == count && _decoratorColor == shape.Color() &&
+        _decoratorSize == _board._tileSize && _board.decoratePieces.size() >= count)
+        MoveShownDecorators(*_match, shape.Footprint().Cells().data(), count, _board._geometry);
+    else
+        UpdateDecorators(shape, _board._geometry);
     // The recolouring's key holds the generation, colour and content the last frame left.
     RememberFrame(shape, true);
     return true;
