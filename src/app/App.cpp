@@ -233,11 +233,13 @@ Json KeyboardSelection() {
 } // namespace
 
 void App::RegisterScenes(World& world) {
-    UIFactory::SetButtonFeedback([click = ClipFactory::Click()] {
-        AudioManager::PlayEffect(click, AudioManager::EFFECT_VOLUME);
-    });
+    const auto click = ClipFactory::Click();
+    UIFactory::SetButtonFeedback(
+        [click] { AudioManager::PlayEffect(click, AudioManager::EFFECT_VOLUME); });
     MainScene::Clips clips{ClipFactory::Drop(), ClipFactory::Line(), ClipFactory::Return(),
                            ClipFactory::GameOver()};
+    world.GetBackend().PrepareClips(
+        {click, clips.drop, clips.line, clips.returnShape, clips.gameOver});
     world.RegisterScene(MainScene::NAME, [&world, clips] { MainScene::Build(world, clips); });
     world.RegisterScene(SplashScene::NAME, [] { SplashScene::Build(); });
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class AudioClip;
 class World;
@@ -26,6 +27,10 @@ public:
         (void)position;
         (void)volume;
     }
+    // Once, when the game has made the clips it plays, before its first scene: a backend that
+    // plays sound may make them ready off the frames, so that no first play renders and converts
+    // a clip inside its frame. By default a clip is made when it is first played.
+    virtual void PrepareClips(std::vector<std::shared_ptr<AudioClip>> clips) { (void)clips; }
     // The address of a page shipped with the game (a bare file name such as "privacy.html",
     // checked to name nothing but a file), as the platform's browser opens it: here the file in
     // the asset folder; empty when it is not there.

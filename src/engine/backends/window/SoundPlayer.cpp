@@ -17,6 +17,7 @@ SoundPlayer::~SoundPlayer() {
     if (_open) {
         _mixer.haltChannel(-1);
         _chunks.clear();
+        _warmed.clear();
         _mixer.closeAudio();
     }
     if (_subsystem)
@@ -63,16 +64,48 @@ bool SoundPlayer::Available() {
 Mix_Chunk* SoundPlayer::Chunk(const std::shared_ptr<AudioClip>& clip) {
     if (auto found = _chunks.find(clip.get()); found != _chunks.end())
         return found->second.chunk.get();
+    Entry entry;
+    {
+        const std::lock_guard<std::mutex> taking(_warming);
+        if (auto warmed = _warmed.find(clip.get()); warmed != _warmed.end()) {
+            entry = std::move(warmed->second);
+            _warmed.erase(warmed);
+        }
+    }
+    std::string error;
+    if (!entry.chunk && !MakeEntry(clip, entry, error)) {
+        if (!error.empty())
+            Log::Error(error);
+        return nullptr;
+    }
+    Mix_Chunk* chunk = entry.chunk.get();
+    _chunks.emplace(clip.get(), std::move(entry));
+    return chunk;
+}
+
+void SoundPlayer::Warm(const std::shared_ptr<AudioClip>& clip) {
+    Prepare();
+    if (!_open || !clip)
+        return;
+    Entry entry;
+    std::string error;
+    if (!MakeEntry(clip, entry, error))
+        return;
+    const std::lock_guard<std::mutex> keeping(_warming);
+    _warmed.emplace(clip.get(), std::move(entry));
+}
+
+bool SoundPlayer::MakeEntry(const std::shared_ptr<AudioClip>& clip, Entry& entry,
+                            std::string& error) const {
     const auto& mono = clip->Samples();
     if (mono.empty() || clip->SampleRate() <= 0)
-        return nullptr;
+        return false;
     SDL_AudioCVT convert;
     if (SDL_BuildAudioCVT(&convert, AUDIO_S16SYS, 1, clip->SampleRate(), _format,
                           static_cast<Uint8>(_channels), _frequency) < 0) {
-        Log::Error("[audio] cannot convert the clip '" + clip->Name() + "': " + SDL_GetError());
-        return nullptr;
+        error = "[audio] cannot convert the clip '" + clip->Name() + "': " + SDL_GetError();
+        return false;
     }
-    Entry entry;
     entry.clip = clip;
     const size_t bytes = mono.size() * sizeof(int16_t);
     convert.len = static_cast<int>(bytes);
@@ -80,20 +113,18 @@ Mix_Chunk* SoundPlayer::Chunk(const std::shared_ptr<AudioClip>& clip) {
     std::memcpy(entry.samples.data(), mono.data(), bytes);
     convert.buf = entry.samples.data();
     if (convert.needed && SDL_ConvertAudio(&convert) != 0) {
-        Log::Error("[audio] cannot convert the clip '" + clip->Name() + "': " + SDL_GetError());
-        return nullptr;
+        error = "[audio] cannot convert the clip '" + clip->Name() + "': " + SDL_GetError();
+        return false;
     }
     entry.samples.resize(static_cast<size_t>(convert.needed ? convert.len_cvt : convert.len));
     entry.chunk = std::unique_ptr<Mix_Chunk, ChunkFreer>(
         _mixer.quickLoadRaw(entry.samples.data(), static_cast<Uint32>(entry.samples.size())),
         ChunkFreer{_mixer.freeChunk});
     if (!entry.chunk) {
-        Log::Error("[audio] cannot load the clip '" + clip->Name() + "': " + SDL_GetError());
-        return nullptr;
+        error = "[audio] cannot load the clip '" + clip->Name() + "': " + SDL_GetError();
+        return false;
     }
-    Mix_Chunk* chunk = entry.chunk.get();
-    _chunks.emplace(clip.get(), std::move(entry));
-    return chunk;
+    return true;
 }
 
 void SoundPlayer::Play(const std::shared_ptr<AudioClip>& clip, float volume) {

@@ -30,6 +30,10 @@ public:
     bool Available();
     // volume 0..1.
     void Play(const std::shared_ptr<AudioClip>& clip, float volume);
+    // Any thread, off the frames: renders the clip and converts it to the device's format, so
+    // its first Play only starts it. A clip that cannot be made here is made (and its failure
+    // logged) at its first Play.
+    void Warm(const std::shared_ptr<AudioClip>& clip);
     size_t CachedClips() const { return _chunks.size(); }
 
     static constexpr int CHANNELS = 16;
@@ -48,6 +52,8 @@ private:
     // Main thread: Prepare has run (here, or on the loading thread) and its failure is logged.
     void EnsurePrepared();
     Mix_Chunk* Chunk(const std::shared_ptr<AudioClip>& clip);
+    // Any thread once Prepare has run: false with the reason (empty for a silent clip).
+    bool MakeEntry(const std::shared_ptr<AudioClip>& clip, Entry& entry, std::string& error) const;
 
     std::mutex& _subsystemStart;
     MixerLibrary _mixer;
@@ -61,4 +67,7 @@ private:
     int _channels = 0;
     // Keyed by clip; the entry keeps its clip alive, so an address is never reused while cached.
     std::unordered_map<const AudioClip*, Entry> _chunks;
+    // Made by Warm, taken into _chunks by the main thread at a clip's first Play.
+    std::unordered_map<const AudioClip*, Entry> _warmed;
+    std::mutex _warming;
 };

@@ -145,6 +145,8 @@ WindowBackend::WindowBackend(Options options) : _options(std::move(options)) {}
 WindowBackend::~WindowBackend() {
     if (_loader.joinable())
         _loader.join();
+    if (_clipPreparer.joinable())
+        _clipPreparer.join();
     _controllers.clear();
     _ui.reset();
     _text.reset();
@@ -241,8 +243,33 @@ void WindowBackend::StartLoading() {
     }
 }
 
+void WindowBackend::PrepareClips(std::vector<std::shared_ptr<AudioClip>> clips) {
+    _clipsToPrepare.insert(_clipsToPrepare.end(), clips.begin(), clips.end());
+    if (_firstPresentUnixMs)
+        StartPreparingClips();
+}
+
+void WindowBackend::StartPreparingClips() {
+    if (!_sound || _clipsToPrepare.empty() || _clipPreparer.joinable())
+        return;
+    try {
+        _clipPreparer = std::thread([sound = _sound.get(), clips = _clipsToPrepare] {
+            for (const auto& clip : clips)
+                sound->Warm(clip);
+            SDL_TLSCleanup();
+        });
+        _clipsToPrepare.clear();
+    } catch (const std::system_error& failure) {
+        _clipsToPrepare.clear();
+        Log::Warning(std::string("[window] no thread for the sounds, each is made when first "
+                                 "played: ") +
+                     failure.what());
+    }
+}
+
 void WindowBackend::StartAfterFirstFrame() {
     StartLoading();
+    StartPreparingClips();
     // The loading thread may be starting the audio: the gamepads wait for a later frame rather
     // than this frame waiting for the audio device.
     const std::unique_lock<std::mutex> starting(_subsystemStart, std::try_to_lock);

@@ -69,6 +69,9 @@ public:
     // After the GUI pass: world, particles and UI, then the frame goes to the screen.
     void Present(World& world) override;
     void PlayClip(const std::shared_ptr<AudioClip>& clip, Vec3 position, float volume) override;
+    // The clips are rendered and converted on a thread of their own once the first frame is up
+    // (not before, so that on one core the first frame does not wait for them).
+    void PrepareClips(std::vector<std::shared_ptr<AudioClip>> clips) override;
     bool OpenUrl(const std::string& url) override;
     bool CaptureScreen(const std::string& path, std::string& error) override;
     bool IsAndroid() const override { return false; }
@@ -113,6 +116,8 @@ private:
     void OpenController(int deviceIndex);
     // Starts text and sound loading on a thread of its own, once.
     void StartLoading();
+    // Main thread, after the first present (or at PrepareClips once it is past).
+    void StartPreparingClips();
     // After each presented frame until it has run: gamepads, and the loading if it waits for
     // the first frame.
     void StartAfterFirstFrame();
@@ -130,6 +135,8 @@ private:
     // Held around every SDL subsystem start that may overlap the loading thread's.
     std::mutex _subsystemStart;
     std::thread _loader;
+    std::vector<std::shared_ptr<AudioClip>> _clipsToPrepare;
+    std::thread _clipPreparer;
     bool _loadingStarted = false;
     bool _startedAfterFirstFrame = false;
     WorldDrawer _worldDrawer;

@@ -1,3 +1,4 @@
+#include <atomic>
 #include <gtest/gtest.h>
 
 #ifdef BP_HAVE_WINDOW
@@ -879,26 +880,55 @@ protected:
         audioDriver = "disk";
         WindowBackendTest::SetUp();
     }
+    // The mixer writes the file on its own thread: waits until a sample that is not silence
+    // shows up. The bound only ends a run that hangs.
+    bool Sounded() const {
+        auto any = [this] {
+            std::ifstream raw(audioFile, std::ios::binary);
+            return std::any_of(std::istreambuf_iterator<char>(raw),
+                               std::istreambuf_iterator<char>(), [](char b) { return b != 0; });
+        };
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!any() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return any();
+    }
+    static std::vector<int16_t> Tone() {
+        std::vector<int16_t> tone(4410);
+        for (size_t i = 0; i < tone.size(); ++i)
+            tone[i] = static_cast<int16_t>(12000 * std::sin(static_cast<double>(i) * 0.3));
+        return tone;
+    }
     std::filesystem::path audioFile = folder / "sound.raw";
 };
 
 TEST_F(WindowSoundTest, PlaysAClipThroughTheMixer) {
     ASSERT_TRUE(backend->SoundAvailable());
-    std::vector<int16_t> tone(4410);
-    for (size_t i = 0; i < tone.size(); ++i)
-        tone[i] = static_cast<int16_t>(12000 * std::sin(static_cast<double>(i) * 0.3));
-    backend->PlayClip(std::make_shared<AudioClip>("tone", tone, 22050), Vec3{}, 1);
-    // The mixer writes the file on its own thread: wait until a sample that is not silence
-    // shows up. The bound only ends a run that hangs.
-    auto sounded = [this] {
-        std::ifstream raw(audioFile, std::ios::binary);
-        return std::any_of(std::istreambuf_iterator<char>(raw), std::istreambuf_iterator<char>(),
-                           [](char b) { return b != 0; });
-    };
+    backend->PlayClip(std::make_shared<AudioClip>("tone", Tone(), 22050), Vec3{}, 1);
+    EXPECT_TRUE(Sounded());
+}
+
+TEST_F(WindowSoundTest, AClipHandedOverAheadIsMadeOffTheFrameOnceTheFirstFrameIsUpAndPlays) {
+    std::atomic<int> renders{0};
+    std::atomic<bool> renderedOnTheFrameThread{false};
+    const auto frameThread = std::this_thread::get_id();
+    auto clip = std::make_shared<AudioClip>("tone", 4410, 22050, [&] {
+        renderedOnTheFrameThread = std::this_thread::get_id() == frameThread;
+        ++renders;
+        return Tone();
+    });
+    backend->PrepareClips({clip});
+    EXPECT_EQ(renders, 0) << "made before the first frame";
+    world->RunFrame(FRAME);
+    // The bound only ends a run that hangs.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!sounded() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_TRUE(sounded());
+    while (renders == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(renders, 1) << "not made ahead";
+    backend->PlayClip(clip, Vec3{}, 1);
+    EXPECT_TRUE(Sounded());
+    EXPECT_EQ(renders, 1);
+    EXPECT_FALSE(renderedOnTheFrameThread);
 }
 
 } // namespace
