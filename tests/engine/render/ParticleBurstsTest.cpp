@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/World.h"
+#include "engine/render/ParticleExpectations.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Texture.h"
 
@@ -11,24 +12,6 @@
 #include <vector>
 
 namespace {
-
-// Frame times that vary, as a window's do.
-float FrameTime(int frame) {
-    return (frame % 3 == 0) ? 1.0f / 30 : (frame % 3 == 1 ? 1.0f / 60 : 1.0f / 144);
-}
-
-void ExpectSame(const std::vector<ParticleBurst::Particle>& a,
-                const std::vector<ParticleBurst::Particle>& b) {
-    ASSERT_EQ(a.size(), b.size());
-    for (size_t i = 0; i < a.size(); ++i) {
-        EXPECT_EQ(a[i].position.x, b[i].position.x);
-        EXPECT_EQ(a[i].position.y, b[i].position.y);
-        EXPECT_EQ(a[i].velocity.y, b[i].velocity.y);
-        EXPECT_EQ(a[i].rotation, b[i].rotation);
-        EXPECT_EQ(a[i].size, b[i].size);
-        EXPECT_EQ(a[i].age, b[i].age);
-    }
-}
 
 // A ParticleSystem of its own at `at`, configured before its creation hook plays it.
 Handle<ParticleSystem> OwnSystem(World& world, Vec3 at, const ParticleBurst::Settings& s) {
@@ -84,7 +67,7 @@ TEST(ParticleBurstsTest, EachBurstIsASystemOfItsOwnAndLeavesWhenItsLifeEnds) {
             bursts->Emit(first, lasting, red, 9.0f);
             own.push_back(OwnSystem(world, first, lasting));
         }
-        world.RunFrame(FrameTime(frame));
+        world.RunFrame(VaryingFrameTime(frame));
         for (const auto& system : own)
             (void)system->Particles();
         if (frame % 6 != 0)
@@ -94,7 +77,7 @@ TEST(ParticleBurstsTest, EachBurstIsASystemOfItsOwnAndLeavesWhenItsLifeEnds) {
             if (i == 1 && frame < 30)
                 continue;
             SCOPED_TRACE(testing::Message() << "frame " << frame << " burst " << i);
-            ExpectSame(bursts->Particles(i), own[i]->Particles());
+            ExpectSameParticles(bursts->Particles(i), own[i]->Particles());
             checked += own[i]->Particles().empty() ? 0 : 1;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/World.h"
+#include "engine/render/ParticleExpectations.h"
 
 #include <gtest/gtest.h>
 
@@ -10,23 +11,6 @@
 #include <vector>
 
 namespace {
-
-// Frame times that vary, as a window's do.
-float FrameTime(int frame) {
-    return (frame % 3 == 0) ? 1.0f / 30 : (frame % 3 == 1 ? 1.0f / 60 : 1.0f / 144);
-}
-
-void ExpectSame(const std::vector<ParticleSystem::Particle>& a,
-                const std::vector<ParticleSystem::Particle>& b) {
-    ASSERT_EQ(a.size(), b.size());
-    for (size_t i = 0; i < a.size(); ++i) {
-        EXPECT_EQ(a[i].position.x, b[i].position.x);
-        EXPECT_EQ(a[i].position.y, b[i].position.y);
-        EXPECT_EQ(a[i].velocity.y, b[i].velocity.y);
-        EXPECT_EQ(a[i].rotation, b[i].rotation);
-        EXPECT_EQ(a[i].age, b[i].age);
-    }
-}
 
 // AfterBothBursts: nobody reads before the second burst, so both are drawn at that read.
 enum class Reading { EveryFrame, AtCheckpoints, AfterBothBursts };
@@ -52,7 +36,7 @@ BurstRun Play(Reading reading) {
             burst->Object().SetPosition(Vec3{50, 50, 0});
             burst->startSpeedMax = 500;
         }
-        world.RunFrame(FrameTime(frame));
+        world.RunFrame(VaryingFrameTime(frame));
         if (reading == Reading::EveryFrame)
             run.peak = std::max(run.peak, burst->Particles().size());
         if ((frame % 7 == 0 || frame == 11) && (reading != Reading::AfterBothBursts || frame >= 11))
@@ -71,7 +55,7 @@ TEST(ParticleSystemTest, ShardsReadOnceInAWhileAreTheShardsReadEveryFrame) {
     ASSERT_EQ(watched.checkpoints.size(), unwatched.checkpoints.size());
     for (size_t i = 0; i < watched.checkpoints.size(); ++i) {
         SCOPED_TRACE(i);
-        ExpectSame(watched.checkpoints[i], unwatched.checkpoints[i]);
+        ExpectSameParticles(watched.checkpoints[i], unwatched.checkpoints[i]);
     }
     EXPECT_FALSE(watched.checkpoints[1].empty());
     EXPECT_EQ(watched.peak, watched.burst * 2);
@@ -87,7 +71,7 @@ TEST(ParticleSystemTest, ShardsReadOnceInAWhileAreTheShardsReadEveryFrame) {
     const size_t skipped = watched.checkpoints.size() - late.checkpoints.size();
     for (size_t i = 0; i < late.checkpoints.size(); ++i) {
         SCOPED_TRACE(i);
-        ExpectSame(watched.checkpoints[i + skipped], late.checkpoints[i]);
+        ExpectSameParticles(watched.checkpoints[i + skipped], late.checkpoints[i]);
     }
     EXPECT_FALSE(late.emittingAtEnd);
 }
