@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <limits>
 
@@ -23,6 +24,8 @@ template <class Request> bool DueAfter(const Request& a, const Request& b) {
 } // namespace
 
 World::World(Backend* backend) : _previous(current) {
+    static std::atomic<uint64_t> worldsMade{0};
+    _serial = ++worldsMade;
     _routines.SetClock(&_frame, &_time);
     if (backend) {
         _backend = backend;

@@ -93,6 +93,9 @@ public:
     // True from the start of RunFrame to its end: answers worked out once per frame are only
     // reused inside it.
     bool InFrame() const { return _inFrame; }
+    // Unique to this world within the process: a per-frame memo keyed by it cannot take a later
+    // world made at the same address, at the same frame count, for this one.
+    uint64_t Serial() const { return _serial; }
     float TimeScale() const { return _timeScale; }
     void SetTimeScale(float scale) { _timeScale = scale < 0 ? 0 : scale; }
     int TargetFrameRate() const { return _targetFrameRate; }
@@ -261,6 +264,7 @@ private:
     double _time = 0;
     double _fixedAccumulator = 0;
     int64_t _frame = 0;
+    uint64_t _serial = 0;
     float _timeScale = 1;
     int _targetFrameRate = 60;
     bool _inFixedStep = false;

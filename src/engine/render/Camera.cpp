@@ -10,14 +10,14 @@ const Handle<Camera>& Camera::Main() {
     // Found once per frame: the answer holds while the main camera it found stays enabled and
     // no camera is added. A fallback is looked for anew, as a main camera may be enabled.
     struct Memo {
-        const World* world = nullptr;
+        uint64_t world = 0;
         int64_t frame = -1;
         size_t cameras = 0;
         Handle<Camera> camera;
         Handle<Camera> fallback;
     };
     static Memo memo;
-    if (memo.world == &world && memo.frame == world.FrameCount() && world.InFrame() &&
+    if (memo.world == world.Serial() && memo.frame == world.FrameCount() && world.InFrame() &&
         memo.cameras == cameras.size())
         if (Camera* camera = memo.camera.Get();
             camera && camera->isMain && camera->IsActiveAndEnabled())
@@ -30,7 +30,7 @@ const Handle<Camera>& Camera::Main() {
         if (camera->isMain) {
             if (memo.camera.Get() != camera)
                 memo.camera = Handle<Camera>(camera);
-            memo.world = &world;
+            memo.world = world.Serial();
             memo.frame = world.FrameCount();
             memo.cameras = cameras.size();
             return memo.camera;

@@ -16,7 +16,7 @@ bool EventSystem::IsPointerOverGameObject() {
 
 const std::vector<Handle<Graphic>>& EventSystem::HitsUnderPointer() {
     struct Memo {
-        const World* world = nullptr;
+        uint64_t world = 0;
         int64_t frame = -1;
         Vec2 point{0, 0};
         std::vector<Handle<Graphic>> hits;
@@ -24,11 +24,11 @@ const std::vector<Handle<Graphic>>& EventSystem::HitsUnderPointer() {
     static Memo memo;
     const Vec2 point = Input::MousePosition();
     const World* world = World::CurrentOrNull();
-    const bool reuse = world && world->InFrame() && memo.world == world &&
+    const bool reuse = world && world->InFrame() && memo.world == world->Serial() &&
                        memo.frame == world->FrameCount() && memo.point == point;
     if (!reuse) {
         memo.hits = RaycastAll(point);
-        memo.world = world && world->InFrame() ? world : nullptr;
+        memo.world = world && world->InFrame() ? world->Serial() : 0;
         memo.frame = world ? world->FrameCount() : -1;
         memo.point = point;
     }
@@ -64,7 +64,7 @@ namespace {
 // to the kept answer, so the frame's own test copies no handle.
 const Handle<EventSystem>& CurrentSystem() {
     struct Memo {
-        const World* world = nullptr;
+        uint64_t world = 0;
         int64_t frame = -1;
         Handle<EventSystem> system;
     };
@@ -74,10 +74,10 @@ const Handle<EventSystem>& CurrentSystem() {
         memo = Memo{};
         return memo.system;
     }
-    if (memo.world == world && memo.frame == world->FrameCount() && world->InFrame())
+    if (memo.world == world->Serial() && memo.frame == world->FrameCount() && world->InFrame())
         if (EventSystem* system = memo.system.Get(); system && system->IsActiveAndEnabled())
             return memo.system;
-    memo = Memo{world->InFrame() ? world : nullptr, world->FrameCount(),
+    memo = Memo{world->InFrame() ? world->Serial() : 0, world->FrameCount(),
                 Handle<EventSystem>(world->FirstOfType<EventSystem>())};
     return memo.system;
 }

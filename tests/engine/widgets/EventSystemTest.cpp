@@ -5,6 +5,7 @@
 #include "engine/widgets/EventSystem.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -163,6 +164,40 @@ TEST_F(EventSystemTest, HitsAreTheGraphicsWhoseOwnScreenRectangleHoldsThePoint) 
             takers.insert(graphic);
     EXPECT_EQ(everHit, takers);
     EXPECT_TRUE(takers.count(openImage.Get()));
+}
+
+// Asks in its frame step whether the pointer is over UI, as the game's input does.
+class PointerOverUIProbe : public Component {
+public:
+    bool over = false;
+
+protected:
+    void Update() override { over = EventSystem::IsPointerOverGameObject(); }
+};
+
+TEST(EventSystemAcrossWorlds, AWorldMadeWhereAnEndedOneWasIsNotAnsweredFromTheEndedWorldsHits) {
+    Input::Reset();
+    Input::MovePointer({270, 480});
+    // The same storage, so the second world has the first one's address and frame count.
+    std::optional<World> world;
+    bool over[2] = {};
+    for (int run = 0; run < 2; ++run) {
+        world.emplace();
+        if (run == 1) {
+            GameObject& canvasObject = world->CreateObject("Canvas");
+            canvasObject.AddComponent<Canvas>();
+            GameObject& cover = world->CreateObject("Cover", &canvasObject);
+            cover.AddComponent<RectTransform>()->sizeDelta = {540, 960};
+            cover.AddComponent<Image>();
+        }
+        auto probe = world->CreateObject("Probe").AddComponent<PointerOverUIProbe>();
+        world->RunFrame(1.0f / 60);
+        over[run] = probe->over;
+        world.reset();
+    }
+    Input::Reset();
+    EXPECT_FALSE(over[0]);
+    EXPECT_TRUE(over[1]);
 }
 
 } // namespace
