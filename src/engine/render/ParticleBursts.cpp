@@ -86,12 +86,9 @@ void ParticleBursts::DropEnded(double now) {
     while (_head < _bursts.size() && _bursts[_head].endsAt <= now)
         ++_head;
     _stepFrom = std::max(_stepFrom, _head);
-    _nextEnd = NO_END;
-    bool outOfOrder = false;
-    for (size_t i = _head; i < _bursts.size(); ++i) {
-        outOfOrder = outOfOrder || _bursts[i].endsAt <= now;
-        _nextEnd = std::min(_nextEnd, _bursts[i].endsAt);
-    }
+    const bool outOfOrder =
+        std::any_of(_bursts.begin() + static_cast<std::ptrdiff_t>(_head), _bursts.end(),
+                    [now](const Burst& burst) { return burst.endsAt <= now; });
     if (outOfOrder) {
         size_t kept = _head;
         for (size_t i = _head; i < _bursts.size(); ++i) {
@@ -105,10 +102,10 @@ void ParticleBursts::DropEnded(double now) {
             ++kept;
         }
         _bursts.resize(kept);
-        _nextEnd = NO_END;
-        for (size_t i = _head; i < _bursts.size(); ++i)
-            _nextEnd = std::min(_nextEnd, _bursts[i].endsAt);
     }
+    _nextEnd = NO_END;
+    for (size_t i = _head; i < _bursts.size(); ++i)
+        _nextEnd = std::min(_nextEnd, _bursts[i].endsAt);
     if (_head * 2 >= _bursts.size()) {
         _bursts.erase(_bursts.begin(), _bursts.begin() + static_cast<std::ptrdiff_t>(_head));
         _stepFrom -= _head;

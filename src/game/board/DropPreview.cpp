@@ -82,10 +82,10 @@ bool DropPreview::RunLocatedFrame(const Shape& shape) {
         _linesKey.matchValid = false;
     }
     // The decorators' step, straight to the move when the shown ones stay shown as they are.
-    const size_t count = _shownDecorators;
-    if (_match && shape.Count() == count && _decoratorColor == shape.Color() &&
-        _decoratorSize == _board._tileSize && _board.decoratePieces.size() >= count)
-        MoveShownDecorators(*_match, shape.Footprint().Cells().data(), count, _board._geometry);
+    if (_match && ShownDecoratorsStayAsTheyAre(shape) &&
+        _board.decoratePieces.size() >= _shownDecorators)
+        MoveShownDecorators(*_match, shape.Footprint().Cells().data(), _shownDecorators,
+                            _board._geometry);
     else
         UpdateDecorators(shape, _board._geometry);
     // The recolouring's key holds the generation, colour and content the last frame left.
@@ -411,11 +411,11 @@ void DropPreview::UpdateDecorators(const Shape& shape, BoardGeometry& geometry) 
     const std::vector<Coord>& cells = shape.Footprint().Cells();
     // A decorator shown last time is still shown, in the colour and size it was shown in: only
     // the preview touches them.
-    const bool sameLook = _decoratorColor == color && _decoratorSize == tileSize;
-    if (sameLook && count == _shownDecorators) {
+    if (ShownDecoratorsStayAsTheyAre(shape)) {
         MoveShownDecorators(match, cells.data(), count, geometry);
         return;
     }
+    const bool sameLook = _decoratorColor == color && _decoratorSize == tileSize;
     _decoratorColor = color;
     _decoratorSize = tileSize;
     const size_t shown = std::min(std::max(_shownDecorators, count), pool.size());
@@ -449,6 +449,11 @@ void DropPreview::UpdateDecorators(const Shape& shape, BoardGeometry& geometry) 
             decorator->SetShown(true);
     }
     _shownDecorators = count;
+}
+
+bool DropPreview::ShownDecoratorsStayAsTheyAre(const Shape& shape) const {
+    return shape.Count() == _shownDecorators && _decoratorColor == shape.Color() &&
+           _decoratorSize == _board._tileSize;
 }
 
 void DropPreview::MoveShownDecorators(Coord match, const Coord* cells, size_t count,

@@ -107,6 +107,9 @@ private:
     bool ProbesKeyHolds(const Shape& shape) const;
     bool LinesKeyHolds(const Shape& shape) const;
     void UpdateDecorators(const Shape& shape, BoardGeometry& geometry);
+    // As many decorators are shown as the shape has cells, in its colour and the board's cell
+    // size: a frame only moves them.
+    bool ShownDecoratorsStayAsTheyAre(const Shape& shape) const;
     // The decorators' step when the shown ones stay shown in the look they have: each goes to
     // its cell of the new match.
     void MoveShownDecorators(Coord match, const Coord* cells, size_t count,
